@@ -1,0 +1,26 @@
+# A static library from the given sources, or an interface library while a folder has none yet.
+function(zvk_library name sources)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${ARGN})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARGN})
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    endif()
+endfunction()
+
+# One platform layer: src/platform/<layer>, library zvk_<layer>.
+function(zvk_layer layer)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/${layer}/*.cpp
+         ${CMAKE_SOURCE_DIR}/src/platform/${layer}/*.h)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(cpp)
+        zvk_library(zvk_${layer} "${sources}" ${ARGN})
+    else()
+        zvk_library(zvk_${layer} "" ${ARGN})
+    endif()
+endfunction()

@@ -1,0 +1,214 @@
+#include "Connection.h"
+
+#include "FirebirdApi.h"
+#include "Statement.h"
+
+#include <QRegularExpression>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace db {
+
+ConnectionParams ConnectionParams::fromLines(const QStringList& lines)
+{
+    ConnectionParams params;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        const int eq = line.indexOf(u'=');
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'[') || eq <= 0)
+            continue;
+        params.set(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return params;
+}
+
+QString ConnectionParams::value(const QString& name, const QString& fallback) const
+{
+    auto it = m_values.constFind(name.toUpper());
+    return it == m_values.constEnd() ? fallback : it->second;
+}
+
+void ConnectionParams::set(const QString& name, const QString& value)
+{
+    m_values.insert(name.toUpper(), {name, value});
+}
+
+bool ConnectionParams::contains(const QString& name) const
+{
+    return m_values.contains(name.toUpper());
+}
+
+namespace {
+
+// "host:path" and "host/port:path" name a server; "/path", "relative/path" and "C:\path" a local file.
+bool namesServer(const QString& database)
+{
+    static const QRegularExpression windowsPath(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    const int colon = database.indexOf(u':');
+    if (colon <= 0 || windowsPath.match(database).hasMatch())
+        return false;
+    return !database.left(colon).contains(u'\\') && !database.startsWith(u'/');
+}
+
+ITransaction* startReadCommitted(IAttachment* attachment)
+{
+    return fb::call([&](fb::Status* st) {
+        IXpbBuilder* tpb = fb::util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(st, isc_tpb_write);
+        tpb->insertTag(st, isc_tpb_read_committed);
+        tpb->insertTag(st, isc_tpb_rec_version);
+        tpb->insertTag(st, isc_tpb_wait);
+        ITransaction* tra = attachment->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
+        tpb->dispose();
+        return tra;
+    });
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+IMaster* Connection::master()
+{
+    return fb::master();
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    close();
+    m_params = params;
+    const QString database = params.value(QStringLiteral("Database"));
+    if (database.isEmpty())
+        throw Error(QStringLiteral("Banco de dados não informado"));
+    const bool server = namesServer(database);
+
+    m_attachment = fb::call([&](fb::Status* st) {
+        IXpbBuilder* dpb = fb::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+        // Without a user name the embedded engine takes the OS user, who has no rights.
+        dpb->insertString(
+            st, isc_dpb_user_name,
+            params.value(QStringLiteral("User_Name"), QStringLiteral("SYSDBA")).toUtf8().constData());
+        const QString password = params.value(QStringLiteral("Password"));
+        if (!password.isEmpty())
+            dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
+        const QString role = params.value(QStringLiteral("RoleName"));
+        if (!role.isEmpty())
+            dpb->insertString(st, isc_dpb_sql_role_name, role.toUtf8().constData());
+        dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(st, isc_dpb_sql_dialect,
+                       params.value(QStringLiteral("SQLDialect"), QStringLiteral("3")).toInt());
+        // An embedded database never falls back to a server, nor a server database to the local engine.
+        dpb->insertString(st, isc_dpb_config, server ? "Providers=Remote" : "Providers=Engine12");
+        IProvider* provider = fb::master()->getDispatcher();
+        IAttachment* att = nullptr;
+        try {
+            att = provider->attachDatabase(st, database.toUtf8().constData(), dpb->getBufferLength(st),
+                                           dpb->getBuffer(st));
+        } catch (...) {
+            dpb->dispose();
+            provider->release();
+            throw;
+        }
+        dpb->dispose();
+        provider->release();
+        return att;
+    });
+}
+
+bool Connection::isOpen() const
+{
+    return m_attachment != nullptr;
+}
+
+void Connection::close()
+{
+    if (!m_attachment)
+        return;
+    for (Statement* st : std::as_const(m_statements))
+        st->release();
+    m_statements.clear();
+    if (m_transaction) {
+        fb::StatusGuard status;
+        try {
+            m_transaction->rollback(&status);
+        } catch (const FbException&) {
+        }
+        m_transaction = nullptr;
+    }
+    fb::StatusGuard status;
+    try {
+        m_attachment->detach(&status);
+    } catch (const FbException&) {
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+}
+
+void Connection::requireOpen() const
+{
+    if (!m_attachment)
+        throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
+}
+
+void Connection::startTransaction()
+{
+    requireOpen();
+    if (m_transaction)
+        throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
+    m_transaction = startReadCommitted(m_attachment);
+}
+
+void Connection::commit()
+{
+    if (!m_transaction)
+        throw Error(QStringLiteral("Nenhuma transação aberta"));
+    fb::call([&](fb::Status* st) { m_transaction->commit(st); });
+    m_transaction = nullptr;
+}
+
+void Connection::rollback()
+{
+    if (!m_transaction)
+        throw Error(QStringLiteral("Nenhuma transação aberta"));
+    ITransaction* tra = m_transaction;
+    m_transaction = nullptr;
+    fb::call([&](fb::Status* st) { tra->rollback(st); });
+}
+
+bool Connection::inTransaction() const
+{
+    return m_transaction != nullptr;
+}
+
+ITransaction* Connection::beginAutoTransaction()
+{
+    requireOpen();
+    return startReadCommitted(m_attachment);
+}
+
+int Connection::execute(const QString& sql, const QList<Value>& values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    st.execute();
+    return st.rowsAffected();
+}
+
+Value Connection::scalar(const QString& sql, const QList<Value>& values)
+{
+    Statement st(*this, sql);
+    st.bindAll(values);
+    st.execute();
+    return st.next() ? st.value(0) : Value();
+}
+
+} // namespace db

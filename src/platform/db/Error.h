@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <exception>
+
+namespace db {
+
+// A database failure with Firebird's own message text and its status codes.
+class Error : public std::exception
+{
+public:
+    explicit Error(QString message, QVector<qint64> codes = {}, int sqlCode = 0);
+    const QString& message() const { return m_message; }
+    const QVector<qint64>& codes() const { return m_codes; }
+    bool hasCode(qint64 code) const { return m_codes.contains(code); }
+    int sqlCode() const { return m_sqlCode; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+    QVector<qint64> m_codes;
+    int m_sqlCode;
+};
+
+// The server or the database file cannot be reached.
+class ServerUnavailable : public Error
+{
+    using Error::Error;
+};
+
+// A unique or primary key was violated.
+class KeyViolation : public Error
+{
+    using Error::Error;
+};
+
+// Another transaction holds or changed the row (lock conflict, update conflict, deadlock).
+class UpdateConflict : public Error
+{
+    using Error::Error;
+};
+
+} // namespace db

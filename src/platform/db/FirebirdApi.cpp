@@ -1,0 +1,71 @@
+#include "FirebirdApi.h"
+
+#include <ibase.h>
+#include <iberror.h>
+
+namespace db::fb {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    return instance;
+}
+
+Firebird::IUtil* util()
+{
+    static Firebird::IUtil* instance = master()->getUtilInterface();
+    return instance;
+}
+
+namespace {
+
+QVector<qint64> errorCodes(const ISC_STATUS* v)
+{
+    QVector<qint64> codes;
+    for (int i = 0; v[i] != isc_arg_end;) {
+        switch (v[i]) {
+        case isc_arg_gds:
+            codes.append(v[i + 1]);
+            i += 2;
+            break;
+        case isc_arg_cstring:
+            i += 3;
+            break;
+        default:
+            i += 2;
+            break;
+        }
+    }
+    return codes;
+}
+
+bool any(const QVector<qint64>& codes, std::initializer_list<qint64> wanted)
+{
+    for (qint64 c : wanted)
+        if (codes.contains(c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void raise(const Firebird::IStatus* status)
+{
+    const ISC_STATUS* vector = const_cast<Firebird::IStatus*>(status)->getErrors();
+    char buffer[2048];
+    util()->formatStatus(buffer, sizeof buffer, const_cast<Firebird::IStatus*>(status));
+    const QString message = QString::fromUtf8(buffer).trimmed();
+    const QVector<qint64> codes = errorCodes(vector);
+    const int sqlCode = int(isc_sqlcode(vector));
+
+    if (any(codes, {isc_unavailable, isc_network_error, isc_net_connect_err, isc_net_read_err,
+                    isc_net_write_err, isc_conn_lost, isc_io_error, isc_shutdown, isc_bad_db_format}))
+        throw ServerUnavailable(message, codes, sqlCode);
+    if (any(codes, {isc_unique_key_violation, isc_no_dup}))
+        throw KeyViolation(message, codes, sqlCode);
+    if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout}))
+        throw UpdateConflict(message, codes, sqlCode);
+    throw Error(message, codes, sqlCode);
+}
+
+} // namespace db::fb

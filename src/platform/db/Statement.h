@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Column.h"
+#include "Value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+
+class Connection;
+
+// A prepared SQL statement with :NAME parameters (a name may stand more than once; they can also be
+// bound by position). Values are bound, never pasted into the SQL text.
+//
+//   Statement st(cn, "select NOME from T where COD = :COD");
+//   st.bind("COD", 7);
+//   st.execute();
+//   while (st.next()) use(st.value(0).toString());
+class Statement
+{
+public:
+    Statement(Connection& connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const QString& sql() const { return m_sql; }
+    // Distinct parameter names in order of first appearance.
+    const QStringList& parameterNames() const;
+    int parameterCount() const; // placeholders, repeated names counted once
+    Type parameterType(int index) const;
+
+    void bind(const QString& name, const Value& value); // throws when the name is unknown
+    void bind(int index, const Value& value);
+    void bindAll(const QList<Value>& values);
+    void clearBindings(); // every parameter NULL
+
+    // Runs the statement. For a query the rows are then read with next().
+    void execute();
+    bool isQuery() const;
+    int rowsAffected() const;
+
+    const QList<Column>& columns() const;
+    int columnIndex(const QString& nameOrAlias) const; // -1 when absent; alias first, no case
+    bool next();
+    const Value& value(int index) const;
+    const Value& value(const QString& nameOrAlias) const;
+    const QList<Value>& row() const;
+    // Ends the result set (and an automatic transaction) before all rows are read.
+    void close();
+
+    // Splits the text into SQL with "?" and the names of its placeholders in order; quoted text and
+    // comments are left alone.
+    static QString parseParameters(const QString& sql, QStringList* names);
+
+private:
+    friend class Connection;
+    void release(); // the connection closes: let go of every server handle
+
+    struct Impl;
+    QString m_sql;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

@@ -1,0 +1,213 @@
+#include "TestDatabase.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using db::Decimal;
+using db::Statement;
+using db::Value;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    TestDatabase db{TestDatabase::Seed::Base};
+    db::Connection& cn = db.connection();
+};
+
+} // namespace
+
+TEST_F(ConnectionTest, WritesARowAndReadsItBack)
+{
+    cn.execute("create table T (COD integer not null primary key, NOME varchar(40), FLAG char(3))");
+    EXPECT_EQ(cn.execute("insert into T values (:COD, :NOME, :FLAG)", {7, "Goiânia", "S"}), 1);
+
+    Statement st(cn, "select COD, NOME as CIDADE, FLAG from T where COD = :COD");
+    st.bind("cod", 7);
+    st.execute();
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value("COD").toInt(), 7);
+    EXPECT_EQ(st.value("CIDADE").toString(), "Goiânia");
+    EXPECT_EQ(st.value("FLAG").toString(), "S  "); // CHAR comes back blank-padded
+    EXPECT_FALSE(st.next());
+
+    const auto& c = st.columns();
+    ASSERT_EQ(c.size(), 3);
+    EXPECT_EQ(c[1].name, "NOME");
+    EXPECT_EQ(c[1].alias, "CIDADE");
+    EXPECT_EQ(c[1].relation, "T");
+    EXPECT_EQ(c[1].type, db::Type::VarChar);
+    EXPECT_EQ(c[1].size, 40);
+    EXPECT_FALSE(c[0].nullable);
+    EXPECT_TRUE(c[1].nullable);
+}
+
+TEST_F(ConnectionTest, FixedPointColumnsRoundTripExactly)
+{
+    cn.execute("create table N (A numeric(15,2), B numeric(15,3), C numeric(15,6), D numeric(15,8), E "
+               "numeric(9,3))");
+    const QList<Value> values = {Decimal::parse(u"9999999999999.99"), Decimal::parse(u"-123456789012.345"),
+                                 Decimal::parse(u"123456789.123456"), Decimal::parse(u"1234567.12345678"),
+                                 Decimal::parse(u"999999.999")};
+    cn.execute("insert into N values (:A, :B, :C, :D, :E)", values);
+    Statement st(cn, "select A, B, C, D, E from N");
+    st.execute();
+    ASSERT_TRUE(st.next());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(st.value(i).kind(), Value::Kind::Decimal);
+        EXPECT_EQ(st.value(i).toDecimal().toString(), values[i].toDecimal().toString());
+    }
+    EXPECT_EQ(st.columns()[3].scale, 8);
+
+    // More decimals than the column: rounded half-even, never cut.
+    cn.execute("delete from N");
+    cn.execute("insert into N (A, B) values (:A, :B)", {Decimal::parse(u"0.125"), Decimal::parse(u"2.0015")});
+    EXPECT_EQ(cn.scalar("select A from N").toString(), "0.12");
+    EXPECT_EQ(cn.scalar("select B from N").toString(), "2.002");
+    // Text typed the Brazilian way binds too; beyond 15 digits is refused, nothing stored.
+    cn.execute("insert into N (A) values (:A)", {"1.234,56"});
+    EXPECT_EQ(cn.scalar("select A from N where A > 1000").toString(), "1234.56");
+    EXPECT_THROW(cn.execute("insert into N (A) values (:A)", {Decimal::parse(u"99999999999999.99")}),
+                 db::Error);
+    EXPECT_THROW(cn.execute("insert into N (A) values (:A)", {"doze"}), db::Error);
+    EXPECT_EQ(cn.scalar("select count(*) from N").toInt(), 2);
+}
+
+TEST_F(ConnectionTest, AutocommitIsVisibleAtOnceAndTransactionsOnlyAfterCommit)
+{
+    cn.execute("create table T (COD integer)");
+    db::Connection other;
+    other.open(db.params());
+    const auto countOther = [&] { return other.scalar("select count(*) from T").toInt(); };
+
+    cn.execute("insert into T values (1)");
+    EXPECT_EQ(countOther(), 1);
+
+    cn.startTransaction();
+    EXPECT_TRUE(cn.inTransaction());
+    cn.execute("insert into T values (2)");
+    EXPECT_EQ(cn.scalar("select count(*) from T").toInt(), 2); // the transaction sees its own row
+    EXPECT_EQ(countOther(), 1);
+    cn.commit();
+    EXPECT_EQ(countOther(), 2);
+
+    cn.startTransaction();
+    cn.execute("insert into T values (3)");
+    cn.rollback();
+    EXPECT_FALSE(cn.inTransaction());
+    EXPECT_EQ(countOther(), 2);
+    EXPECT_EQ(cn.scalar("select count(*) from T").toInt(), 2);
+}
+
+TEST_F(ConnectionTest, ErrorsHaveTheirOwnClassAndFirebirdsMessage)
+{
+    cn.execute("create table T (COD integer not null primary key)");
+    cn.execute("insert into T values (1)");
+    EXPECT_THROW(cn.execute("insert into T values (1)"), db::KeyViolation);
+    try {
+        cn.execute("select NADA from T");
+        FAIL() << "bad SQL ran";
+    } catch (const db::KeyViolation&) {
+        FAIL() << "wrong class";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("NADA")) << e.message().toStdString();
+    }
+
+    db::ConnectionParams missing = db.params();
+    missing.set("Database", db.path() + ".missing");
+    db::Connection nowhere;
+    EXPECT_THROW(nowhere.open(missing), db::ServerUnavailable);
+}
+
+TEST_F(ConnectionTest, UpdatingARowAnotherTransactionChangedIsAConflict)
+{
+    cn.execute("create table T (COD integer not null primary key, QTD integer)");
+    cn.execute("insert into T values (1, 10)");
+    cn.startTransaction();
+    cn.execute("update T set QTD = QTD - 1 where COD = 1"); // uncommitted: the row is ours
+
+    // A second workstation waits for the row; once we commit, its update is refused, not lost.
+    std::exception_ptr failure;
+    std::thread other([&] {
+        db::Connection second;
+        second.open(db.params());
+        try {
+            second.execute("update T set QTD = QTD - 5 where COD = 1");
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    db::Connection watcher;
+    watcher.open(db.params());
+    for (int i = 0;
+         i < 500 && watcher.scalar("select count(*) from MON$STATEMENTS s join MON$ATTACHMENTS a "
+                                   "on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID where s.MON$STATE = 1 "
+                                   "and s.MON$SQL_TEXT starting with 'update T'")
+                            .toInt() == 0;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    cn.commit();
+    other.join();
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), db::UpdateConflict);
+    EXPECT_EQ(cn.scalar("select QTD from T").toInt(), 9);
+}
+
+TEST_F(ConnectionTest, AccentsBlobsDatesAndNullsRoundTrip)
+{
+    cn.execute("create table B (TXT varchar(60), MEMO blob sub_type 1, BIN blob sub_type 0, DIA date, "
+               "HORA time, MOMENTO timestamp, N integer)");
+    QByteArray bytes(100 * 1024, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) & 0xff);
+    const QString accents = QStringLiteral("ÁÉÍÓÚ áéíóú ÂÊÔ âêô ÃÕ ãõ Çç Àà Üü ªº");
+    const QDateTime moment(QDate(2026, 12, 31), QTime(23, 59, 58, 500));
+    cn.execute("insert into B values (:TXT, :MEMO, :BIN, :DIA, :HORA, :MOMENTO, :N)",
+               {accents, accents.repeated(200), bytes, QDate(1899, 12, 30), QTime(7, 5, 3), moment, Value()});
+    Statement st(cn, "select * from B");
+    st.execute();
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value("TXT").toString(), accents);
+    EXPECT_EQ(st.value("MEMO").toString(), accents.repeated(200));
+    EXPECT_EQ(st.value("BIN").toBytes(), bytes);
+    EXPECT_EQ(st.value("DIA").toDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(st.value("HORA").toTime(), QTime(7, 5, 3));
+    EXPECT_EQ(st.value("MOMENTO").toDateTime(), moment);
+    EXPECT_TRUE(st.value("N").isNull());
+    EXPECT_EQ(st.columns()[1].type, db::Type::TextBlob);
+    EXPECT_EQ(st.columns()[2].type, db::Type::Blob);
+}
+
+TEST(StatementParameters, PlaceholdersOutsideQuotesAndComments)
+{
+    QStringList names;
+    const QString sql = db::Statement::parseParameters(
+        "select ':X', \"A:B\" from T -- :C\n where A = :A and /* :D */ B = :b_2 or C = :A", &names);
+    EXPECT_EQ(sql, "select ':X', \"A:B\" from T -- :C\n where A = ? and /* :D */ B = ? or C = ?");
+    EXPECT_EQ(names, QStringList({"A", "b_2", "A"}));
+}
+
+TEST_F(ConnectionTest, RepeatedNamesBindEveryPlace)
+{
+    Statement st(cn, "select count(*) from RDB$DATABASE where :V = 1 and :v + 1 = 2 and :W is null");
+    EXPECT_EQ(st.parameterNames(), QStringList({"V", "W"}));
+    st.bind("V", 1);
+    st.execute();
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value(0).toInt(), 1);
+    EXPECT_THROW(st.bind("NADA", 1), db::Error);
+}
+
+TEST_F(ConnectionTest, ProceduresReturnTheirOutputRow)
+{
+    cn.execute("create procedure DOBRO (X integer) returns (Y integer) as begin Y = :X * 2; end");
+    Statement st(cn, "execute procedure DOBRO(:X)");
+    st.bind("X", 21);
+    st.execute();
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value("Y").toInt(), 42);
+    EXPECT_FALSE(st.next());
+}

@@ -1,0 +1,77 @@
+#include "TestDatabase.h"
+
+#include "platform/db/Statement.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace {
+
+QString templatePath(TestDatabase::Seed seed)
+{
+    return QStringLiteral(ZVK_TEMPLATE_DIR) + (seed == TestDatabase::Seed::Demo ? "/demo.fdb" : "/base.fdb");
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(Seed seed)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder for the test database");
+    m_path = m_dir.filePath("test.fdb");
+    const QString source = templatePath(seed);
+    if (!QFile::copy(source, m_path))
+        throw std::runtime_error(("cannot copy the template database " + source).toStdString());
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_connection.reset();
+}
+
+db::ConnectionParams TestDatabase::params() const
+{
+    return db::ConnectionParams::fromLines(iniLines());
+}
+
+QStringList TestDatabase::iniLines() const
+{
+    return {"DriverName=Interbase", "Database=" + m_path, "User_Name=SYSDBA",
+            "Password=masterkey",   "SQLDialect=3",       "ServerCharSet=UTF8"};
+}
+
+db::Connection& TestDatabase::connection()
+{
+    if (!m_connection) {
+        m_connection = std::make_unique<db::Connection>();
+        m_connection->open(params());
+    }
+    return *m_connection;
+}
+
+QString TestDatabase::scalar(const QString& sql, const QList<db::Value>& values)
+{
+    return connection().scalar(sql, values).toString();
+}
+
+int TestDatabase::count(const QString& table, const QString& where)
+{
+    return connection()
+        .scalar("select count(*) from " + table + (where.isEmpty() ? "" : " where " + where))
+        .toInt();
+}
+
+TemporaryDrive::TemporaryDrive()
+    : m_previous(qgetenv("ZVK_DRIVE_C")), m_hadPrevious(qEnvironmentVariableIsSet("ZVK_DRIVE_C"))
+{
+    qputenv("ZVK_DRIVE_C", m_dir.path().toUtf8());
+}
+
+TemporaryDrive::~TemporaryDrive()
+{
+    if (m_hadPrevious)
+        qputenv("ZVK_DRIVE_C", m_previous);
+    else
+        qunsetenv("ZVK_DRIVE_C");
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QtPrinters.h"
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A private copy of a template database for one test, removed with the object.
+// The templates are built from db/schema and db/seed when the tests are built.
+class TestDatabase
+{
+public:
+    enum class Seed
+    {
+        Base,
+        Demo
+    };
+
+    explicit TestDatabase(Seed seed = Seed::Demo);
+    ~TestDatabase();
+
+    const QString& path() const { return m_path; }
+    // The Name=Value parameters a program would read from its database INI file.
+    db::ConnectionParams params() const;
+    QStringList iniLines() const;
+    // A connection opened on the copy (created on first use); more can be opened with params().
+    db::Connection& connection();
+
+    // First value of a query on the test's connection, as text ("" for NULL).
+    QString scalar(const QString& sql, const QList<db::Value>& values = {});
+    int count(const QString& table, const QString& where = {});
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+// A temporary folder standing for drive C (ZVK_DRIVE_C) while it lives.
+class TemporaryDrive
+{
+public:
+    TemporaryDrive();
+    ~TemporaryDrive();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
