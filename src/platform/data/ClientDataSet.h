@@ -1,0 +1,120 @@
+#pragma once
+
+// Rows held in memory with a log of their changes, read from a provider (or defined in memory),
+// written back with applyUpdates.
+//
+//   data::ClientDataSet CdsBairro(&DspBairro, "CdsBairro");
+//   CdsBairro.open();
+//   CdsBairro.append();  CdsBairro.field("DES_BAIRRO").setValue("CENTRO");  CdsBairro.post();
+//   int errors = CdsBairro.applyUpdates(-1);     // refused rows stay pending, onReconcileError
+//
+//   cdsSQL.close(); cdsSQL.setCommandText("select ... where COD = :COD");
+//   cdsSQL.params().param("COD").setValue(7); cdsSQL.open();
+//
+//   CdsPedidoItem.setDataSetField(CdsPedidoCab.field("SdsPedidoItem"));   // nested items
+//   CdsPedidoItem.addAggregateField("Qtd_itens", "count(COD_PROD_EMB)");
+//
+//   CdsLocal.addField("COD_EMP", data::FieldType::Integer); CdsLocal.createDataSet();  // in memory
+
+#include "DataSet.h"
+#include "Delta.h"
+#include "Error.h"
+#include "Packet.h"
+#include "Params.h"
+
+namespace data {
+
+class Provider;
+
+enum class UpdateKind
+{
+    Modify,
+    Insert,
+    Delete
+};
+enum class ReconcileAction
+{
+    Skip,  // the change stays pending (the default)
+    Cancel // the change is undone in the dataset
+};
+
+class ReconcileError : public Error
+{
+public:
+    ReconcileError(const QString& message, UpdateKind kind) : Error(message), m_kind(kind) {}
+    UpdateKind kind() const { return m_kind; }
+
+private:
+    UpdateKind m_kind;
+};
+
+class ClientDataSet : public DataSet
+{
+public:
+    explicit ClientDataSet(Provider* provider = nullptr, const QString& name = {});
+    ~ClientDataSet() override;
+
+    Provider* provider() const { return m_provider; }
+    void setProvider(Provider* provider);
+    const QString& commandText() const { return m_commandText; }
+    void setCommandText(const QString& sql); // parameters re-derived from the text
+    Params& params() { return m_params; }
+
+    // Rows per request: -1 all, 0 structure only, N then N more whenever the cursor reaches the end.
+    int packetRecords() const { return m_packetRecords; }
+    void setPacketRecords(int count) { m_packetRecords = count; }
+    int getNextPacket(); // rows added
+    bool isComplete() const { return m_complete; }
+
+    // In-memory datasets: the fields added with addField become an empty open dataset.
+    void createDataSet();
+    void emptyDataSet(); // every row removed, nothing logged
+
+    // The provider runs the command text (a statement, not a query); rows affected.
+    int execute();
+
+    // Data packets: a copy of the structure and rows; setData replaces them (and opens).
+    Packet data() const;
+    void setData(const Packet& packet);
+    Packet dataRequest(const db::Value& input);
+
+    // --- change log
+    int changeCount() const; // changed rows, nested ones included
+    bool hasChanges() const { return changeCount() > 0; }
+    int applyUpdates(int maxErrors); // refused rows; a nested detail applies through its master
+    void cancelUpdates();
+    UpdateStatus updateStatus() const; // of the active row
+    void refresh() override;           // refused (data::Error) while changes are pending
+
+    // --- nested details: the rows of the master's dataset field, following the master's cursor
+    void setDataSetField(Field& field);
+    Field* dataSetField() const { return m_dataSetField; }
+
+    // --- aggregates over the rows of the view: sum(expr), count(field); expr of fields, + - * ( )
+    Field& addAggregateField(const QString& name, const QString& expression);
+    bool aggregatesActive() const { return m_aggregatesActive; }
+    void setAggregatesActive(bool active);
+
+    Event<ClientDataSet&> beforeApplyUpdates;
+    Event<ClientDataSet&, const ReconcileError&, UpdateKind, ReconcileAction&> onReconcileError;
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    bool fetchMore() override;
+
+private:
+    friend class DataSet;
+    friend class Field;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    Provider* m_provider = nullptr;
+    QString m_commandText;
+    Params m_params;
+    int m_packetRecords = -1;
+    bool m_complete = true;
+    Field* m_dataSetField = nullptr;
+    bool m_aggregatesActive = true;
+};
+
+} // namespace data

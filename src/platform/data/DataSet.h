@@ -1,0 +1,285 @@
+#pragma once
+
+// A dataset: fields, an ordered list of records with a cursor, editing states and events.
+// ClientDataSet (rows from a provider or in memory) and SqlDataSet (rows of a statement) build on it.
+//
+//   ds.open();
+//   for (ds.first(); !ds.eof(); ds.next())
+//       total += ds.field("VLR_TOTAL").asDecimal();
+//   ds.edit();  ds.field("DES_BAIRRO").setValue("CENTRO");  ds.post();
+//   if (ds.locate("COD_EMP;COD_PRODUTO", {1, 20})) ...
+//   auto g = ds.beforePost.install([this] { checkHeader(); });   // gone with the form
+//   data::ControlsDisabled frozen(ds);                              // controls frozen in this scope
+//
+// Grids read rows without moving the cursor through viewCount() / viewValue(); DataSource tells
+// bound controls about scrolls, state and data changes.
+
+#include "Event.h"
+#include "Field.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class DataSource;
+class FilterExpression;
+struct Row;
+struct RowSet;
+
+enum class State
+{
+    Inactive,
+    Browse,
+    Edit,
+    Insert,
+    CalcFields
+};
+
+// What onPostError answers: Fail lets the error through, Abort turns it into a silent data::Abort.
+enum class DataAction
+{
+    Fail,
+    Abort
+};
+
+// A row's place, valid as long as the row exists.
+struct Bookmark
+{
+    quint64 id = 0;
+    bool isValid() const { return id != 0; }
+    bool operator==(const Bookmark&) const = default;
+};
+
+struct IndexOptions
+{
+    bool descending = false;
+    bool caseInsensitive = false;
+    bool unique = false; // a post that would duplicate the key raises data::KeyViolation
+    bool primary = false;
+};
+
+class DataSet
+{
+public:
+    explicit DataSet(const QString& name = {});
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    // --- state
+    State state() const { return m_state; }
+    bool isActive() const { return m_state != State::Inactive; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void open();
+    void close();
+    void setActive(bool active);
+    virtual void refresh(); // reads the data again, staying on the same row where it still exists
+
+    // --- fields
+    int fieldCount() const { return int(m_fields.size()); }
+    Field& fieldAt(int index) const { return *m_fields[size_t(index)]; }
+    Field& field(const QString& name);     // throws data::Error "Field 'X' not found"
+    Field* findField(const QString& name); // nullptr when absent; names without case
+    QList<Field*> fields() const;
+    QList<Field*> fieldList(const QString& names); // "A;B;C"
+    // Defines a field before opening. In-memory datasets define all their fields this way; datasets
+    // with rows from elsewhere add calculated, internal-calculated and lookup fields.
+    Field& addField(const QString& name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data,
+                    int scale = 0);
+    Field& addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,
+                          DataSet& lookupDataSet, const QString& lookupKeyFields, const QString& resultField);
+    void removeField(const QString& name);
+    bool hasPersistentFields() const { return m_persistent; }
+
+    // --- cursor
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const;
+    int recordCount() const; // rows in the view (filtered, of the current master)
+    int recNo() const;       // 1-based; -1 for a new row not yet posted
+    void setRecNo(int recNo);
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& b) const;
+    void gotoBookmark(const Bookmark& b); // throws when the row no longer exists
+
+    // --- editing
+    void insert();
+    void append();
+    void edit(); // on an empty dataset: a new row, as insert()
+    void post();
+    void cancel();
+    void remove();
+    bool isModified() const { return m_modified; }
+    void checkBrowseMode(); // posts (or cancels an untouched) edit before the cursor moves
+
+    // --- search (exact, field names "A;B"; values converted to each field's type)
+    bool locate(const QString& keyFields, const QList<db::Value>& values);
+    db::Value lookup(const QString& keyFields, const QList<db::Value>& values, const QString& resultField);
+    bool findKey(const QList<db::Value>& values);     // on the current index's fields
+    void findNearest(const QList<db::Value>& values); // first row at or after the values
+
+    // --- filter: "COD_EMP = 1 and TIP_STA = 'S'" (see FilterExpression)
+    const QString& filter() const { return m_filterText; }
+    void setFilter(const QString& text);
+    bool isFiltered() const { return m_filtered; }
+    void setFiltered(bool filtered);
+
+    // --- indexes: IndexFieldNames (ascending, case-sensitive) or a named index definition
+    const QString& indexFieldNames() const { return m_indexFieldNames; }
+    void setIndexFieldNames(const QString& fields);
+    void addIndex(const QString& name, const QString& fields, IndexOptions options = {});
+    void deleteIndex(const QString& name);
+    void clearIndexes();
+    bool hasIndex(const QString& name) const;
+    const QString& indexName() const { return m_indexName; }
+    void setIndexName(const QString& name); // "" = no named index
+    QList<Field*> indexFields();
+
+    // --- master link (detail rows whose detailFields equal the master's masterFields)
+    void setMasterSource(DataSource* master, const QString& masterFields = {},
+                         const QString& detailFields = {});
+    DataSource* masterSource() const { return m_masterSource; }
+
+    // --- controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- rows for grids, without moving the cursor. The view holds the unposted new row too.
+    int viewCount() const;
+    int viewIndex() const; // the active row's place in the view, -1 when empty
+    db::Value viewValue(int index, const Field& field) const;
+    void setViewIndex(int index);
+
+    // --- events (install with a guard, or set)
+    Event<DataSet&> beforeOpen, afterOpen, beforeClose;
+    Event<DataSet&> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event<DataSet&> beforePost, afterPost, beforeCancel, afterCancel;
+    Event<DataSet&> beforeDelete, afterDelete, afterScroll;
+    Event<DataSet&> onCalcFields;
+    Event<DataSet&, const std::exception&, DataAction&> onPostError;
+
+protected:
+    // Subclasses fill the rows (and, when there are no persistent fields, the fields) on open.
+    virtual void doOpen() = 0;
+    virtual void doClose() {}
+    // Reads more rows on demand (a packet, or the next row); false when there are no more.
+    virtual bool fetchMore() { return false; }
+    virtual void checkCanModify() const {}
+    // After a change reached the rows: the change log of a ClientDataSet.
+    virtual void rowChanged() {}
+
+    void fetchAll();
+    RowSet& rows() const { return *m_rows; }
+    void setRows(RowSet* rows); // a nested detail shares its master row's set
+    Row* appendFetchedRow(std::vector<db::Value>&& values);
+    void rebuildView(bool keepPosition = true);
+    void notifyDataChanged();
+    void notifyScrolled();
+    void notifyStateChanged();
+    void notifyFieldChanged(Field* field);
+    void setState(State state);
+    void computeCalcFields(Row& row);
+    void clearFields(); // drops every field (persistent ones too)
+    void resetDynamicFields();
+    Field& createField(const QString& name, FieldType type, int size, int scale, FieldKind kind);
+    bool hasCalcFields() const { return m_hasCalcFields; }
+    Row* currentRow() const;
+    void setPersistent(bool persistent) { m_persistent = persistent; }
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class ClientDataSet;
+    friend class Provider;
+
+    const db::Value& valueOf(const Field& f) const;
+    void setValueOf(const Field& f, const db::Value& v);
+    db::Value lookupValue(const Field& f, const std::vector<db::Value>& values) const;
+    db::Value viewValueOfRow(const Row& row, const Field& f) const;
+    void startInsert(bool atEnd);
+    void applyDefaults();
+    void checkRequired();
+    void checkUnique(const Row* except, const std::vector<db::Value>& values);
+    bool matchesView(const Row& row) const;
+    int compareRows(const Row& a, const Row& b) const;
+    int compareValues(const std::vector<db::Value>& rowValues, const QList<Field*>& fields,
+                      const QList<db::Value>& keys, bool caseInsensitive, int count) const;
+    int find(const QList<Field*>& fields, const QList<db::Value>& values) const;
+    void moveTo(int index);
+    void attach(DataSource* source);
+    void detach(DataSource* source);
+    void masterScrolled();
+    void updateIndexFields();
+
+    QString m_name;
+    State m_state = State::Inactive;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    bool m_persistent = false;
+    bool m_hasCalcFields = false;
+
+    std::unique_ptr<RowSet> m_ownRows;
+    RowSet* m_rows;
+    std::vector<Row*> m_view;
+    int m_current = -1; // in m_view
+    bool m_eof = true;
+    bool m_bof = true;
+
+    // editing
+    std::vector<db::Value> m_buffer;
+    Row* m_calcRow = nullptr;
+    int m_insertAt = -1; // view place of the unposted new row
+    bool m_modified = false;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    std::unique_ptr<FilterExpression> m_filterExpr;
+
+    struct IndexDef
+    {
+        QString name;
+        QString fields;
+        IndexOptions options;
+    };
+    QList<IndexDef> m_indexes;
+    QString m_indexFieldNames;
+    QString m_indexName;
+    QList<Field*> m_sortFields;
+    IndexOptions m_sortOptions;
+
+    DataSource* m_masterSource = nullptr;
+    QString m_masterFields;
+    QString m_detailFields;
+    Guard m_masterGuard;
+
+    QList<DataSource*> m_sources;
+    int m_disableCount = 0;
+    bool m_pendingChange = false;
+};
+
+// Controls frozen for a scope: disableControls now, enableControls however the scope ends.
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(DataSet& ds) : m_ds(ds) { m_ds.disableControls(); }
+    ~ControlsDisabled() { m_ds.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    DataSet& m_ds;
+};
+
+} // namespace data

@@ -1,0 +1,49 @@
+#pragma once
+
+// Links a dataset to the controls that show it. Controls connect to the signals; the dataset emits
+// them through every source bound to it (nothing while its controls are disabled: enableControls()
+// then emits dataChanged once).
+//
+//   data::DataSource dsBairro(&CdsBairro);
+//   connect(&dsBairro, &data::DataSource::fieldChanged, edit, [edit](data::Field* f) { ... });
+//   connect(&dsBairro, &data::DataSource::updateRecord, edit, [edit] { /* write pending text */ });
+
+#include "DataSet.h"
+
+#include <QObject>
+
+namespace data {
+
+class DataSource : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataSource(DataSet* dataSet = nullptr, QObject* parent = nullptr);
+    ~DataSource() override;
+
+    DataSet* dataSet() const { return m_dataSet; }
+    void setDataSet(DataSet* dataSet);
+    State state() const { return m_dataSet ? m_dataSet->state() : State::Inactive; }
+
+signals:
+    // The dataset was bound or unbound, opened or closed, or its fields changed.
+    void dataSetChanged();
+    // Browse / edit / insert / inactive changed.
+    void stateChanged();
+    // Rows may all differ (open, refresh, filter, sort, post, delete, enableControls).
+    void dataChanged();
+    // The active record moved.
+    void scrolled();
+    // A value of the active record changed (field is null when the whole record changed).
+    void fieldChanged(data::Field* field);
+    // Before a post: controls write what is typed but not yet stored into their fields.
+    void updateRecord();
+    // Field::focusControl(): the control bound to that field takes the focus.
+    void focusRequested(data::Field* field);
+
+private:
+    friend class DataSet;
+    DataSet* m_dataSet = nullptr;
+};
+
+} // namespace data

@@ -1,0 +1,66 @@
+#pragma once
+
+// A statement with :NAME parameters on a connection. As a dataset it is read forwards only and
+// cannot be edited; providers read it for client datasets.
+//
+//   data::SqlDataSet SdsEmpresa(&cn, "Select * from EMPRESA");
+//   SdsEmpresa.open();
+//   bool exige = SdsEmpresa.field("EXIGE_LOTE_PED_SAIDA").asString() == "S";
+//
+//   SdsSQL.setCommandText("delete from T where COD = :COD");
+//   SdsSQL.params().param("COD").setValue(3);
+//   int rows = SdsSQL.execSql();
+//
+//   SdsPedidoItem.setDataSource(&dsPedidoCab);     // :COD_EMP, :COD_PEDIDO from the master row
+
+#include "DataSet.h"
+#include "Params.h"
+
+namespace db {
+class Connection;
+class Statement;
+} // namespace db
+
+namespace data {
+
+class SqlDataSet : public DataSet
+{
+public:
+    explicit SqlDataSet(db::Connection* connection = nullptr, const QString& commandText = {},
+                        const QString& name = {});
+    ~SqlDataSet() override;
+
+    db::Connection* connection() const { return m_connection; }
+    void setConnection(db::Connection* connection) { m_connection = connection; }
+    const QString& commandText() const { return m_commandText; }
+    void setCommandText(const QString& sql); // parameters re-derived, values of kept names kept
+    Params& params() { return m_params; }
+
+    // Detail of a master: parameters named like master fields take the master row's values.
+    void setDataSource(DataSource* master) { m_master = master; }
+    DataSource* dataSource() const { return m_master; }
+
+    int execSql(); // rows affected
+
+    // For providers: the running statement (after open), and its rows one by one.
+    db::Statement* statement() const;
+    bool fetchRow(std::vector<db::Value>& values); // false at the end
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    bool fetchMore() override;
+    void checkCanModify() const override;
+
+private:
+    friend class Provider;
+    void bindParams(db::Statement& st);
+
+    db::Connection* m_connection;
+    QString m_commandText;
+    Params m_params;
+    DataSource* m_master = nullptr;
+    std::unique_ptr<db::Statement> m_statement;
+};
+
+} // namespace data
