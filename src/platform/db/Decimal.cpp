@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -11,12 +12,17 @@ namespace {
 
 using Wide = __int128;
 
+constexpr auto Powers = [] {
+    std::array<Wide, 39> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
 constexpr Wide pow10(int n)
 {
-    Wide r = 1;
-    for (int i = 0; i < n; ++i)
-        r *= 10;
-    return r;
+    return Powers[size_t(n)];
 }
 
 constexpr Wide MaxMantissa = std::numeric_limits<qint64>::max();

@@ -17,6 +17,19 @@ Firebird::IUtil* util()
     return instance;
 }
 
+Status* StatusGuard::operator&()
+{
+    struct Holder
+    {
+        Firebird::IStatus* status = master()->getStatus();
+        Status wrapper{status};
+        ~Holder() { status->dispose(); }
+    };
+    thread_local Holder holder;
+    holder.wrapper.init();
+    return &holder.wrapper;
+}
+
 namespace {
 
 QVector<qint64> errorCodes(const ISC_STATUS* v)

@@ -12,17 +12,12 @@ Firebird::IUtil* util();
 
 using Status = Firebird::ThrowStatusWrapper;
 
-// A status wrapper for one call sequence; failures surface as Firebird::FbException.
+// The calling thread's status object, made once and reused by every call (the wrapper clears it
+// before each use); failures surface as Firebird::FbException.
 class StatusGuard
 {
 public:
-    StatusGuard() : m_status(master()->getStatus()), m_wrapper(m_status) {}
-    ~StatusGuard() { m_status->dispose(); }
-    Status* operator&() { return &m_wrapper; }
-
-private:
-    Firebird::IStatus* m_status;
-    Status m_wrapper;
+    Status* operator&();
 };
 
 // Builds the db::Error subclass matching the status's error codes and throws it.

@@ -535,7 +535,9 @@ bool Statement::isQuery() const
 
 int Statement::rowsAffected() const
 {
-    return d->affected;
+    if (d->affected < 0 && d->statement)
+        d->affected = int(fb::call([&](fb::Status* st) { return d->statement->getAffectedRecords(st); }));
+    return std::max(d->affected, 0);
 }
 
 const QList<Column>& Statement::columns() const
