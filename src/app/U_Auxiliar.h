@@ -1,0 +1,44 @@
+#pragma once
+
+// Free routines shared by every module: message boxes, document check digits, text and number
+// conversions, locale set-up, grid and dataset helpers and pictures in blob columns. None keeps state
+// between calls.
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// The state-tax-id check library, found through the program's library search path.
+inline constexpr const char* BibliotecaInscricaoEstadual = "libDllInscE32.so";
+
+// Check digits and document numbers. The predicates never raise: malformed input gives false.
+bool ValidaCPF(const QString& CPF);
+bool ValidaCNPJ(const QString& CNPJ);
+// Weights 2..Base cycling from the rightmost digit; "10" when Resto is 1. A non-digit raises
+// text::ConvertError.
+QString DigitoModulo11(const QString& Numero, int Base, int& Resto);
+// Fixed weights over the first 21 digits; fewer digits or a non-digit raise text::ConvertError.
+QChar DigitoModulo11Pesos(const QString& Numero);
+// The library's answer: 0 valid, 1 invalid, other values incorrect data. Raises std::runtime_error
+// when the library cannot be loaded or lacks its entry point.
+int ValidaInscricaoEstadual(const QString& Inscricao, const QString& UF,
+                            const char* Biblioteca = BibliotecaInscricaoEstadual);
+
+// Text and number conversions.
+QString SoNumeros(const QString& Texto);
+QString RemoveCaractere(const QString& Texto, QChar C);
+QString NumeroParaSQL(const QString& Texto);
+QString TrocaCaractere(const QString& Texto, QChar A, QChar B);
+QString RemoveEspacosDuplos(const QString& Texto);
+QString ZerosEsquerda(qint64 Numero, int Tamanho);
+QString DataDDMMAA(const QString& Data);
+QString MascaraDecimais(int Decimais);
+// The key a decimal edit box accepts, or the null character when it swallows the key.
+QChar FiltraTeclaDecimal(QChar Tecla, const QString& Texto);
+QString TextoAntes(const QString& Texto, const QString& Trecho);
+QString TextoDepois(const QString& Texto, const QString& Trecho);
+QString RemoveTrecho(const QString& Trecho, const QString& Texto, bool ManterTrecho);
+void JuntaLinhas(const QStringList& Lista, const QString& Separador, QString& Resultado);
+
+// Files.
+qint64 TamanhoArquivo(const QString& Arquivo);
