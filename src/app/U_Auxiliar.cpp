@@ -1,8 +1,5 @@
 #include "U_Auxiliar.h"
 
-#include "platform/text/Cp1252.h"
-#include "platform/text/Error.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <dlfcn.h>
@@ -20,7 +17,7 @@ bool ehDigito(QChar c)
 int valorDigito(QChar c)
 {
     if (!ehDigito(c))
-        throw text::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(c).toStdString());
     return c.unicode() - u'0';
 }
 
@@ -112,9 +109,10 @@ int ValidaInscricaoEstadual(const QString& Inscricao, const QString& UF, const c
     const auto consiste = reinterpret_cast<Consiste>(dlsym(biblioteca, "ConsisteInscricaoEstadual"));
     if (consiste == nullptr)
         throw std::runtime_error("Ponto de entrada não encontrado na Dll");
-    // A character outside the code page reaches the library as '?', which it answers as incorrect data.
-    const QByteArray inscricao = text::Cp1252::encode(Inscricao, '?');
-    const QByteArray uf = text::Cp1252::encode(UF, '?');
+    // A character outside the single-byte range reaches the library as '?', which it answers as
+    // incorrect data.
+    const QByteArray inscricao = Inscricao.toLatin1();
+    const QByteArray uf = UF.toLatin1();
     return consiste(inscricao.constData(), uf.constData());
 }
 

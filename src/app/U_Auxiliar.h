@@ -15,9 +15,9 @@ inline constexpr const char* BibliotecaInscricaoEstadual = "libDllInscE32.so";
 bool ValidaCPF(const QString& CPF);
 bool ValidaCNPJ(const QString& CNPJ);
 // Weights 2..Base cycling from the rightmost digit; "10" when Resto is 1. A non-digit raises
-// text::ConvertError.
+// std::invalid_argument.
 QString DigitoModulo11(const QString& Numero, int Base, int& Resto);
-// Fixed weights over the first 21 digits; fewer digits or a non-digit raise text::ConvertError.
+// Fixed weights over the first 21 digits; fewer digits or a non-digit raise std::invalid_argument.
 QChar DigitoModulo11Pesos(const QString& Numero);
 // The library's answer: 0 valid, 1 invalid, other values incorrect data. Raises std::runtime_error
 // when the library cannot be loaded or lacks its entry point.

@@ -1,7 +1,6 @@
 // The shared routines that need no window or dataset: check digits, the state-tax-id library call,
 // text conversions and file sizes.
 #include "app/U_Auxiliar.h"
-#include "platform/text/Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +70,7 @@ TEST(U_AuxiliarTest, DigitoModulo11CyclesItsWeights)
         EXPECT_EQ(resto, caso.resto) << caso.numero;
     }
     int resto = 0;
-    EXPECT_THROW(DigitoModulo11("12 4", 9, resto), text::ConvertError);
+    EXPECT_THROW(DigitoModulo11("12 4", 9, resto), std::invalid_argument);
 }
 
 TEST(U_AuxiliarTest, DigitoModulo11PesosUsesTheFirst21Digits)
@@ -81,8 +80,8 @@ TEST(U_AuxiliarTest, DigitoModulo11PesosUsesTheFirst21Digits)
     EXPECT_EQ(DigitoModulo11Pesos("237000000012345678901"), u'0'); // remainder 0
     EXPECT_EQ(DigitoModulo11Pesos("123456789012345678901"), u'0'); // remainder 1
     EXPECT_EQ(DigitoModulo11Pesos("104000000000000000000xyz9"), u'5');
-    EXPECT_THROW(DigitoModulo11Pesos("10400000000000000000"), text::ConvertError);
-    EXPECT_THROW(DigitoModulo11Pesos("1040000000000000000-0"), text::ConvertError);
+    EXPECT_THROW(DigitoModulo11Pesos("10400000000000000000"), std::invalid_argument);
+    EXPECT_THROW(DigitoModulo11Pesos("1040000000000000000-0"), std::invalid_argument);
 }
 
 QString mensagemDe(const std::function<void()>& chamada)
@@ -101,7 +100,7 @@ TEST(U_AuxiliarTest, ValidaInscricaoEstadualCallsTheLibrary)
     EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.114", "SP", biblioteca), 0);
     EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.115", "SP", biblioteca), 1);
     EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.114", "XX", biblioteca), 2);
-    EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.11€", "SP", biblioteca), 2);
+    EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.11Ω", "SP", biblioteca), 2);
     EXPECT_EQ(ValidaInscricaoEstadual("ISENTO", "RS", biblioteca), 0);
 }
 
