@@ -1,0 +1,57 @@
+#include "U_DMPrincipal.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+
+std::unique_ptr<TDMPrincipal> DMPrincipal;
+
+TDMPrincipal::TDMPrincipal() = default;
+TDMPrincipal::~TDMPrincipal() = default;
+
+namespace {
+
+std::optional<int> advance(db::Connection& cn, int empresa, const QString& nome)
+{
+    db::Statement st(cn, "update CONTROLE_NUM set VLR_CODIGO = VLR_CODIGO + 1 "
+                         "where COD_EMP = :COD_EMP and DES_CODIGO = :DES_CODIGO returning VLR_CODIGO");
+    st.bind("COD_EMP", empresa);
+    st.bind("DES_CODIGO", nome);
+    st.execute();
+    if (st.next() && !st.value(0).isNull())
+        return st.value(0).toInt();
+    return std::nullopt;
+}
+
+} // namespace
+
+int TDMPrincipal::GeraCodigo(int Empresa, const QString& Nome)
+{
+    const QString nome = Nome.toUpper();
+    db::Connection& cn = SQLCnctnPrincipal;
+    // Outside a transaction of the caller each try is a transaction of its own: a workstation that
+    // loses the race for the row tries again on the value the winner committed.
+    const int tries = cn.inTransaction() ? 1 : 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (auto value = advance(cn, Empresa, nome))
+                return *value;
+            cn.execute("insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) values (:COD_EMP, "
+                       ":DES_CODIGO, 1)",
+                       {Empresa, nome});
+            return 1;
+        } catch (const db::KeyViolation&) {
+            if (attempt >= tries) // another workstation created the row first
+                throw;
+        } catch (const db::UpdateConflict&) {
+            if (attempt >= tries)
+                throw;
+        }
+    }
+}
+
+void TDMPrincipal::GravaLogDados(int CodUsuario, int CodEmp, const QString& Acao, const QString& Tabela)
+{
+    SQLCnctnPrincipal.execute("insert into log_dados (HORA,DATA,COD_EMP,COD_USUARIO,ACAO,TABELA) values "
+                              "(current_time,current_date,:COD_EMP,:COD_USUARIO,:ACAO,:TABELA)",
+                              {CodEmp, CodUsuario, Acao, Tabela});
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <memory>
+
+// The principal data module: the one connection every dataset works through, the number counter
+// and the audit row.
+class TDMPrincipal
+{
+public:
+    TDMPrincipal();
+    ~TDMPrincipal();
+
+    db::Connection SQLCnctnPrincipal;
+
+    // The next number of key `Nome` (upper-cased) of company `Empresa`, stored before it is returned.
+    // One statement on the counter row, so two workstations never draw the same number; inside the
+    // caller's transaction when one is open.
+    int GeraCodigo(int Empresa, const QString& Nome);
+
+    // One row of LOG_DADOS stamped with the server's date and time.
+    void GravaLogDados(int CodUsuario, int CodEmp, const QString& Acao, const QString& Tabela);
+};
+
+extern std::unique_ptr<TDMPrincipal> DMPrincipal;

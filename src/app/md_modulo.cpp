@@ -1,0 +1,37 @@
+#include "md_modulo.h"
+
+std::unique_ptr<Tdm_modulo> dm_modulo;
+
+void Tdm_modulo::Conecta(const db::ConnectionParams& params)
+{
+    m_conexao.open(params);
+}
+
+bool Tdm_modulo::TabelaNaoExiste(const QString& Tabela)
+{
+    const db::Value qtde = m_conexao.scalar("SELECT COUNT(*) \"QTDE\" \n"
+                                            "FROM RDB$RELATIONS \n"
+                                            "WHERE RDB$RELATION_NAME = :TABELA  ",
+                                            {Tabela});
+    return qtde.toInt() <= 0;
+}
+
+bool Tdm_modulo::CampoNaoExiste(const QString& Tabela, const QString& Campo)
+{
+    const db::Value qtde = m_conexao.scalar("SELECT COUNT(*) \"QTDE\"\n"
+                                            "  FROM RDB$RELATION_FIELDS\n"
+                                            "  WHERE (RDB$RELATION_NAME = :TABELA)AND\n"
+                                            "        (RDB$FIELD_NAME = :CAMPO)",
+                                            {Tabela, Campo});
+    return qtde.toInt() <= 0;
+}
+
+void Tdm_modulo::CriaTabelaCampos()
+{
+    if (TabelaNaoExiste("NOMEDATABELA"))
+        m_conexao.execute("create table NOMEDATABELA(id integer)");
+    if (CampoNaoExiste("NOMEDATABELA", "NOMECAMPO"))
+        m_conexao.execute("alter table NOMEDATABELA add NOMECAMPO varchar(20)");
+    if (CampoNaoExiste("NOMEDATABELA", "NOMECAMPO2"))
+        m_conexao.execute("alter table NOMEDATABELA add nomecampo2 varchar(10)");
+}
