@@ -1,5 +1,7 @@
-// Headless test main: every test program runs with a QApplication on the offscreen platform.
-#include <QApplication>
+// Headless test main: every test program runs with the application object of the program (its
+// exception handler and Enter as Tab) on the offscreen platform.
+#include "platform/ui/Application.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -8,7 +10,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         qputenv("FIREBIRD_LOCK", QByteArray(ZVK_BINARY_DIR) + "/fblock");
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+// The program's application object.
+//
+//   ui::Application app(argc, argv);
+//   ui::Application::setTitle("...");          // the caption of every message box
+//   ui::Application::setMainWindow(&main);     // disabled while a modal form is up
+//
+// Every event goes through notify, which catches what a handler lets escape: a ui::Abort ends the
+// operation silently, any other exception shows its message in an error box. Enter moves the focus
+// as Tab does (KeyHook).
+
+#include <QApplication>
+#include <exception>
+
+namespace ui {
+
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    static QString title();
+    static void setTitle(const QString& title);
+    static QWidget* mainWindow();
+    static void setMainWindow(QWidget* window);
+
+    // What notify does with an exception: nothing for ui::Abort, an error box with the message of
+    // any other.
+    static void reportException(std::exception_ptr exception);
+    // Runs f and reports what it throws (for code that runs outside an event, such as start-up).
+    template <typename F> static bool guard(F&& f)
+    {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            reportException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+} // namespace ui

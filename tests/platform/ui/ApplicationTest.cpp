@@ -1,0 +1,135 @@
+#include "platform/ui/Application.h"
+#include "FormTest.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/Events.h"
+#include "platform/ui/Form.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+
+using ApplicationTest = FormTest;
+
+// What escapes a click handler: an abort is silent, anything else shows its message, and the rest
+// of the handler does not run either way.
+TEST_F(ApplicationTest, ExceptionsLeavingAHandlerAreReportedOnlyWhenNotAnAbort)
+{
+    ui::Application::setTitle("Z.V.K - Faturamento");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> raise;
+        QString shown; // "" = nothing shown
+    };
+    const Case cases[] = {
+        {"abort", [] { throw ui::Abort(); }, ""},
+        {"data error", [] { throw data::Error("Registro não encontrado."); }, "Registro não encontrado."},
+        {"database error", [] { throw db::Error("violation of FOREIGN KEY constraint"); },
+         "violation of FOREIGN KEY constraint"},
+        {"other", [] { throw std::runtime_error("falhou"); }, "falhou"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        ui::Form form;
+        auto* button = new ui::Button("&Gravar", &form);
+        bool finished = false;
+        QObject::connect(button, &QPushButton::clicked, [&] {
+            c.raise();
+            finished = true;
+        });
+        click(button);
+        EXPECT_FALSE(finished);
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_EQ(dialogs.last()->text, c.shown);
+            EXPECT_EQ(dialogs.last()->caption, "Z.V.K - Faturamento");
+            EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
+        }
+        EXPECT_TRUE(form.isVisible()); // the operation ended, not the program
+    }
+}
+
+// A form with the widgets Enter treats differently, in tab order.
+struct EnterForm : ui::Form
+{
+    QLineEdit* first = new QLineEdit(this);
+    QLineEdit* second = new QLineEdit(this);
+    QPlainTextEdit* memo = new QPlainTextEdit(this);
+    QTableView* grid = new QTableView(this);
+    ui::BitBtn* glyph = new ui::BitBtn("&Sair", this);
+    QLineEdit* last = new QLineEdit(this);
+    QStandardItemModel model{2, 2};
+
+    EnterForm()
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, second, memo, grid, glyph, last})
+            layout->addWidget(w);
+        grid->setModel(&model);
+    }
+};
+
+TEST_F(ApplicationTest, EnterMovesTheFocusOnExceptInMemosGridsAndGlyphButtons)
+{
+    EnterForm form;
+    activate(form);
+    struct Case
+    {
+        const char* name;
+        QWidget* from;
+        QWidget* to;
+    };
+    const Case cases[] = {
+        {"edit", form.first, form.second},        {"edit before a memo", form.second, form.memo},
+        {"memo", form.memo, form.memo},           {"grid", form.grid, form.grid},
+        {"glyph button", form.glyph, form.glyph}, {"last widget wraps", form.last, form.first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+    }
+}
+
+TEST_F(ApplicationTest, EnterStillReachesTheWidgetItWasPressedIn)
+{
+    EnterForm form;
+    activate(form);
+    QWidget* focusWhenSeen = nullptr;
+    ui::onKeyPress(form.first, [&](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Return)
+            focusWhenSeen = QApplication::focusWidget();
+    });
+    press(form.first, Qt::Key_Return);
+    EXPECT_EQ(focusWhenSeen, form.second); // the focus moved first, then the edit saw the key
+
+    bool clicked = false;
+    QObject::connect(form.glyph, &QPushButton::clicked, [&] { clicked = true; });
+    press(form.glyph, Qt::Key_Return);
+    EXPECT_TRUE(clicked);
+}
+
+TEST_F(ApplicationTest, EnterDoesNotMoveTheFocusWhileAMessageBoxIsUp)
+{
+    QMessageBox box;
+    auto* first = new QLineEdit(&box);
+    auto* second = new QLineEdit(&box);
+    QWidget* focusWhenSeen = nullptr;
+    ui::onKeyPress(first, [&](QKeyEvent* e) {
+        focusWhenSeen = QApplication::focusWidget();
+        e->accept(); // keeps the box from taking Enter as its OK
+    });
+    activate(box);
+    press(first, Qt::Key_Return);
+    EXPECT_EQ(focusWhenSeen, first);
+    EXPECT_NE(QApplication::focusWidget(), second);
+}

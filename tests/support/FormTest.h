@@ -1,0 +1,55 @@
+#pragma once
+
+// Form tests: a fixture with the dialog script and a test database, and the user's hands.
+//
+//   TEST_F(FormTest, BairroRefusesAnEmptyName)
+//   {
+//       TF_Bairro form;
+//       form.show();
+//       press(form, Qt::Key_F5);
+//       type(form.edtBairro, "centro");
+//       dialogs.answer(ui::ModalResult::Yes);            // the next question
+//       press(form, Qt::Key_F7);
+//       EXPECT_EQ(dialogs.lastMessage(), "...");
+//   }
+//
+// A dialog the test did not answer, and an answer no dialog took, fail the test.
+
+#include "TestDatabase.h"
+#include "platform/ui/DialogScript.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+class FormTest : public ::testing::Test
+{
+protected:
+    FormTest();
+    void TearDown() override;
+
+    ui::DialogScript dialogs;
+    TestDatabase db;
+};
+
+// Shows the widget's window and makes it the active window, so that focus and keys work as on a
+// screen.
+void activate(QWidget* widget);
+inline void activate(QWidget& widget)
+{
+    activate(&widget);
+}
+
+// A key pressed on the keyboard: given a window, it reaches the window's focused widget; given a
+// widget, the widget takes the focus first.
+void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+inline void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    press(&widget, key, modifiers);
+}
+
+// The widget takes the focus and the text is typed into it, key by key.
+void type(QWidget* widget, const QString& text);
+
+// A mouse click in the middle of a widget (or at a point of it).
+void click(QWidget* widget);
+void click(QWidget* widget, QPoint at);
