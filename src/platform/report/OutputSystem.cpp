@@ -1,0 +1,119 @@
+#include "OutputSystem.h"
+
+#include "Error.h"
+#include "PreviewWindow.h"
+#include "PrinterOutput.h"
+#include "SetupDialog.h"
+#include "StatusWindow.h"
+
+#include <QPrinter>
+
+namespace report {
+
+OutputSystem::OutputSystem(QObject* parent) : QObject(parent) {}
+
+void OutputSystem::pageStatus(const QString& text, int page)
+{
+    emit status(QString(text).replace(QStringLiteral("%p"), QString::number(page)));
+}
+
+Document OutputSystem::generate(const ReportLayout& report, const Engine::ConnectionLookup& connections)
+{
+    Engine engine(report, connections);
+    engine.onPage = [this](int page) { pageStatus(texts.generatingPage, page); };
+    return engine.run();
+}
+
+bool OutputSystem::run(const ReportLayout& report, const Engine::ConnectionLookup& connections)
+{
+    Destination target = m_destination;
+    QString fileName = m_outputFileName;
+    QString printer = m_printerName;
+    int copies = 1;
+    if (m_setupAllowed) {
+        SetupDialog setup(texts, m_defaultDestination);
+        setup.setFileName(fileName);
+        setup.setPrinterName(printer);
+        if (setup.showModal() != ui::ModalResult::Ok)
+            return false;
+        target = setup.destination();
+        fileName = setup.fileName();
+        printer = setup.printerName();
+        copies = setup.copies();
+    }
+    if (target == Destination::File && fileName.isEmpty())
+        throw Error(QStringLiteral("Relatório %1: falta o nome do arquivo PDF").arg(report.name));
+
+    StatusWindow statusWindow(texts.statusTitle);
+    connect(this, &OutputSystem::status, &statusWindow, &StatusWindow::setText);
+    statusWindow.show();
+    const Document document = generate(report, connections);
+
+    switch (target) {
+    case Destination::Preview: {
+        statusWindow.hide();
+        PreviewWindow preview(document, *this);
+        preview.showModal();
+        break;
+    }
+    case Destination::Printer: {
+        const QString previous = std::exchange(m_printerName, printer);
+        try {
+            print(document, copies);
+        } catch (...) {
+            m_printerName = previous;
+            throw;
+        }
+        m_printerName = previous;
+        break;
+    }
+    case Destination::File:
+        savePdf(document, fileName);
+        break;
+    }
+    return true;
+}
+
+ui::FileRequest OutputSystem::pdfFileRequest(const Texts& texts, const QString& fileName)
+{
+    ui::FileRequest request;
+    request.title = texts.pdfName;
+    request.filter = texts.pdfName + '|' + texts.pdfExtensions;
+    request.fileName = fileName;
+    request.defaultExt = QStringLiteral("pdf");
+    return request;
+}
+
+void OutputSystem::configurePrinter(QPrinter& printer, int copies) const
+{
+    if (!m_printerName.isEmpty())
+        printer.setPrinterName(m_printerName);
+    if (!m_printToFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_printToFile);
+    }
+    printer.setDocName(texts.printJobTitle);
+    printer.setCopyCount(copies);
+}
+
+void OutputSystem::print(const Document& document, int copies)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    configurePrinter(printer, copies);
+    if (!printer.isValid())
+        throw Error(
+            QStringLiteral("Nenhuma impressora disponível para imprimir o relatório %1").arg(document.title));
+    print(document, printer);
+}
+
+void OutputSystem::print(const Document& document, QPrinter& printer)
+{
+    printDocument(document, printer, [this](int page) { pageStatus(texts.printingPage, page); });
+}
+
+void OutputSystem::savePdf(const Document& document, const QString& fileName)
+{
+    writePdf(document, fileName, pdfInfo, [this](int page) { pageStatus(texts.printingPage, page); });
+}
+
+} // namespace report

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Document.h"
+#include "Engine.h"
+#include "PdfWriter.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QObject>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+// Where reports go: a preview window, a printer or a PDF file. With the setup allowed, a setup
+// dialog lets the user choose the destination (the default one chosen first), the printer and the
+// file; without it the report goes straight to the current destination. The setup dialog and the
+// preview are modal forms (ui::Form), run through ui::Dialogs. The texts shown are members, so the
+// program can word them its own way.
+class OutputSystem : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Destination
+    {
+        Preview,
+        Printer,
+        File
+    };
+
+    struct Texts
+    {
+        QString setupTitle = QStringLiteral("Configuração do relatório ");
+        QString statusTitle = QStringLiteral("Status do relatório");
+        QString previewTitle = QStringLiteral("Prévia da impressão");
+        QString generatingPage = QStringLiteral("Gerando página %p");
+        QString printingPage = QStringLiteral("Imprimindo página %p");
+        QString printJobTitle = QStringLiteral("Impressão de relatórios");
+        QString pdfName = QStringLiteral("Adobe Acrobat (PDF)");
+        QString pdfExtensions = QStringLiteral("*.pdf");
+    };
+
+    explicit OutputSystem(QObject* parent = nullptr);
+
+    Texts texts;
+    PdfInfo pdfInfo;
+
+    Destination defaultDestination() const { return m_defaultDestination; }
+    void setDefaultDestination(Destination d) { m_defaultDestination = d; }
+    Destination destination() const { return m_destination; }
+    void setDestination(Destination d) { m_destination = d; }
+    bool isSetupAllowed() const { return m_setupAllowed; }
+    void setSetupAllowed(bool allowed) { m_setupAllowed = allowed; }
+    void clearSetupOptions() { m_setupAllowed = false; }
+
+    // The PDF file of the File destination.
+    const QString& outputFileName() const { return m_outputFileName; }
+    void setOutputFileName(const QString& fileName) { m_outputFileName = fileName; }
+    // The printer (empty: the system's default) and, when set, the file it prints into instead.
+    const QString& printerName() const { return m_printerName; }
+    void setPrinterName(const QString& name) { m_printerName = name; }
+    const QString& printToFile() const { return m_printToFile; }
+    void setPrintToFile(const QString& fileName) { m_printToFile = fileName; }
+
+    // Lays the report out and sends it on, before returning. False when the setup was cancelled.
+    bool run(const ReportLayout& report, const Engine::ConnectionLookup& connections);
+
+    // The outputs, also used by the preview window.
+    void print(const Document& document, int copies = 1);
+    void print(const Document& document, QPrinter& printer);
+    void savePdf(const Document& document, const QString& fileName);
+    // The save dialog's request for a PDF file.
+    static ui::FileRequest pdfFileRequest(const Texts& texts, const QString& fileName);
+    // The printer a report goes to without asking.
+    void configurePrinter(QPrinter& printer, int copies) const;
+
+signals:
+    void status(const QString& text);
+
+private:
+    Document generate(const ReportLayout& report, const Engine::ConnectionLookup& connections);
+    void pageStatus(const QString& text, int page);
+
+    Destination m_defaultDestination = Destination::Preview;
+    Destination m_destination = Destination::Preview;
+    bool m_setupAllowed = true;
+    QString m_outputFileName;
+    QString m_printerName;
+    QString m_printToFile;
+};
+
+} // namespace report
