@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "platform/report/CustomConnection.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
@@ -8,7 +9,6 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
-#include <ostream>
 
 // One report layout from the JSON of a report (the object inside "reports").
 report::ReportLayout layoutOf(const QByteArray& reportJson);
@@ -22,9 +22,3 @@ std::unique_ptr<report::CustomConnection> table(const QString& name, const QStri
 // The texts of a page in the order they were laid out, and the first element with a text.
 QStringList texts(const report::Page& page);
 const report::TextElement* find(const report::Page& page, const QString& text);
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
