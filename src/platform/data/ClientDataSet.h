@@ -58,7 +58,7 @@ public:
     void setProvider(Provider* provider);
     const QString& commandText() const { return m_commandText; }
     void setCommandText(const QString& sql); // parameters re-derived from the text
-    Params& params() { return m_params; }
+    Params& params(); // those of the provider's SQL dataset until the command text is set
 
     // Rows per request: -1 all, 0 structure only, N then N more whenever the cursor reaches the end.
     int packetRecords() const { return m_packetRecords; }
@@ -102,10 +102,25 @@ protected:
     void doOpen() override;
     void doClose() override;
     bool fetchMore() override;
+    void loadFieldDefs() override;
+    void checkParentState() override;
+    void detailsCheckBrowseMode() override;
+    void detailsCancel() override;
+    void activeRowChanged() override;
+    db::Value aggregateValue(const Field& field) const override;
 
 private:
-    friend class DataSet;
-    friend class Field;
+    void createFields(const QList<FieldDef>& defs);
+    const QList<FieldDef>* nestedDefs() const;
+    void loadPacket(Packet&& packet, bool keepRows);
+    Delta buildDelta(RowSet& set) const;
+    int nestedIndexOfDef(const QString& name) const;
+    void reconcile(Delta& delta, RowSet& set, ClientDataSet& top);
+    void reconcileRows(Delta& delta, RowSet& set, ClientDataSet& handler, bool raw);
+    void revertTree(RowSet& set, Row* row);
+    void bind();
+    void setRecNoQuiet(int index);
+
     struct Impl;
     std::unique_ptr<Impl> d;
     Provider* m_provider = nullptr;

@@ -30,13 +30,16 @@ class FilterExpression;
 struct Row;
 struct RowSet;
 
+// CalcFields: onCalcFields is filling a row's calculated fields; InternalCalc: the same while a row
+// is being posted (its in-memory fields are stored with it).
 enum class State
 {
     Inactive,
     Browse,
     Edit,
     Insert,
-    CalcFields
+    CalcFields,
+    InternalCalc
 };
 
 // What onPostError answers: Fail lets the error through, Abort turns it into a silent data::Abort.
@@ -178,57 +181,79 @@ protected:
     // Reads more rows on demand (a packet, or the next row); false when there are no more.
     virtual bool fetchMore() { return false; }
     virtual void checkCanModify() const {}
-    // After a change reached the rows: the change log of a ClientDataSet.
-    virtual void rowChanged() {}
+    // A field definition is wanted before the first open: load the columns the data will have.
+    virtual void loadFieldDefs() {}
+    // Nested details: put the master into edit, post or cancel details, follow the master's row.
+    virtual void checkParentState() {}
+    virtual void detailsCheckBrowseMode() {}
+    virtual void detailsCancel() {}
+    virtual void activeRowChanged();
+    virtual db::Value aggregateValue(const Field&) const { return {}; }
+    // Nested dataset fields of this dataset (in field order), for new rows.
+    int nestedCount() const;
+    int nestedIndex(const Field& field) const;
 
     void fetchAll();
     RowSet& rows() const { return *m_rows; }
-    void setRows(RowSet* rows); // a nested detail shares its master row's set
-    Row* appendFetchedRow(std::vector<db::Value>&& values);
+    void setRows(RowSet* rows); // a nested detail shares its master row's set (nullptr: own set)
+    Row* appendRow(std::vector<db::Value>&& values); // a row read from the data, calculated
     void rebuildView(bool keepPosition = true);
+    void rowsAppended(int first); // fetched rows added at the end of the rows
     void notifyDataChanged();
     void notifyScrolled();
     void notifyStateChanged();
     void notifyFieldChanged(Field* field);
     void setState(State state);
-    void computeCalcFields(Row& row);
-    void clearFields(); // drops every field (persistent ones too)
-    void resetDynamicFields();
+    void calculate(std::vector<db::Value>& values, State as = State::CalcFields);
+    void clearFields();
     Field& createField(const QString& name, FieldType type, int size, int scale, FieldKind kind);
-    bool hasCalcFields() const { return m_hasCalcFields; }
     Row* currentRow() const;
+    Row* rowAt(int index) const;                                // in the view, nullptr outside
+    db::Value storedValue(int index, const Field& field) const; // as posted, whatever is being edited
+    RowSet* activeDetails(int nested) const; // of the active row (or of the unposted new row)
     void setPersistent(bool persistent) { m_persistent = persistent; }
+    void revertRow(RowSet& set, Row* row); // undoes a row's logged change
+    bool positionOn(Row* row);             // moves the cursor to that row, if in the view
+    void ensureFields();
 
 private:
     friend class Field;
     friend class DataSource;
-    friend class ClientDataSet;
-    friend class Provider;
 
-    const db::Value& valueOf(const Field& f) const;
-    void setValueOf(const Field& f, const db::Value& v);
-    db::Value lookupValue(const Field& f, const std::vector<db::Value>& values) const;
-    db::Value viewValueOfRow(const Row& row, const Field& f) const;
+    db::Value fieldValue(const Field& f) const;
+    void setFieldValue(Field& f, const db::Value& v);
+    db::Value oldFieldValue(const Field& f) const;
+    void requestFocus(Field* f);
+    const std::vector<db::Value>* activeValues() const;
+    db::Value rowValue(const std::vector<db::Value>& values, const Field& f) const;
+    db::Value lookupFieldValue(const Field& f, const std::vector<db::Value>& values) const;
     void startInsert(bool atEnd);
     void applyDefaults();
     void checkRequired();
-    void checkUnique(const Row* except, const std::vector<db::Value>& values);
+    void checkUnique(const Row* except, const std::vector<db::Value>& values) const;
     bool matchesView(const Row& row) const;
-    int compareRows(const Row& a, const Row& b) const;
-    int compareValues(const std::vector<db::Value>& rowValues, const QList<Field*>& fields,
-                      const QList<db::Value>& keys, bool caseInsensitive, int count) const;
-    int find(const QList<Field*>& fields, const QList<db::Value>& values) const;
+    int compareRows(const std::vector<db::Value>& a, const std::vector<db::Value>& b) const;
+    int compareKey(const std::vector<db::Value>& values, const QList<Field*>& fields,
+                   const QList<db::Value>& keys, bool caseInsensitive) const;
+    bool indexKeys(const QList<db::Value>& values, QList<Field*>& fields, QList<db::Value>& keys);
+    int findRow(const QList<Field*>& fields, const QList<db::Value>& keys) const;
+    QList<db::Value> convertKeys(const QList<Field*>& fields, const QList<db::Value>& values, bool* ok) const;
     void moveTo(int index);
+    void scrolled();
+    void checkActive() const;
     void attach(DataSource* source);
     void detach(DataSource* source);
-    void masterScrolled();
-    void updateIndexFields();
+    void masterChanged();
+    void updateSortOrder();
+    void placeRow(Row* row, int preferred);
+    void compileFilter();
+    void notify(void (DataSource::*signal)());
 
     QString m_name;
     State m_state = State::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_persistent = false;
-    bool m_hasCalcFields = false;
+    bool m_loadingDefs = false;
 
     std::unique_ptr<RowSet> m_ownRows;
     RowSet* m_rows;
@@ -239,7 +264,9 @@ private:
 
     // editing
     std::vector<db::Value> m_buffer;
-    Row* m_calcRow = nullptr;
+    std::vector<std::unique_ptr<RowSet>> m_bufferDetails; // nested rows of the unposted new row
+    std::vector<db::Value>* m_calcValues = nullptr;
+    State m_calcSavedState = State::Inactive;
     int m_insertAt = -1; // view place of the unposted new row
     bool m_modified = false;
 
@@ -260,9 +287,10 @@ private:
     IndexOptions m_sortOptions;
 
     DataSource* m_masterSource = nullptr;
+    DataSet* m_masterDataSet = nullptr;
     QString m_masterFields;
     QString m_detailFields;
-    Guard m_masterGuard;
+    QList<DataSet*> m_linkedDetails;
 
     QList<DataSource*> m_sources;
     int m_disableCount = 0;

@@ -159,6 +159,7 @@ public:
 
 private:
     friend class DataSet;
+    friend class ClientDataSet;
     void checkRange(const db::Value& value) const;
 
     DataSet* m_dataSet;
@@ -182,7 +183,8 @@ private:
     std::optional<db::Value> m_minValue;
     std::optional<db::Value> m_maxValue;
     ProviderFlags m_providerFlags;
-    QString m_origin; // table column the provider read it from
+    QString m_table; // where the provider read it from
+    QString m_column;
     DataSet* m_lookupDataSet = nullptr;
     QString m_keyFields;
     QString m_lookupKeyFields;

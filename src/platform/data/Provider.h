@@ -78,8 +78,9 @@ public:
     QList<FieldDef> metadata(const DataRequestArgs& args);
     // Opens the statement and sends up to `count` rows (-1: all, 0: none).
     Packet getRecords(const DataRequestArgs& args, int count);
-    // The next `count` rows of the statement the last getRecords opened.
-    Packet getMoreRecords(int count);
+    // `count` more rows (-1: all) after the first `skip` of the same request; the statement is read on
+    // where it stopped, or run again when another request used the SQL dataset meanwhile.
+    Packet getMoreRecords(const DataRequestArgs& args, int skip, int count);
     Packet dataRequest(const db::Value& input);
     // Runs the client's statement (not a query); rows affected.
     int execute(const DataRequestArgs& args);
@@ -87,8 +88,15 @@ public:
     // applied / failed in the delta. With maxErrors >= 0 and more errors than that, nothing is written.
     int applyUpdates(Delta& delta, int maxErrors);
 
+    // The table a SELECT writes to: the first one after its FROM ("" when there is none).
+    static QString tableName(const QString& select);
+
 private:
     struct Impl;
+    void prepare(const DataRequestArgs& args);
+    void open(const DataRequestArgs& args);
+    Packet readRows(int count);
+    SqlDataSet& requireDataSet() const;
     std::unique_ptr<Impl> d;
     QString m_name;
     SqlDataSet* m_dataSet = nullptr;

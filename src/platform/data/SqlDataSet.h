@@ -37,7 +37,7 @@ public:
     Params& params() { return m_params; }
 
     // Detail of a master: parameters named like master fields take the master row's values.
-    void setDataSource(DataSource* master) { m_master = master; }
+    void setDataSource(DataSource* master);
     DataSource* dataSource() const { return m_master; }
 
     int execSql(); // rows affected
@@ -54,13 +54,19 @@ protected:
 
 private:
     friend class Provider;
-    void bindParams(db::Statement& st);
+    void bindParams(db::Statement& st, const Params& extra);
+    db::Connection& requireConnection() const;
+    void openForProvider(); // runs the statement; the provider reads the rows with fetchRow
 
     db::Connection* m_connection;
     QString m_commandText;
     Params m_params;
     DataSource* m_master = nullptr;
+    SqlDataSet* m_masterSql = nullptr;
+    QList<SqlDataSet*> m_details; // SQL datasets whose data source shows this one
     std::unique_ptr<db::Statement> m_statement;
+    bool m_providerMode = false;
+    quint64 m_openCount = 0;
 };
 
 } // namespace data

@@ -1,0 +1,709 @@
+#include "ClientDataSet.h"
+
+#include "AggregateExpression.h"
+#include "FilterExpression.h"
+#include "Provider.h"
+#include "RowSet.h"
+#include "SqlDataSet.h"
+#include "platform/db/Statement.h"
+
+#include <optional>
+
+namespace data {
+
+struct ClientDataSet::Impl
+{
+    QList<FieldDef> defs; // of the data, nested dataset fields included
+    std::optional<Packet> pending;
+    bool creating = false;
+    bool opening = false;
+    ClientDataSet* master = nullptr; // of a nested detail
+    QList<ClientDataSet*> nested;    // details bound to this dataset's dataset fields
+    int loaded = 0;                  // rows read from the provider so far
+
+    struct Aggregate
+    {
+        Field* field;
+        QString text;
+        std::unique_ptr<AggregateExpression> expr;
+    };
+    std::vector<Aggregate> aggregates;
+};
+
+ClientDataSet::ClientDataSet(Provider* provider, const QString& name)
+    : DataSet(name), d(std::make_unique<Impl>()), m_provider(provider)
+{}
+
+ClientDataSet::~ClientDataSet()
+{
+    for (ClientDataSet* n : std::as_const(d->nested))
+        n->d->master = nullptr;
+    if (d->master)
+        d->master->d->nested.removeOne(this);
+}
+
+void ClientDataSet::setProvider(Provider* provider)
+{
+    m_provider = provider;
+}
+
+void ClientDataSet::setCommandText(const QString& sql)
+{
+    m_commandText = sql;
+    QStringList names;
+    db::Statement::parseParameters(sql, &names);
+    m_params.setNames(names);
+}
+
+Params& ClientDataSet::params()
+{
+    if (m_params.isEmpty() && m_commandText.isEmpty() && m_provider && m_provider->dataSet())
+        m_params = m_provider->dataSet()->params();
+    return m_params;
+}
+
+// --- fields and data -------------------------------------------------------------------------------
+
+namespace {
+
+QList<FieldDef> defsOf(const QList<Field*>& fields)
+{
+    QList<FieldDef> defs;
+    for (const Field* f : fields) {
+        if (f->kind() != FieldKind::Data)
+            continue;
+        FieldDef def;
+        def.name = f->name();
+        def.type = f->type();
+        def.size = f->size();
+        def.scale = f->scale();
+        def.precision = f->precision();
+        def.flags = f->providerFlags();
+        defs.append(def);
+    }
+    return defs;
+}
+
+} // namespace
+
+void ClientDataSet::createFields(const QList<FieldDef>& defs)
+{
+    for (const FieldDef& def : defs) {
+        Field& f = createField(def.name, def.type, def.size, def.scale, FieldKind::Data);
+        f.m_precision = def.precision;
+        f.m_providerFlags = def.flags;
+        f.m_table = def.table;
+        f.m_column = def.column;
+    }
+}
+
+const QList<FieldDef>* ClientDataSet::nestedDefs() const
+{
+    if (!d->master || !m_dataSetField)
+        return nullptr;
+    for (const FieldDef& def : std::as_const(d->master->d->defs))
+        if (def.type == FieldType::DataSet &&
+            def.name.compare(m_dataSetField->name(), Qt::CaseInsensitive) == 0)
+            return &def.nested;
+    return nullptr;
+}
+
+void ClientDataSet::loadFieldDefs()
+{
+    if (d->master) {
+        d->master->ensureFields();
+        if (const QList<FieldDef>* defs = nestedDefs())
+            createFields(*defs);
+    } else if (m_provider) {
+        d->defs = m_provider->metadata({m_commandText, params()});
+        createFields(d->defs);
+    }
+}
+
+void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
+{
+    if (fieldCount() == 0)
+        createFields(packet.fields);
+    d->defs = packet.fields;
+    // Where each field's value is in the packet rows.
+    QList<int> dataColumns, nestedColumns;
+    for (int i = 0, col = 0; i < packet.fields.size(); ++i)
+        packet.fields[i].type == FieldType::DataSet ? nestedColumns.append(i) : dataColumns.append(col++);
+    std::vector<int> columnOf(size_t(fieldCount()), -1);
+    std::vector<int> nestedOf;
+    bool identity = true;
+    int nonNested = 0;
+    for (const FieldDef& def : std::as_const(packet.fields))
+        if (def.type != FieldType::DataSet)
+            ++nonNested;
+    for (int i = 0; i < fieldCount(); ++i) {
+        Field& f = fieldAt(i);
+        if (f.kind() != FieldKind::Data)
+            continue;
+        int col = -1, nestedPos = -1;
+        for (int k = 0, c = 0, n = 0; k < packet.fields.size(); ++k) {
+            const bool isNested = packet.fields[k].type == FieldType::DataSet;
+            if (packet.fields[k].name.compare(f.name(), Qt::CaseInsensitive) == 0) {
+                col = isNested ? -1 : c;
+                nestedPos = isNested ? n : -1;
+                if (f.m_column.isEmpty() && !isNested) {
+                    f.m_table = packet.fields[k].table;
+                    f.m_column = packet.fields[k].column;
+                    f.m_providerFlags = packet.fields[k].flags;
+                }
+                break;
+            }
+            isNested ? ++n : ++c;
+        }
+        if (f.type() == FieldType::DataSet) {
+            nestedOf.push_back(nestedPos);
+            continue;
+        }
+        if (col < 0)
+            throw Error(QStringLiteral("Field '%1' not found").arg(f.name()));
+        columnOf[size_t(i)] = col;
+        if (col != i)
+            identity = false;
+    }
+    for (int i = 0; i < fieldCount() && identity; ++i)
+        if (i < nonNested && columnOf[size_t(i)] != i)
+            identity = false;
+    if (!keepRows)
+        rows().rows.clear();
+    const int first = int(rows().rows.size());
+    for (PacketRow& pr : packet.rows) {
+        std::vector<db::Value> values;
+        if (identity) {
+            values = std::move(pr.values);
+        } else {
+            values.resize(size_t(fieldCount()));
+            for (size_t i = 0; i < columnOf.size(); ++i)
+                if (columnOf[i] >= 0)
+                    values[i] = std::move(pr.values[size_t(columnOf[i])]);
+        }
+        Row* row = appendRow(std::move(values));
+        for (size_t k = 0; k < nestedOf.size() && k < row->details.size(); ++k) {
+            if (nestedOf[k] < 0 || size_t(nestedOf[k]) >= pr.details.size() ||
+                !pr.details[size_t(nestedOf[k])])
+                continue;
+            RowSet& set = *row->details[k];
+            for (PacketRow& nr : pr.details[size_t(nestedOf[k])]->rows)
+                set.add(std::move(nr.values), 0);
+        }
+    }
+    d->loaded += int(packet.rows.size());
+    m_complete = packet.complete;
+    if (keepRows)
+        rowsAppended(first);
+}
+
+void ClientDataSet::doOpen()
+{
+    d->aggregates.erase(
+        std::remove_if(d->aggregates.begin(), d->aggregates.end(),
+                       [this](const Impl::Aggregate& a) { return !fields().contains(a.field); }),
+        d->aggregates.end());
+    for (auto& a : d->aggregates)
+        a.expr.reset();
+    d->loaded = 0;
+    m_complete = true;
+    if (d->master) {
+        if (!d->master->isActive()) {
+            d->opening = true;
+            try {
+                d->master->open();
+            } catch (...) {
+                d->opening = false;
+                throw;
+            }
+            d->opening = false;
+        }
+        if (fieldCount() == 0)
+            if (const QList<FieldDef>* defs = nestedDefs())
+                createFields(*defs);
+        bind();
+        return;
+    }
+    if (d->creating) {
+        d->defs = defsOf(fields());
+        return;
+    }
+    if (d->pending) {
+        Packet p = std::move(*d->pending);
+        d->pending.reset();
+        loadPacket(std::move(p), false);
+        return;
+    }
+    if (!m_provider)
+        throw Error(QStringLiteral("Missing data provider or data packet"));
+    loadPacket(m_provider->getRecords({m_commandText, params()}, m_packetRecords), false);
+}
+
+void ClientDataSet::doClose()
+{
+    for (ClientDataSet* n : std::as_const(d->nested))
+        n->close();
+    if (d->master)
+        setRows(nullptr);
+}
+
+bool ClientDataSet::fetchMore()
+{
+    if (m_complete || !m_provider || m_packetRecords == 0 || d->master)
+        return false;
+    const int before = int(rows().rows.size());
+    loadPacket(m_provider->getMoreRecords({m_commandText, params()}, d->loaded, m_packetRecords), true);
+    return int(rows().rows.size()) > before;
+}
+
+int ClientDataSet::getNextPacket()
+{
+    if (!isActive() || m_complete || !m_provider || d->master)
+        return 0;
+    const int before = int(rows().rows.size());
+    loadPacket(m_provider->getMoreRecords({m_commandText, params()}, d->loaded, m_packetRecords), true);
+    notifyDataChanged();
+    return int(rows().rows.size()) - before;
+}
+
+void ClientDataSet::createDataSet()
+{
+    if (fieldCount() == 0)
+        throw Error(QStringLiteral("Field definitions are missing for dataset '%1'").arg(name()));
+    close();
+    d->creating = true;
+    try {
+        open();
+    } catch (...) {
+        d->creating = false;
+        throw;
+    }
+    d->creating = false;
+}
+
+void ClientDataSet::emptyDataSet()
+{
+    if (!isActive())
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    cancel();
+    rows().rows.clear();
+    rebuildView(false);
+    notifyDataChanged();
+    activeRowChanged();
+}
+
+int ClientDataSet::execute()
+{
+    if (!m_provider)
+        throw Error(QStringLiteral("Missing data provider or data packet"));
+    return m_provider->execute({m_commandText, params()});
+}
+
+Packet ClientDataSet::data() const
+{
+    Packet p;
+    p.fields = d->defs.isEmpty() ? defsOf(fields()) : d->defs;
+    QList<int> slotIndexes;
+    for (const FieldDef& def : std::as_const(p.fields)) {
+        if (def.type == FieldType::DataSet)
+            continue;
+        int slot = -1;
+        for (const Field* f : fields())
+            if (f->name().compare(def.name, Qt::CaseInsensitive) == 0)
+                slot = f->index();
+        slotIndexes.append(slot);
+    }
+    if (!isActive())
+        return p;
+    for (const auto& r : rows().rows) {
+        if (r->status == UpdateStatus::Deleted)
+            continue;
+        PacketRow pr;
+        for (int slot : slotIndexes)
+            pr.values.push_back(slot >= 0 && size_t(slot) < r->values.size() ? r->values[size_t(slot)]
+                                                                             : db::Value());
+        for (const auto& set : r->details) {
+            auto np = std::make_shared<Packet>();
+            for (const auto& nr : set->rows)
+                if (nr->status != UpdateStatus::Deleted)
+                    np->rows.push_back(PacketRow{nr->values, {}});
+            pr.details.push_back(std::move(np));
+        }
+        p.rows.push_back(std::move(pr));
+    }
+    return p;
+}
+
+void ClientDataSet::setData(const Packet& packet)
+{
+    close();
+    d->pending = packet;
+    try {
+        open();
+    } catch (...) {
+        d->pending.reset();
+        throw;
+    }
+}
+
+Packet ClientDataSet::dataRequest(const db::Value& input)
+{
+    if (!m_provider)
+        throw Error(QStringLiteral("Missing data provider or data packet"));
+    return m_provider->dataRequest(input);
+}
+
+// --- change log ------------------------------------------------------------------------------------
+
+int ClientDataSet::changeCount() const
+{
+    return isActive() ? rows().changeCount() : 0;
+}
+
+UpdateStatus ClientDataSet::updateStatus() const
+{
+    if (state() == State::Insert)
+        return UpdateStatus::Inserted;
+    Row* r = currentRow();
+    return r ? r->status : UpdateStatus::Unmodified;
+}
+
+Delta ClientDataSet::buildDelta(RowSet& set) const
+{
+    QList<FieldDef> defs;
+    QList<int> slotIndexes;
+    QList<ClientDataSet*> nestedDetails;
+    for (const Field* f : fields()) {
+        if (f->kind() != FieldKind::Data)
+            continue;
+        if (f->type() == FieldType::DataSet) {
+            ClientDataSet* bound = nullptr;
+            for (ClientDataSet* n : std::as_const(d->nested))
+                if (n->m_dataSetField == f)
+                    bound = n;
+            nestedDetails.append(bound);
+            continue;
+        }
+        FieldDef def;
+        def.name = f->name();
+        def.type = f->type();
+        def.flags = f->providerFlags();
+        def.table = f->m_table;
+        def.column = f->m_column;
+        defs.append(def);
+        slotIndexes.append(f->index());
+    }
+    Delta delta(defs);
+    for (const auto& r : set.rows) {
+        if (!r->hasChanges())
+            continue;
+        DeltaRow dr;
+        dr.status = r->status;
+        dr.row = r.get();
+        for (int slot : std::as_const(slotIndexes)) {
+            dr.values.push_back(size_t(slot) < r->values.size() ? r->values[size_t(slot)] : db::Value());
+            if (r->original)
+                dr.original.push_back(size_t(slot) < r->original->size() ? (*r->original)[size_t(slot)]
+                                                                         : db::Value());
+        }
+        for (int k = 0; k < int(r->details.size()) && k < nestedDetails.size(); ++k) {
+            if (r->details[size_t(k)]->changeCount() == 0) {
+                dr.details.push_back(nullptr);
+                continue;
+            }
+            const ClientDataSet* builder = nestedDetails[k];
+            if (builder && builder->fieldCount() > 0) {
+                dr.details.push_back(std::make_unique<Delta>(builder->buildDelta(*r->details[size_t(k)])));
+            } else {
+                // No detail dataset bound: the nested rows as the provider sent them.
+                Delta nd;
+                for (const FieldDef& def : std::as_const(d->defs))
+                    if (def.type == FieldType::DataSet && nestedIndexOfDef(def.name) == k)
+                        nd = Delta(def.nested);
+                for (const auto& nr : r->details[size_t(k)]->rows) {
+                    if (!nr->hasChanges())
+                        continue;
+                    DeltaRow ndr;
+                    ndr.status = nr->status;
+                    ndr.row = nr.get();
+                    ndr.values = nr->values;
+                    ndr.values.resize(size_t(nd.fields().size()));
+                    if (nr->original) {
+                        ndr.original = *nr->original;
+                        ndr.original.resize(ndr.values.size());
+                    }
+                    nd.rows().push_back(std::move(ndr));
+                }
+                dr.details.push_back(std::make_unique<Delta>(std::move(nd)));
+            }
+        }
+        delta.rows().push_back(std::move(dr));
+    }
+    return delta;
+}
+
+int ClientDataSet::nestedIndexOfDef(const QString& name) const
+{
+    for (const Field* f : fields())
+        if (f->type() == FieldType::DataSet && f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return nestedIndex(*f);
+    return -1;
+}
+
+void ClientDataSet::reconcile(Delta& delta, RowSet& set, ClientDataSet& top)
+{
+    for (DeltaRow& dr : delta.rows()) {
+        Row* row = dr.row;
+        for (size_t k = 0; k < dr.details.size() && k < row->details.size(); ++k) {
+            if (!dr.details[k])
+                continue;
+            ClientDataSet* handler = &top;
+            for (ClientDataSet* n : std::as_const(d->nested))
+                if (nestedIndex(*n->m_dataSetField) == int(k) && n->onReconcileError.isAssigned())
+                    handler = n;
+            const ClientDataSet* builder = nullptr;
+            for (ClientDataSet* n : std::as_const(d->nested))
+                if (nestedIndex(*n->m_dataSetField) == int(k))
+                    builder = n;
+            (builder ? const_cast<ClientDataSet*>(builder) : this)
+                ->reconcileRows(*dr.details[k], *row->details[k], *handler, builder == nullptr);
+        }
+    }
+    reconcileRows(delta, set, top, false);
+}
+
+void ClientDataSet::reconcileRows(Delta& delta, RowSet& set, ClientDataSet& handler, bool raw)
+{
+    // Nested rows of nested rows are not sent, so only this level's rows are settled here.
+    for (DeltaRow& dr : delta.rows()) {
+        Row* row = dr.row;
+        if (dr.applied) {
+            if (dr.status == UpdateStatus::Deleted) {
+                set.erase(row);
+                continue;
+            }
+            if (!dr.refreshed.empty() && raw) {
+                row->values = dr.refreshed;
+            } else if (!dr.refreshed.empty()) {
+                int i = 0;
+                for (const Field* f : fields())
+                    if (f->kind() == FieldKind::Data && f->type() != FieldType::DataSet) {
+                        if (size_t(f->index()) >= row->values.size())
+                            row->values.resize(size_t(fieldCount()));
+                        row->values[size_t(f->index())] = dr.refreshed[size_t(i++)];
+                    }
+            }
+            row->status = UpdateStatus::Unmodified;
+            row->original.reset();
+        } else if (dr.failed) {
+            const UpdateKind kind = dr.status == UpdateStatus::Inserted  ? UpdateKind::Insert
+                                    : dr.status == UpdateStatus::Deleted ? UpdateKind::Delete
+                                                                         : UpdateKind::Modify;
+            ReconcileAction action = ReconcileAction::Skip;
+            handler.onReconcileError(handler, ReconcileError(dr.error, kind), kind, action);
+            if (action == ReconcileAction::Cancel)
+                revertTree(set, row);
+        }
+    }
+}
+
+void ClientDataSet::revertTree(RowSet& set, Row* row)
+{
+    for (auto& sub : row->details) {
+        std::vector<Row*> changed;
+        for (auto& r : sub->rows)
+            changed.push_back(r.get());
+        for (Row* r : changed)
+            revertTree(*sub, r);
+    }
+    revertRow(set, row);
+}
+
+int ClientDataSet::applyUpdates(int maxErrors)
+{
+    if (d->master)
+        return d->master->applyUpdates(maxErrors);
+    checkBrowseMode();
+    if (changeCount() == 0)
+        return 0;
+    beforeApplyUpdates(*this);
+    if (!m_provider)
+        throw Error(QStringLiteral("Missing data provider or data packet"));
+    Delta delta = buildDelta(rows());
+    const int errors = m_provider->applyUpdates(delta, maxErrors);
+    reconcile(delta, rows(), *this);
+    rebuildView(true);
+    notifyDataChanged();
+    activeRowChanged();
+    return errors;
+}
+
+void ClientDataSet::cancelUpdates()
+{
+    if (!isActive())
+        return;
+    cancel();
+    std::vector<Row*> all;
+    for (auto& r : rows().rows)
+        all.push_back(r.get());
+    for (Row* r : all)
+        revertTree(rows(), r);
+    rebuildView(true);
+    notifyDataChanged();
+    activeRowChanged();
+}
+
+void ClientDataSet::refresh()
+{
+    if (!isActive())
+        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    checkBrowseMode();
+    if (d->master) {
+        d->master->refresh();
+        return;
+    }
+    if (changeCount() > 0)
+        throw Error(QStringLiteral("Must apply updates before refreshing data"));
+    if (!m_provider)
+        return;
+    // Come back to the same row: by its key when the fields have one, else by its place.
+    QList<Field*> keys;
+    for (Field* f : fields())
+        if (f->kind() == FieldKind::Data && f->providerFlags().inKey)
+            keys.append(f);
+    QList<db::Value> keyValues;
+    for (Field* f : std::as_const(keys))
+        keyValues.append(f->value());
+    const int place = recNo();
+    const int loaded = d->loaded;
+    d->loaded = 0;
+    const int count = m_packetRecords < 0 ? -1 : std::max(m_packetRecords, loaded);
+    loadPacket(m_provider->getRecords({m_commandText, params()}, count), false);
+    rebuildView(false);
+    bool found = false;
+    if (!keys.isEmpty() && !isEmpty()) {
+        QStringList names;
+        for (Field* f : std::as_const(keys))
+            names.append(f->name());
+        for (int i = 0; i < viewCount() && !found; ++i) {
+            bool same = true;
+            for (int k = 0; k < keys.size() && same; ++k)
+                same = compareValues(viewValue(i, *keys[k]), keyValues[k]) == 0;
+            if (same) {
+                setRecNoQuiet(i);
+                found = true;
+            }
+        }
+    }
+    if (!found && place > 0 && !isEmpty())
+        setRecNoQuiet(std::min(place, recordCount()) - 1);
+    notifyDataChanged();
+    activeRowChanged();
+}
+
+void ClientDataSet::setRecNoQuiet(int index)
+{
+    positionOn(rowAt(index));
+}
+
+// --- nested details --------------------------------------------------------------------------------
+
+void ClientDataSet::setDataSetField(Field& field)
+{
+    if (field.type() != FieldType::DataSet)
+        throw Error(QStringLiteral("Field '%1' is not a dataset field").arg(field.name()));
+    auto* master = dynamic_cast<ClientDataSet*>(&field.dataSet());
+    if (!master)
+        throw Error(QStringLiteral("Field '%1' does not belong to a client dataset").arg(field.name()));
+    close();
+    if (d->master)
+        d->master->d->nested.removeOne(this);
+    d->master = master;
+    m_dataSetField = &field;
+    master->d->nested.append(this);
+    if (master->isActive())
+        open();
+}
+
+void ClientDataSet::bind()
+{
+    RowSet* set = d->master ? d->master->activeDetails(d->master->nestedIndex(*m_dataSetField)) : nullptr;
+    setRows(set);
+    if (onCalcFields.isAssigned())
+        for (auto& r : rows().rows)
+            calculate(r->values);
+}
+
+void ClientDataSet::activeRowChanged()
+{
+    DataSet::activeRowChanged();
+    for (ClientDataSet* n : std::as_const(d->nested)) {
+        if (!isActive()) {
+            n->close();
+        } else if (!n->isActive()) {
+            if (!n->d->opening)
+                n->open();
+        } else {
+            n->bind();
+            n->rebuildView(false);
+            n->notifyDataChanged();
+            n->activeRowChanged();
+        }
+    }
+}
+
+void ClientDataSet::checkParentState()
+{
+    if (d->master && !d->master->isEditing())
+        d->master->edit();
+}
+
+void ClientDataSet::detailsCheckBrowseMode()
+{
+    for (ClientDataSet* n : std::as_const(d->nested))
+        n->checkBrowseMode();
+}
+
+void ClientDataSet::detailsCancel()
+{
+    for (ClientDataSet* n : std::as_const(d->nested))
+        n->cancel();
+}
+
+// --- aggregates ------------------------------------------------------------------------------------
+
+Field& ClientDataSet::addAggregateField(const QString& name, const QString& expression)
+{
+    const bool count = expression.trimmed().startsWith(QLatin1String("count"), Qt::CaseInsensitive);
+    Field& f = addField(name, count ? FieldType::Integer : FieldType::Decimal, 0, FieldKind::Aggregate, 4);
+    f.m_expression = expression;
+    d->aggregates.push_back({&f, expression, nullptr});
+    return f;
+}
+
+void ClientDataSet::setAggregatesActive(bool active)
+{
+    m_aggregatesActive = active;
+    notifyDataChanged();
+}
+
+db::Value ClientDataSet::aggregateValue(const Field& field) const
+{
+    if (!m_aggregatesActive || !isActive())
+        return {};
+    for (auto& a : d->aggregates) {
+        if (a.field != &field)
+            continue;
+        if (!a.expr)
+            a.expr = std::make_unique<AggregateExpression>(a.text, [this](const QString& n) -> const Field* {
+                return const_cast<ClientDataSet*>(this)->findField(n);
+            });
+        a.expr->start();
+        for (int i = 0; i < recordCount(); ++i)
+            a.expr->add([&](const Field& f) { return storedValue(i, f); });
+        return a.expr->result();
+    }
+    return {};
+}
+
+} // namespace data

@@ -1,0 +1,69 @@
+#include "ColumnDefs.h"
+
+namespace data {
+
+FieldType fieldTypeOf(db::Type type)
+{
+    switch (type) {
+    case db::Type::SmallInt:
+    case db::Type::Integer:
+    case db::Type::BigInt:
+        return FieldType::Integer;
+    case db::Type::Numeric:
+        return FieldType::Decimal;
+    case db::Type::Float:
+    case db::Type::Double:
+        return FieldType::Float;
+    case db::Type::Char:
+        return FieldType::FixedChar;
+    case db::Type::VarChar:
+        return FieldType::String;
+    case db::Type::Date:
+        return FieldType::Date;
+    case db::Type::Time:
+        return FieldType::Time;
+    case db::Type::Timestamp:
+        return FieldType::DateTime;
+    case db::Type::Blob:
+        return FieldType::Blob;
+    case db::Type::TextBlob:
+        return FieldType::Memo;
+    case db::Type::Boolean:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& table,
+                           const QStringList& keyColumns)
+{
+    QList<FieldDef> defs;
+    QStringList used;
+    for (const db::Column& c : columns) {
+        FieldDef def;
+        QString name = c.alias.isEmpty() ? c.name : c.alias;
+        const QString base = name;
+        for (int n = 1; used.contains(name, Qt::CaseInsensitive); ++n)
+            name = base + u'_' + QString::number(n);
+        used.append(name);
+        def.name = name;
+        def.type = fieldTypeOf(c.type);
+        def.size = c.isText() ? c.size : 0;
+        def.scale = c.type == db::Type::Numeric ? c.scale : 0;
+        def.precision = c.size == 2 ? 4 : (c.size == 4 ? 9 : 18);
+        def.required = !c.nullable;
+        def.table = c.relation;
+        def.column = c.name;
+        const bool own =
+            !table.isEmpty() && !c.name.isEmpty() && c.relation.compare(table, Qt::CaseInsensitive) == 0;
+        const bool blob = def.type == FieldType::Blob || def.type == FieldType::Memo;
+        def.flags.inUpdate = own;
+        def.flags.inWhere = own && !blob;
+        def.flags.inKey = own && keyColumns.contains(c.name, Qt::CaseInsensitive);
+        defs.append(def);
+    }
+    return defs;
+}
+
+} // namespace data
