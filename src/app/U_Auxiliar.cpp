@@ -1,5 +1,7 @@
 #include "U_Auxiliar.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <dlfcn.h>
@@ -29,6 +31,17 @@ int digitoDocumento(int soma)
 }
 
 } // namespace
+
+void MensagemAborta(const QString& Mensagem)
+{
+    ui::messageBox(Mensagem, ui::Icon::Information, ui::Buttons::Ok);
+    throw ui::Abort();
+}
+
+bool Confirma(const QString& Mensagem)
+{
+    return ui::messageBox(Mensagem, ui::Icon::Information, ui::Buttons::YesNo) == ui::ModalResult::Yes;
+}
 
 bool ValidaCPF(const QString& CPF)
 {

@@ -4,12 +4,40 @@
 // conversions, locale set-up, grid and dataset helpers and pictures in blob columns. None keeps state
 // between calls.
 
+#include "platform/ui/Abort.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace ui {
+class Form;
+}
 
 // The state-tax-id check library, found through the program's library search path.
 inline constexpr const char* BibliotecaInscricaoEstadual = "libDllInscE32.so";
+
+// Messages and form opening. MensagemAborta shows the message, then ends the running operation with a
+// silent ui::Abort: the standard way of every form to refuse input.
+[[noreturn]] void MensagemAborta(const QString& Mensagem);
+bool Confirma(const QString& Mensagem);
+
+// Opens a new form of class TClasse modally and frees it when it ends, unless Form already refers to
+// one. Form itself is left as it is. Any failure while creating or showing the form ends in a silent
+// abort.
+//   AbreFormModal<TF_Cliente>(F_Cliente);
+template <class TClasse> void AbreFormModal(ui::Form* Form)
+{
+    if (Form != nullptr)
+        return;
+    try {
+        const auto form = std::make_unique<TClasse>();
+        form->showModal();
+    } catch (...) {
+        throw ui::Abort();
+    }
+}
 
 // Check digits and document numbers. The predicates never raise: malformed input gives false.
 bool ValidaCPF(const QString& CPF);
