@@ -85,8 +85,9 @@ QString number(const db::Decimal& value, const QString& mask)
         }
     if (first < 0)
         return mask;
-    const QString prefix = mask.left(first);
-    const QString suffix = mask.mid(last + 1);
+    // Separators outside the digits are markers, not text to show.
+    const QString prefix = mask.left(first).remove(u',').remove(u'.');
+    const QString suffix = mask.mid(last + 1).remove(u',').remove(u'.');
     const bool grouping = intMask.contains(u',');
     const int minInt = int(intMask.count(u'0'));
     const int maxFrac = int(fracMask.count(u'0') + fracMask.count(u'#'));

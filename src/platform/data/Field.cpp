@@ -211,6 +211,8 @@ db::Value Field::convert(const db::Value& v) const
     case FieldType::FixedChar:
     case FieldType::Memo: {
         QString s = text ? v.toString() : textOf(v);
+        if (s.isEmpty() && m_type != FieldType::Memo)
+            return db::Value(); // an empty text is no value
         if (m_size > 0 && m_type != FieldType::Memo && s.size() > m_size)
             s.truncate(m_size);
         return db::Value(s);
