@@ -79,6 +79,20 @@ TEST_F(EngineTest, GroupFootersShowTheRowsTheyCloseWithTheirTotals)
     EXPECT_DOUBLE_EQ(find(doc.pages[0], "Total geral")->rect.top(), 10 + 14 * 5);
 }
 
+TEST_F(EngineTest, EmptyDataPrintsItsHeaderAndZeroTotals)
+{
+    connections.push_back(table("RvVazio", {"UF", "VALOR"}, {}, {"VALOR"}));
+    const Document doc = run(R"~({ "name": "RpVazio", "sections": [{ "connection": "RvVazio",
+        "columnHeader": { "height": 5, "items": [{ "type": "label", "text": "Valor", "rect": [0, 0, 30] }] },
+        "groups": [{ "field": "UF", "footer": { "height": 5, "items": [
+            { "type": "computed", "expression": "'Total ' + UF", "rect": [0, 0, 30] }] } }],
+        "detail": { "height": 5, "items": [{ "type": "field", "field": "VALOR", "rect": [0, 0, 30] }] },
+        "summary": { "height": 5, "items": [
+            { "type": "computed", "expression": "Sum(VALOR)", "format": "#,##0.00", "rect": [0, 0, 30] }] } }] })~");
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(texts(doc.pages[0]), QStringList({"Valor", "0,00"})); // no group was opened, so none closes
+}
+
 TEST_F(EngineTest, PageBreaksRepeatTheHeadersAndNumberThePages)
 {
     QList<QList<db::Value>> rows;
