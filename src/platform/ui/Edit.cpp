@@ -1,5 +1,7 @@
 #include "Edit.h"
 
+#include <QKeyEvent>
+
 #include <QStyle>
 
 namespace ui {
@@ -15,7 +17,12 @@ void Edit::setPasswordChar(QChar c)
 
 void Edit::keyPressEvent(QKeyEvent* event)
 {
-    m_typing.press(event, text(), [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
+    m_typing.press(event, text(), [this](QKeyEvent* e) {
+        if (acceptKey(e))
+            QLineEdit::keyPressEvent(e);
+        else
+            e->accept();
+    });
 }
 
 } // namespace ui

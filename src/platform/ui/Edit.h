@@ -27,6 +27,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Before a typed key reaches the line edit (after upper-casing and the key filter): false
+    // swallows it.
+    virtual bool acceptKey(QKeyEvent*) { return true; }
 
 private:
     Typing m_typing;

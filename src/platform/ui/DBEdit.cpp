@@ -1,0 +1,119 @@
+#include "DBEdit.h"
+
+#include "platform/data/EditMask.h"
+#include "platform/text/Format.h"
+
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace ui {
+
+DBEdit::DBEdit(QWidget* parent) : Edit(parent), m_link(this)
+{
+    m_link.onDataChange = [this] { showField(); };
+    m_link.onUpdateRecord = [this] { updateRecord(); };
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_modified = true;
+    });
+}
+
+DBEdit::DBEdit(data::DataSource* source, const QString& fieldName, QWidget* parent) : DBEdit(parent)
+{
+    setDataField(fieldName);
+    setDataSource(source);
+}
+
+void DBEdit::showField()
+{
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
+    m_modified = false;
+    const data::Field* f = field();
+    const QString mask = f ? data::EditMask(f->editMask()).qtInputMask() : QString();
+    if (inputMask() != mask)
+        setInputMask(mask);
+    const int length = f && f->isText() && f->size() > 0 ? f->size() : 32767;
+    if (mask.isEmpty() && maxLength() != length)
+        setMaxLength(length); // resets the selection: only when it changes
+    const bool editing = hasFocus() && m_link.canModify();
+    const QString shown = !f ? QString() : (editing || !mask.isEmpty() ? f->editText() : f->displayText());
+    setAlignment(f && f->isNumeric() && !editing ? Qt::AlignRight : Qt::AlignLeft);
+    if (shown != (mask.isEmpty() ? text() : displayText()))
+        setText(shown);
+}
+
+void DBEdit::updateRecord()
+{
+    data::Field* f = field();
+    if (!m_modified || !f || !m_link.isEditing())
+        return;
+    f->setText(inputMask().isEmpty() ? text() : displayText());
+    m_modified = false;
+}
+
+bool isValidChar(const data::Field& field, QChar c)
+{
+    const bool sign = c == '+' || c == '-';
+    switch (field.type()) {
+    case data::FieldType::Integer:
+        return c.isDigit() || sign;
+    case data::FieldType::Float:
+        return c.isDigit() || sign || c == text::formatSettings().decimalSeparator || c == 'E' || c == 'e';
+    case data::FieldType::Decimal:
+    case data::FieldType::Currency:
+        return c.isDigit() || sign || c == text::formatSettings().decimalSeparator;
+    default:
+        return true;
+    }
+}
+
+bool DBEdit::acceptKey(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool types = !typed.isEmpty() && typed.at(0).isPrint();
+    const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+                        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+    if ((!types && !erases) || isReadOnly())
+        return true;
+    if (types && field() && !isValidChar(*field(), typed.at(0)))
+        return false;
+    return m_link.edit();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_modified) {
+        showField();
+        selectAll();
+        event->accept();
+        return;
+    }
+    Edit::keyPressEvent(event);
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event)
+{
+    Edit::focusInEvent(event);
+    showField();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    Edit::focusOutEvent(event);
+    try {
+        updateRecord();
+    } catch (...) {
+        // The value was refused: the focus comes back to the edit, and the error goes on up.
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
+        throw;
+    }
+    showField();
+}
+
+} // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+
+// An edit of one field. It shows the field's display text, and its edit text (or edit mask) while
+// it has the focus; typing into it puts a browsing dataset into edit, and what was typed is written
+// into the field when the focus leaves it or the record is posted. Escape takes back what was typed.
+// Keys a numeric field cannot hold are swallowed.
+//
+//   auto* edtBairro = new ui::DBEdit(&dsBairro, "DES_BAIRRO", panel);
+//   edtBairro->setUpperCase(true);
+
+#include "Edit.h"
+#include "FieldLink.h"
+
+namespace ui {
+
+class DBEdit : public Edit
+{
+    Q_OBJECT
+
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    DBEdit(data::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
+
+    data::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
+    const QString& dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    data::Field* field() const { return m_link.field(); }
+
+    bool isModified() const { return m_modified; }
+    // Writes what was typed into the field, when the dataset is being edited.
+    void updateRecord();
+
+protected:
+    bool acceptKey(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+
+    FieldLink m_link;
+    bool m_modified = false;
+    bool m_loading = false;
+};
+
+// Whether a field can hold a typed character (numeric fields take digits, signs and the decimal
+// separator only).
+bool isValidChar(const data::Field& field, QChar c);
+
+} // namespace ui

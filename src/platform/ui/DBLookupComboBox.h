@@ -1,0 +1,70 @@
+#pragma once
+
+// A drop-down list of the rows of a list dataset that sets a key. Bound to a field, it shows the
+// row whose key the field holds and writes the key of the row chosen (putting a browsing dataset
+// into edit); without a field it keeps the key itself (keyValue). Whenever the key is shown or
+// chosen the list dataset moves to its row, so controls of the list show the chosen row. Delete
+// or Backspace clears the key. With several list fields the drop-down shows them all and the
+// combo the first.
+//
+//   auto* cbx = new ui::DBLookupComboBox(panel);
+//   cbx->setDataSource(&dsCidade);  cbx->setDataField("COD_UF");
+//   cbx->setListSource(&dsUF);  cbx->setKeyField("COD_UF");  cbx->setListField("DES_NOM");
+
+#include "FieldLink.h"
+#include "LookupList.h"
+
+#include <QComboBox>
+
+namespace ui {
+
+class DBLookupComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+
+    data::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
+    const QString& dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    data::Field* field() const { return m_link.field(); }
+
+    data::DataSource* listSource() const { return m_list.listSource(); }
+    void setListSource(data::DataSource* source) { m_list.setListSource(source); }
+    const QString& keyField() const { return m_list.keyField(); }
+    void setKeyField(const QString& names) { m_list.setKeyField(names); }
+    const QString& listField() const { return m_list.listField(); }
+    void setListField(const QString& names) { m_list.setListField(names); }
+
+    db::Value keyValue() const;
+    void setKeyValue(const db::Value& key);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on) { m_readOnly = on; }
+    void setDropDownWidth(int pixels);
+
+    // Chooses the list row as the user would (row -1 clears the key).
+    void choose(int row);
+
+    void showPopup() override;
+
+signals:
+    void dropDown(); // before the list drops down
+    void keyValueChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showKey();
+    void setupView();
+
+    FieldLink m_link;
+    LookupList m_list;
+    db::Value m_keyValue; // without a field
+    bool m_readOnly = false;
+    bool m_loading = false;
+};
+
+} // namespace ui

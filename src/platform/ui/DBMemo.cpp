@@ -1,0 +1,73 @@
+#include "DBMemo.h"
+
+#include <QKeyEvent>
+#include <QScopeGuard>
+
+namespace ui {
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this)
+{
+    m_link.onDataChange = [this] { showField(); };
+    m_link.onUpdateRecord = [this] { updateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_modified = true;
+    });
+}
+
+DBMemo::DBMemo(data::DataSource* source, const QString& fieldName, QWidget* parent) : DBMemo(parent)
+{
+    setDataField(fieldName);
+    setDataSource(source);
+}
+
+void DBMemo::showField()
+{
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
+    m_modified = false;
+    const QString shown = field() ? field()->asString() : QString();
+    if (shown != toPlainText())
+        setPlainText(shown);
+}
+
+void DBMemo::updateRecord()
+{
+    if (!m_modified || !field() || !m_link.isEditing())
+        return;
+    field()->setText(toPlainText());
+    m_modified = false;
+}
+
+bool DBMemo::acceptKey(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == '\r');
+    const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
+                        event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
+    if ((!types && !erases) || isReadOnly())
+        return true;
+    const data::Field* f = field();
+    if (types && f && f->isText() && f->size() > 0 &&
+        toPlainText().size() - textCursor().selectedText().size() >= f->size())
+        return false;
+    return m_link.edit();
+}
+
+void DBMemo::keyPressEvent(QKeyEvent* event)
+{
+    m_typing.press(event, toPlainText(), [this](QKeyEvent* e) {
+        if (acceptKey(e))
+            QPlainTextEdit::keyPressEvent(e);
+        else
+            e->accept();
+    });
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    updateRecord();
+}
+
+} // namespace ui

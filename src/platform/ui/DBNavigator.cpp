@@ -1,0 +1,111 @@
+#include "DBNavigator.h"
+
+#include "Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace ui {
+
+DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
+{
+    static const char* const glyphs[ButtonCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✗", "↻"};
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto* b = new QToolButton(this);
+        b->setText(QString::fromUtf8(glyphs[i]));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(28);
+        layout->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
+        m_buttons[i] = b;
+    }
+    updateButtons();
+}
+
+void DBNavigator::setDataSource(data::DataSource* source)
+{
+    for (const auto& c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        using S = data::DataSource;
+        for (auto signal : {&S::dataSetChanged, &S::stateChanged, &S::dataChanged, &S::scrolled})
+            m_connections << connect(source, signal, this, &DBNavigator::updateButtons);
+    }
+    updateButtons();
+}
+
+void DBNavigator::setVisibleButtons(const QList<Button>& buttons)
+{
+    for (int i = 0; i < ButtonCount; ++i)
+        m_buttons[i]->setVisible(buttons.contains(Button(i)));
+}
+
+void DBNavigator::setHints(const QStringList& hints)
+{
+    for (int i = 0; i < ButtonCount && i < hints.size(); ++i)
+        m_buttons[i]->setToolTip(hints[i]);
+}
+
+void DBNavigator::updateButtons()
+{
+    data::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    const bool active = ds && ds->isActive() && isEnabled();
+    const bool editing = active && ds->isEditing();
+    const bool up = active && !ds->bof();
+    const bool down = active && !ds->eof();
+    const bool enabled[ButtonCount] = {
+        up, up, down, down, active, active && !ds->isEmpty(), active && !editing, editing, editing, active};
+    for (int i = 0; i < ButtonCount; ++i)
+        m_buttons[i]->setEnabled(enabled[i]);
+}
+
+void DBNavigator::click(Button b)
+{
+    data::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    if (ds && ds->isActive()) {
+        switch (b) {
+        case First:
+            ds->first();
+            break;
+        case Prior:
+            ds->prior();
+            break;
+        case Next:
+            ds->next();
+            break;
+        case Last:
+            ds->last();
+            break;
+        case Insert:
+            ds->insert();
+            break;
+        case Delete:
+            if (!m_confirmDelete ||
+                messageBox("Excluir o registro?", Icon::Question, Buttons::OkCancel) == ModalResult::Ok)
+                ds->remove();
+            break;
+        case Edit:
+            ds->edit();
+            break;
+        case Post:
+            if (ds->isEditing())
+                ds->post();
+            break;
+        case Cancel:
+            if (ds->isEditing())
+                ds->cancel();
+            break;
+        case Refresh:
+            ds->refresh();
+            break;
+        }
+    }
+    emit clicked(b);
+}
+
+} // namespace ui

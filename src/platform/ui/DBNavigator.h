@@ -1,0 +1,66 @@
+#pragma once
+
+// The record buttons of a dataset: first, prior, next, last, insert, delete, edit, post, cancel
+// and refresh. click(button) does exactly what clicking that button does, shown or not, and then
+// emits clicked (so handlers that run after a button's action run for key-driven clicks too).
+//
+//   nav->setDataSource(&dsBairro);
+//   nav->setVisibleButtons({First, Prior, Next, Last, Insert, Edit, Post, Cancel});
+//   nav->click(ui::DBNavigator::Insert);          // F5
+
+#include "platform/data/DataSource.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QToolButton;
+
+namespace ui {
+
+class DBNavigator : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Button
+    {
+        First,
+        Prior,
+        Next,
+        Last,
+        Insert,
+        Delete,
+        Edit,
+        Post,
+        Cancel,
+        Refresh
+    };
+    Q_ENUM(Button)
+    static constexpr int ButtonCount = 10;
+
+    explicit DBNavigator(QWidget* parent = nullptr);
+
+    data::DataSource* dataSource() const { return m_source; }
+    void setDataSource(data::DataSource* source);
+    void setVisibleButtons(const QList<Button>& buttons);
+    // One hint per button, in button order.
+    void setHints(const QStringList& hints);
+    bool confirmDelete() const { return m_confirmDelete; }
+    void setConfirmDelete(bool on) { m_confirmDelete = on; }
+    QToolButton* button(Button b) const { return m_buttons[b]; }
+
+    void click(Button b);
+
+signals:
+    void clicked(ui::DBNavigator::Button button);
+
+private:
+    void updateButtons();
+
+    QPointer<data::DataSource> m_source;
+    QList<QMetaObject::Connection> m_connections;
+    QToolButton* m_buttons[ButtonCount];
+    bool m_confirmDelete = true;
+};
+
+} // namespace ui

@@ -1,0 +1,16 @@
+#include "DBText.h"
+
+namespace ui {
+
+DBText::DBText(QWidget* parent) : QLabel(parent), m_link(this)
+{
+    m_link.onDataChange = [this] { setText(m_link.field() ? m_link.field()->displayText() : QString()); };
+}
+
+DBText::DBText(data::DataSource* source, const QString& fieldName, QWidget* parent) : DBText(parent)
+{
+    setDataField(fieldName);
+    setDataSource(source);
+}
+
+} // namespace ui
