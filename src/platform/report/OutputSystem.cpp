@@ -56,17 +56,9 @@ bool OutputSystem::run(const ReportLayout& report, const Engine::ConnectionLooku
         preview.showModal();
         break;
     }
-    case Destination::Printer: {
-        const QString previous = std::exchange(m_printerName, printer);
-        try {
-            print(document, copies);
-        } catch (...) {
-            m_printerName = previous;
-            throw;
-        }
-        m_printerName = previous;
+    case Destination::Printer:
+        print(document, copies, printer);
         break;
-    }
     case Destination::File:
         savePdf(document, fileName);
         break;
@@ -84,10 +76,11 @@ ui::FileRequest OutputSystem::pdfFileRequest(const Texts& texts, const QString& 
     return request;
 }
 
-void OutputSystem::configurePrinter(QPrinter& printer, int copies) const
+void OutputSystem::configurePrinter(QPrinter& printer, int copies, const QString& printerName) const
 {
-    if (!m_printerName.isEmpty())
-        printer.setPrinterName(m_printerName);
+    const QString name = printerName.isEmpty() ? m_printerName : printerName;
+    if (!name.isEmpty())
+        printer.setPrinterName(name);
     if (!m_printToFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_printToFile);
@@ -96,10 +89,10 @@ void OutputSystem::configurePrinter(QPrinter& printer, int copies) const
     printer.setCopyCount(copies);
 }
 
-void OutputSystem::print(const Document& document, int copies)
+void OutputSystem::print(const Document& document, int copies, const QString& printerName)
 {
     QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(printer, copies);
+    configurePrinter(printer, copies, printerName);
     if (!printer.isValid())
         throw Error(
             QStringLiteral("Nenhuma impressora disponível para imprimir o relatório %1").arg(document.title));

@@ -67,13 +67,14 @@ public:
     bool run(const ReportLayout& report, const Engine::ConnectionLookup& connections);
 
     // The outputs, also used by the preview window.
-    void print(const Document& document, int copies = 1);
+    // To the named printer (empty: printerName()).
+    void print(const Document& document, int copies = 1, const QString& printer = {});
     void print(const Document& document, QPrinter& printer);
     void savePdf(const Document& document, const QString& fileName);
     // The save dialog's request for a PDF file.
     static ui::FileRequest pdfFileRequest(const Texts& texts, const QString& fileName);
     // The printer a report goes to without asking.
-    void configurePrinter(QPrinter& printer, int copies) const;
+    void configurePrinter(QPrinter& printer, int copies, const QString& printerName = {}) const;
 
 signals:
     void status(const QString& text);

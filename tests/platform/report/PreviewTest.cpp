@@ -94,6 +94,8 @@ TEST_F(PreviewTest, PreviewPagesZoomsAndSavesThePdf)
 
         dialogs.answerFile(dir.filePath("salvo.pdf"));
         trigger(*w, "savePdf");
+        output.setPrintToFile(dir.filePath("impresso.pdf")); // no setup: straight to the printer
+        trigger(*w, "print");
         trigger(*w, "close");
     });
     EXPECT_TRUE(run());
@@ -104,6 +106,7 @@ TEST_F(PreviewTest, PreviewPagesZoomsAndSavesThePdf)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].contains("Página 3"));
     EXPECT_TRUE(pages[2].contains("Linha 12"));
+    EXPECT_EQ(pdfPages(dir.filePath("impresso.pdf")), pages);
 }
 
 TEST_F(PreviewTest, ScreenPageHasItsTextsAtTheirMillimetres)
