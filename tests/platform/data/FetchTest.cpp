@@ -1,0 +1,189 @@
+// Client datasets reading through providers: packets, command texts, parameters, data requests.
+#include "DataTestSupport.h"
+#include "platform/data/Error.h"
+#include "platform/db/Statement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FetchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cn.execute("create table DT_BAIRRO (COD_BAIRRO integer not null primary key, DES_BAIRRO varchar(40), "
+                   "COD_CIDADE integer, DES_FAX varchar(13), IMAGEM blob sub_type 0)");
+        for (int i = 1; i <= 7; ++i)
+            cn.execute("insert into DT_BAIRRO (COD_BAIRRO, DES_BAIRRO, COD_CIDADE) values (?, ?, ?)",
+                       {i, QString("BAIRRO %1").arg(i), i % 2 ? 10 : 20});
+    }
+    TestDatabase db{TestDatabase::Seed::Base};
+    db::Connection& cn = db.connection();
+};
+
+} // namespace
+
+TEST_F(FetchTest, PacketsOfZeroOneSomeOrAllRows)
+{
+    struct Case
+    {
+        int packet;
+        int afterOpen;
+        bool complete;
+    } cases[] = {{0, 0, false}, {1, 1, false}, {3, 3, false}, {7, 7, false}, {-1, 7, true}};
+    for (const Case& c : cases) {
+        Chain chain(cn, "Select * from DT_BAIRRO order by COD_BAIRRO");
+        data::ClientDataSet& cds = chain.cds;
+        cds.setPacketRecords(c.packet);
+        cds.open();
+        EXPECT_EQ(cds.recordCount(), c.afterOpen) << c.packet;
+        EXPECT_EQ(cds.isComplete(), c.complete) << c.packet;
+        EXPECT_EQ(cds.fieldCount(), 5); // the structure comes even without rows
+        if (c.packet == 0) {
+            cds.last();
+            EXPECT_EQ(cds.recordCount(), 0); // structure only: nothing more is fetched
+            continue;
+        }
+        int walked = 0;
+        for (cds.first(); !cds.eof(); cds.next())
+            EXPECT_EQ(cds.field("COD_BAIRRO").asInteger(), ++walked); // further packets on demand
+        EXPECT_EQ(walked, 7) << c.packet;
+        EXPECT_EQ(cds.recordCount(), 7);
+        EXPECT_TRUE(cds.isComplete());
+    }
+}
+
+TEST_F(FetchTest, FetchingOnGoesOnWhenAnotherClientUsedTheSharedStatement)
+{
+    data::SqlDataSet sds(&cn, "Select * from DT_BAIRRO order by COD_BAIRRO", "SdsBairro");
+    data::Provider a(&sds), b(&sds);
+    data::ClientDataSet first(&a), second(&b);
+    first.setPacketRecords(2);
+    second.setPacketRecords(3);
+    first.open();
+    second.open();
+    EXPECT_EQ(first.getNextPacket(), 2);
+    EXPECT_EQ(column(first, "COD_BAIRRO").join(','), "1,2,3,4");
+    first.last();
+    EXPECT_EQ(column(first, "COD_BAIRRO").join(','), "1,2,3,4,5,6,7");
+    EXPECT_EQ(second.getNextPacket(), 3);
+}
+
+TEST_F(FetchTest, CommandTextWithParametersFromTheClient)
+{
+    Chain chain(cn, "Select * from DT_BAIRRO", "SQL");
+    data::ClientDataSet& cds = chain.cds;
+    cds.setCommandText("select COD_BAIRRO from DT_BAIRRO where COD_CIDADE = :COD_CIDADE order by 1");
+    EXPECT_THROW(cds.open(), data::Error); // the provider does not take command texts
+    chain.dsp.setOptions({.allowCommandText = true});
+    cds.params().param("COD_CIDADE").setValue(20);
+    cds.open();
+    EXPECT_EQ(column(cds, "COD_BAIRRO").join(','), "2,4,6");
+    cds.close();
+    cds.params().param("cod_cidade").setAsString("10"); // set as text on an integer parameter
+    cds.open();
+    EXPECT_EQ(cds.recordCount(), 4);
+    cds.close();
+    cds.params().clearValues(); // an unset parameter is NULL: no row
+    cds.open();
+    EXPECT_TRUE(cds.isEmpty());
+    cds.close();
+
+    cds.setCommandText("delete from DT_BAIRRO where COD_BAIRRO > :LIMITE");
+    cds.params().param("LIMITE").setValue(5);
+    EXPECT_EQ(cds.execute(), 2);
+    EXPECT_EQ(db.count("DT_BAIRRO"), 5);
+    // The statement stays on the shared SQL dataset for the next reader.
+    EXPECT_EQ(chain.sds.commandText(), "delete from DT_BAIRRO where COD_BAIRRO > :LIMITE");
+}
+
+TEST_F(FetchTest, ClientParametersReachTheProvidersStatement)
+{
+    Chain chain(cn, "Select * from DT_BAIRRO where COD_CIDADE = :COD_CIDADE and COD_BAIRRO > :DESDE");
+    chain.cds.params().param("COD_CIDADE").setValue(10); // the names come from the SQL dataset
+    chain.cds.params().at(1).setValue(3);
+    chain.cds.open();
+    EXPECT_EQ(column(chain.cds, "COD_BAIRRO").join(','), "5,7");
+}
+
+TEST_F(FetchTest, ADataRequestReplacesTheRowsWithTheAnswer)
+{
+    Chain chain(cn, "Select * from DT_BAIRRO", "Consulta");
+    auto g = chain.dsp.onDataRequest.install([&](data::Provider&, const db::Value& condition) {
+        chain.sds.close();
+        chain.sds.setCommandText(condition.isNull()
+                                     ? " Select * from DT_BAIRRO"
+                                     : " Select * from DT_BAIRRO Where " + condition.toString());
+    });
+    chain.cds.setPacketRecords(2);
+    chain.cds.open();
+    chain.cds.close();
+    chain.cds.setData(chain.cds.dataRequest("COD_CIDADE = 20"));
+    EXPECT_EQ(chain.cds.recordCount(), 3); // all of the answer in one packet
+    EXPECT_EQ(chain.cds.field("DES_BAIRRO").asString(), "BAIRRO 2");
+
+    // A copy of the data detached from its provider.
+    data::ClientDataSet copy;
+    copy.setData(chain.cds.data());
+    EXPECT_EQ(copy.recordCount(), 3);
+    copy.last();
+    EXPECT_EQ(copy.field("COD_BAIRRO").asInteger(), 6);
+    EXPECT_EQ(copy.provider(), nullptr);
+}
+
+TEST_F(FetchTest, PersistentFieldsComeFromTheDatabaseBeforeTheFirstOpen)
+{
+    Chain chain(cn, "Select * from DT_BAIRRO");
+    data::ClientDataSet& cds = chain.cds;
+    cds.field("COD_BAIRRO").setDisplayLabel(QString::fromUtf8("Código")).setRequired(true);
+    EXPECT_EQ(cds.field("DES_FAX").size(), 13);
+    EXPECT_TRUE(cds.field("COD_BAIRRO").providerFlags().inKey); // the table's primary key
+    EXPECT_FALSE(cds.field("IMAGEM").providerFlags().inWhere);  // blobs never locate a row
+    cds.removeField("COD_CIDADE");                              // a column the dataset does not show
+    cds.open();
+    EXPECT_EQ(cds.fieldCount(), 4);
+    EXPECT_EQ(cds.findField("COD_CIDADE"), nullptr);
+    EXPECT_EQ(cds.field("COD_BAIRRO").displayLabel(), QString::fromUtf8("Código"));
+    cds.close();
+    EXPECT_EQ(cds.fieldCount(), 4); // persistent fields stay when closed
+}
+
+TEST_F(FetchTest, ASqlDatasetReadsForwardsAndRunsStatements)
+{
+    data::SqlDataSet sds(&cn, "Select * from DT_BAIRRO where COD_BAIRRO = :COD");
+    sds.params().param("COD").setValue(3);
+    sds.open();
+    EXPECT_EQ(sds.field("DES_BAIRRO").asString(), "BAIRRO 3");
+    sds.next();
+    EXPECT_TRUE(sds.eof());
+    sds.close();
+    sds.params().param("COD").setValue(4);
+    sds.open(); // reopened: the switch is read again
+    EXPECT_EQ(sds.field("DES_BAIRRO").asString(), "BAIRRO 4");
+    EXPECT_THROW(sds.edit(), data::Error);
+
+    data::SqlDataSet exec(&cn, "update DT_BAIRRO set DES_FAX = :FAX where COD_CIDADE = :CID");
+    exec.params().at(0).setValue("(62)3333-4444");
+    exec.params().at(1).setValue(20);
+    EXPECT_EQ(exec.execSql(), 3);
+    exec.setCommandText("delete from DT_BAIRRO where COD_BAIRRO = 99");
+    EXPECT_EQ(exec.execSql(), 0);
+}
+
+TEST(ProviderTableTest, TheTableOfASelect)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Select * from BAIRRO", "BAIRRO"},
+        {"select * from vwanalisapedido;", "VWANALISAPEDIDO"},
+        {"/*  SQL Romaneio Cidade */\r\nSELECT a.X, (select max(Y) from B) as M\r\nFROM pedido_cab a where "
+         "1=1",
+         "PEDIDO_CAB"},
+        {"SELECT COD_PEDIDO, DATA_PEDIDO FROM PEDIDO_HIST", "PEDIDO_HIST"},
+        {" SELECT * FROM CONTA_RECEBER  WHERE DES = 'from X' AND COD_NOSSO_NUMERO IS NULL", "CONTA_RECEBER"},
+        {"select * from \"Mixed\"", "Mixed"},
+        {"execute procedure X", ""},
+    };
+    for (const auto& [sql, table] : cases)
+        EXPECT_EQ(data::Provider::tableName(sql), table) << sql;
+}
