@@ -2,7 +2,8 @@
 
 namespace ui {
 
-DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent), m_link(this)
+DBCheckBox::DBCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), FieldBinding(this)
 {
     m_link.onDataChange = [this] { showField(); };
 }
@@ -11,8 +12,7 @@ DBCheckBox::DBCheckBox(const QString& caption, data::DataSource* source, const Q
                        QWidget* parent)
     : DBCheckBox(caption, parent)
 {
-    setDataField(fieldName);
-    setDataSource(source);
+    bind(source, fieldName);
 }
 
 void DBCheckBox::setValues(const QString& checked, const QString& unchecked)

@@ -13,7 +13,7 @@
 
 namespace ui {
 
-class DBCheckBox : public QCheckBox
+class DBCheckBox : public QCheckBox, public FieldBinding
 {
     Q_OBJECT
 
@@ -22,11 +22,6 @@ public:
     DBCheckBox(const QString& caption, data::DataSource* source, const QString& fieldName,
                QWidget* parent = nullptr);
 
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    data::Field* field() const { return m_link.field(); }
     void setValues(const QString& checked, const QString& unchecked);
 
 protected:
@@ -35,7 +30,6 @@ protected:
 private:
     void showField();
 
-    FieldLink m_link;
     QString m_checked = "True";
     QString m_unchecked = "False";
 };

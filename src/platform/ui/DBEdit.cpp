@@ -9,7 +9,7 @@
 
 namespace ui {
 
-DBEdit::DBEdit(QWidget* parent) : Edit(parent), m_link(this)
+DBEdit::DBEdit(QWidget* parent) : Edit(parent), FieldBinding(this)
 {
     m_link.onDataChange = [this] { showField(); };
     m_link.onUpdateRecord = [this] { updateRecord(); };
@@ -21,8 +21,7 @@ DBEdit::DBEdit(QWidget* parent) : Edit(parent), m_link(this)
 
 DBEdit::DBEdit(data::DataSource* source, const QString& fieldName, QWidget* parent) : DBEdit(parent)
 {
-    setDataField(fieldName);
-    setDataSource(source);
+    bind(source, fieldName);
 }
 
 void DBEdit::showField()

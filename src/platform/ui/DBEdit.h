@@ -13,19 +13,13 @@
 
 namespace ui {
 
-class DBEdit : public Edit
+class DBEdit : public Edit, public FieldBinding
 {
     Q_OBJECT
 
 public:
     explicit DBEdit(QWidget* parent = nullptr);
     DBEdit(data::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
-
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    data::Field* field() const { return m_link.field(); }
 
     bool isModified() const { return m_modified; }
     // Writes what was typed into the field, when the dataset is being edited.
@@ -40,7 +34,6 @@ protected:
 private:
     void showField();
 
-    FieldLink m_link;
     bool m_modified = false;
     bool m_loading = false;
 };

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), m_link(this), m_list(this)
+DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FieldBinding(this), m_list(this)
 {
     setModel(m_list.model());
     m_link.onDataChange = [this] { showKey(); };

@@ -18,18 +18,12 @@
 
 namespace ui {
 
-class DBLookupComboBox : public QComboBox
+class DBLookupComboBox : public QComboBox, public FieldBinding
 {
     Q_OBJECT
 
 public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
-
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    data::Field* field() const { return m_link.field(); }
 
     data::DataSource* listSource() const { return m_list.listSource(); }
     void setListSource(data::DataSource* source) { m_list.setListSource(source); }
@@ -60,7 +54,6 @@ private:
     void showKey();
     void setupView();
 
-    FieldLink m_link;
     LookupList m_list;
     db::Value m_keyValue; // without a field
     bool m_readOnly = false;

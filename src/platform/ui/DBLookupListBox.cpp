@@ -4,7 +4,7 @@
 
 namespace ui {
 
-DBLookupListBox::DBLookupListBox(QWidget* parent) : QListView(parent), m_link(this), m_list(this)
+DBLookupListBox::DBLookupListBox(QWidget* parent) : QListView(parent), FieldBinding(this), m_list(this)
 {
     setModel(m_list.model());
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -11,18 +11,13 @@
 
 namespace ui {
 
-class DBLookupListBox : public QListView
+class DBLookupListBox : public QListView, public FieldBinding
 {
     Q_OBJECT
 
 public:
     explicit DBLookupListBox(QWidget* parent = nullptr);
 
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    data::Field* field() const { return m_link.field(); }
     void setListSource(data::DataSource* source) { m_list.setListSource(source); }
     void setKeyField(const QString& names) { m_list.setKeyField(names); }
     void setListField(const QString& names) { m_list.setListField(names); }
@@ -33,7 +28,6 @@ protected:
 private:
     void showKey();
 
-    FieldLink m_link;
     LookupList m_list;
     bool m_loading = false;
 };

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this)
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBinding(this)
 {
     m_link.onDataChange = [this] { showField(); };
     m_link.onUpdateRecord = [this] { updateRecord(); };
@@ -17,8 +17,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(this)
 
 DBMemo::DBMemo(data::DataSource* source, const QString& fieldName, QWidget* parent) : DBMemo(parent)
 {
-    setDataField(fieldName);
-    setDataSource(source);
+    bind(source, fieldName);
 }
 
 void DBMemo::showField()

@@ -11,7 +11,7 @@
 
 namespace ui {
 
-class DBMemo : public QPlainTextEdit
+class DBMemo : public QPlainTextEdit, public FieldBinding
 {
     Q_OBJECT
 
@@ -19,11 +19,6 @@ public:
     explicit DBMemo(QWidget* parent = nullptr);
     DBMemo(data::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
 
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    data::Field* field() const { return m_link.field(); }
     void setUpperCase(bool on) { m_typing.upperCase = on; }
     void updateRecord();
 
@@ -35,7 +30,6 @@ private:
     void showField();
     bool acceptKey(QKeyEvent* event);
 
-    FieldLink m_link;
     Typing m_typing;
     bool m_modified = false;
     bool m_loading = false;

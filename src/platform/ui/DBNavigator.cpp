@@ -7,8 +7,10 @@
 
 namespace ui {
 
-DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
+DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent), m_link(this)
 {
+    m_link.onDataSetChange = m_link.onStateChange = m_link.onDataChange =
+        m_link.onScroll = [this] { updateButtons(); };
     static const char* const glyphs[ButtonCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✓", "✗", "↻"};
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -21,20 +23,6 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
         layout->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
         m_buttons[i] = b;
-    }
-    updateButtons();
-}
-
-void DBNavigator::setDataSource(data::DataSource* source)
-{
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    m_source = source;
-    if (source) {
-        using S = data::DataSource;
-        for (auto signal : {&S::dataSetChanged, &S::stateChanged, &S::dataChanged, &S::scrolled})
-            m_connections << connect(source, signal, this, &DBNavigator::updateButtons);
     }
     updateButtons();
 }
@@ -53,7 +41,7 @@ void DBNavigator::setHints(const QStringList& hints)
 
 void DBNavigator::updateButtons()
 {
-    data::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    data::DataSet* ds = m_link.dataSet();
     const bool active = ds && ds->isActive() && isEnabled();
     const bool editing = active && ds->isEditing();
     const bool up = active && !ds->bof();
@@ -66,7 +54,7 @@ void DBNavigator::updateButtons()
 
 void DBNavigator::click(Button b)
 {
-    data::DataSet* ds = m_source ? m_source->dataSet() : nullptr;
+    data::DataSet* ds = m_link.dataSet();
     if (ds && ds->isActive()) {
         switch (b) {
         case First:

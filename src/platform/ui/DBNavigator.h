@@ -8,9 +8,8 @@
 //   nav->setVisibleButtons({First, Prior, Next, Last, Insert, Edit, Post, Cancel});
 //   nav->click(ui::DBNavigator::Insert);          // F5
 
-#include "platform/data/DataSource.h"
+#include "DataLink.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QToolButton;
@@ -40,8 +39,8 @@ public:
 
     explicit DBNavigator(QWidget* parent = nullptr);
 
-    data::DataSource* dataSource() const { return m_source; }
-    void setDataSource(data::DataSource* source);
+    data::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
     void setVisibleButtons(const QList<Button>& buttons);
     // One hint per button, in button order.
     void setHints(const QStringList& hints);
@@ -57,8 +56,7 @@ signals:
 private:
     void updateButtons();
 
-    QPointer<data::DataSource> m_source;
-    QList<QMetaObject::Connection> m_connections;
+    DataLink m_link;
     QToolButton* m_buttons[ButtonCount];
     bool m_confirmDelete = true;
 };

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-DBRadioGroup::DBRadioGroup(const QString& title, QWidget* parent) : RadioGroup(title, parent), m_link(this)
+DBRadioGroup::DBRadioGroup(const QString& title, QWidget* parent)
+    : RadioGroup(title, parent), FieldBinding(this)
 {
     m_link.onDataChange = [this] { showField(); };
     connect(this, &RadioGroup::itemIndexChanged, this, &DBRadioGroup::chosen);
@@ -14,8 +15,7 @@ DBRadioGroup::DBRadioGroup(const QString& title, data::DataSource* source, const
                            QWidget* parent)
     : DBRadioGroup(title, parent)
 {
-    setDataField(fieldName);
-    setDataSource(source);
+    bind(source, fieldName);
 }
 
 void DBRadioGroup::setValues(const QStringList& values)

@@ -13,7 +13,7 @@
 
 namespace ui {
 
-class DBRadioGroup : public RadioGroup
+class DBRadioGroup : public RadioGroup, public FieldBinding
 {
     Q_OBJECT
 
@@ -22,11 +22,6 @@ public:
     DBRadioGroup(const QString& title, data::DataSource* source, const QString& fieldName,
                  QWidget* parent = nullptr);
 
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-    data::Field* field() const { return m_link.field(); }
     const QStringList& values() const { return m_values; }
     void setValues(const QStringList& values);
     // The value of an item (its text when no values are given).
@@ -36,7 +31,6 @@ private:
     void showField();
     void chosen(int index);
 
-    FieldLink m_link;
     QStringList m_values;
     bool m_loading = false;
 };

@@ -2,15 +2,14 @@
 
 namespace ui {
 
-DBText::DBText(QWidget* parent) : QLabel(parent), m_link(this)
+DBText::DBText(QWidget* parent) : QLabel(parent), FieldBinding(this)
 {
     m_link.onDataChange = [this] { setText(m_link.field() ? m_link.field()->displayText() : QString()); };
 }
 
 DBText::DBText(data::DataSource* source, const QString& fieldName, QWidget* parent) : DBText(parent)
 {
-    setDataField(fieldName);
-    setDataSource(source);
+    bind(source, fieldName);
 }
 
 } // namespace ui

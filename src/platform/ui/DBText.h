@@ -8,7 +8,7 @@
 
 namespace ui {
 
-class DBText : public QLabel
+class DBText : public QLabel, public FieldBinding
 {
     Q_OBJECT
 
@@ -16,13 +16,7 @@ public:
     explicit DBText(QWidget* parent = nullptr);
     DBText(data::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
 
-    data::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
-    const QString& dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& name) { m_link.setFieldName(name); }
-
 private:
-    FieldLink m_link;
 };
 
 } // namespace ui

@@ -5,74 +5,44 @@
 
 namespace ui {
 
-FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control) {}
-
-void FieldLink::setDataSource(data::DataSource* source)
+FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control), m_data(this)
 {
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    m_source = source;
-    if (source) {
-        using S = data::DataSource;
-        m_connections << connect(source, &S::dataSetChanged, this, &FieldLink::dataChange)
-                      << connect(source, &S::dataChanged, this, &FieldLink::dataChange)
-                      << connect(source, &S::scrolled, this, &FieldLink::dataChange)
-                      << connect(source, &S::fieldChanged, this,
-                                 [this](data::Field* f) {
-                                     if (!f || f == field())
-                                         dataChange();
-                                 })
-                      << connect(source, &S::stateChanged, this,
-                                 [this] {
-                                     if (onStateChange)
-                                         onStateChange();
-                                     dataChange();
-                                 })
-                      << connect(source, &S::updateRecord, this,
-                                 [this] {
-                                     if (onUpdateRecord && field())
-                                         onUpdateRecord();
-                                 })
-                      << connect(source, &S::focusRequested, this, [this](data::Field* f) {
-                             if (f && f == field())
-                                 focus(m_control);
-                         });
-        connect(source, &QObject::destroyed, this, [this] { setDataSource(nullptr); });
-    }
-    if (onStateChange)
-        onStateChange();
-    dataChange();
+    m_data.onDataSetChange = [this] { changed(true); };
+    m_data.onStateChange = [this] { changed(true); };
+    m_data.onDataChange = [this] { changed(false); };
+    m_data.onScroll = [this] { changed(false); };
+    m_data.onFieldChange = [this](data::Field* f) {
+        if (!f || f == field())
+            changed(false);
+    };
+    m_data.onUpdateRecord = [this] {
+        if (onUpdateRecord && field())
+            onUpdateRecord();
+    };
+    m_data.onFocusRequest = [this](data::Field* f) {
+        if (f && f == field())
+            focus(m_control);
+    };
 }
 
 void FieldLink::setFieldName(const QString& name)
 {
     m_fieldName = name;
-    if (onStateChange)
-        onStateChange();
-    dataChange();
+    changed(true);
 }
 
-void FieldLink::dataChange()
+void FieldLink::changed(bool state)
 {
+    if (state && onStateChange)
+        onStateChange();
     if (onDataChange)
         onDataChange();
-}
-
-data::DataSet* FieldLink::dataSet() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
 }
 
 data::Field* FieldLink::field() const
 {
     data::DataSet* ds = dataSet();
     return ds && ds->isActive() && !m_fieldName.isEmpty() ? ds->findField(m_fieldName) : nullptr;
-}
-
-bool FieldLink::isEditing() const
-{
-    return dataSet() && dataSet()->isEditing();
 }
 
 bool FieldLink::canModify() const

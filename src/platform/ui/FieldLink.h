@@ -2,17 +2,13 @@
 
 // What ties a data-aware widget to one field of the dataset behind a data source: the widget
 // learns when to show the field again, when the dataset's state changes, when to write what was
-// typed (before a post) and when the field asks for the focus.
+// typed (before a post), and the widget takes the focus when the field asks for it.
 //
 //   m_link.setDataSource(ds);  m_link.setFieldName("DES_BAIRRO");
 //   m_link.onDataChange = [this] { showField(); };
 //   if (m_link.edit()) m_link.field()->setText(text());
 
-#include "platform/data/DataSource.h"
-
-#include <QObject>
-#include <QPointer>
-#include <functional>
+#include "DataLink.h"
 
 class QWidget;
 
@@ -25,16 +21,16 @@ class FieldLink : public QObject
 public:
     explicit FieldLink(QWidget* control);
 
-    data::DataSource* dataSource() const { return m_source; }
-    void setDataSource(data::DataSource* source);
+    data::DataSource* dataSource() const { return m_data.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_data.setDataSource(source); }
     const QString& fieldName() const { return m_fieldName; }
     void setFieldName(const QString& name);
 
-    data::DataSet* dataSet() const;
+    data::DataSet* dataSet() const { return m_data.dataSet(); }
     // The bound field: nullptr while unbound, closed or without a field of that name.
     data::Field* field() const;
-    bool isEditing() const;
-    // Whether the field can take a value: bound, active, the field not read-only.
+    bool isEditing() const { return m_data.isEditing(); }
+    // Whether the field can take a value: bound, active, a field that holds data.
     bool canModify() const;
     // Puts a browsing dataset into edit; true when the field can then take a value.
     bool edit();
@@ -47,12 +43,33 @@ public:
     static void focus(QWidget* widget);
 
 private:
-    void dataChange();
+    void changed(bool state);
 
     QWidget* m_control;
-    QPointer<data::DataSource> m_source;
+    DataLink m_data;
     QString m_fieldName;
-    QList<QMetaObject::Connection> m_connections;
+};
+
+// The data source and field of a data-aware widget.
+class FieldBinding
+{
+public:
+    data::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
+    const QString& dataField() const { return m_link.fieldName(); }
+    void setDataField(const QString& name) { m_link.setFieldName(name); }
+    data::Field* field() const { return m_link.field(); }
+
+protected:
+    explicit FieldBinding(QWidget* control) : m_link(control) {}
+    // Binds after the widget has set its handlers.
+    void bind(data::DataSource* source, const QString& fieldName)
+    {
+        setDataField(fieldName);
+        setDataSource(source);
+    }
+
+    FieldLink m_link;
 };
 
 } // namespace ui

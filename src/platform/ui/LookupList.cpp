@@ -2,25 +2,14 @@
 
 namespace ui {
 
-LookupList::LookupList(QObject* parent) : QObject(parent) {}
-
-void LookupList::setListSource(data::DataSource* source)
+LookupList::LookupList(QObject* parent) : QObject(parent), m_link(this)
 {
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    m_source = source;
-    if (source) {
-        using S = data::DataSource;
-        for (auto signal : {&S::dataSetChanged, &S::dataChanged})
-            m_connections << connect(source, signal, this, &LookupList::rebuild);
-        // A posted or cancelled row changes the list too.
-        m_connections << connect(source, &S::stateChanged, this, [this] {
-            if (dataSet() && !dataSet()->isEditing())
-                rebuild();
-        });
-    }
-    rebuild();
+    m_link.onDataSetChange = m_link.onDataChange = [this] { rebuild(); };
+    // A posted or cancelled row changes the list too.
+    m_link.onStateChange = [this] {
+        if (!m_link.isEditing())
+            rebuild();
+    };
 }
 
 void LookupList::setKeyField(const QString& names)

@@ -4,9 +4,8 @@
 // list field ("DES_GRUPO" or "COD_GRUPO;DES_GRUPO"), and the key of each row. The model follows
 // the list dataset's data; locating a key moves the list dataset's cursor to its row.
 
-#include "platform/data/DataSource.h"
+#include "DataLink.h"
 
-#include <QPointer>
 #include <QStandardItemModel>
 
 namespace ui {
@@ -18,13 +17,13 @@ class LookupList : public QObject
 public:
     explicit LookupList(QObject* parent = nullptr);
 
-    data::DataSource* listSource() const { return m_source; }
-    void setListSource(data::DataSource* source);
+    data::DataSource* listSource() const { return m_link.dataSource(); }
+    void setListSource(data::DataSource* source) { m_link.setDataSource(source); }
     const QString& keyField() const { return m_keyField; }
     void setKeyField(const QString& names);
     const QString& listField() const { return m_listField; }
     void setListField(const QString& names);
-    data::DataSet* dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
+    data::DataSet* dataSet() const { return m_link.dataSet(); }
 
     QStandardItemModel* model() { return &m_model; }
     int columnCount() const { return m_model.columnCount(); }
@@ -39,8 +38,7 @@ signals:
 private:
     void rebuild();
 
-    QPointer<data::DataSource> m_source;
-    QList<QMetaObject::Connection> m_connections;
+    DataLink m_link;
     QString m_keyField;
     QString m_listField;
     QStandardItemModel m_model;
