@@ -31,21 +31,23 @@ protected:
             {numero, cliente, dec(frete), dec(descontoComercial)});
     }
 
-    // An item: `quantidade` packages of the product's package, units from the package.
+    // An item as the order form stores it: `quantidade` packages of the product's package, units and
+    // package name from the package.
     void item(int numero, int produto, int embalagem, int quantidade, const char* preco,
               const char* desconto = "0", const char* ipi = "0", const db::Value& lote = {})
     {
-        const int unidades =
-            quantidade *
-            cn.scalar("select QTD_A_RETIRAR from EMBALAGEM where COD_EMP = 1 and COD_PRODUTO = :P "
-                      "and COD_EMBALAGEM = :E",
-                      {produto, embalagem})
-                .toInt();
-        cn.execute("insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
-                   "QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, PER_DESC, PER_IPI, NUM_LOTE, DAT_PEDIDO) "
-                   "values (1, :P, :PROD, :EMB, :PE, :Q, :U, :PRECO, :DESC, :IPI, :LOTE, current_date)",
-                   {numero, produto, embalagem, produto * 10 + embalagem, quantidade, unidades, dec(preco),
-                    dec(desconto), dec(ipi), lote});
+        db::Statement pacote(cn, "select QTD_A_RETIRAR, DES_EMBALAGEM from EMBALAGEM where COD_EMP = 1 and "
+                                 "COD_PRODUTO = :P and COD_EMBALAGEM = :E");
+        pacote.bindAll({produto, embalagem});
+        pacote.execute();
+        ASSERT_TRUE(pacote.next()) << "no package " << embalagem << " of product " << produto;
+        cn.execute(
+            "insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
+            "QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, PER_DESC, PER_IPI, NUM_LOTE, DES_EMBALAGEM, DAT_PEDIDO) "
+            "values (1, :P, :PROD, :EMB, :PE, :Q, :U, :PRECO, :DESC, :IPI, :LOTE, :NOME, current_date)",
+            {numero, produto, embalagem, produto * 10 + embalagem, quantidade,
+             quantidade * pacote.value(0).toInt(), dec(preco), dec(desconto), dec(ipi), lote,
+             pacote.value(1)});
     }
 
     // A document of the order as invoicing stores its header (kind NF, series 01 unless told).
