@@ -55,14 +55,16 @@ void DBEdit::updateRecord()
 bool isValidChar(const data::Field& field, QChar c)
 {
     const bool sign = c == '+' || c == '-';
+    // Fields read a decimal comma; before the pt-BR settings the machine's separator is typed too.
+    const bool separator = c == ',' || c == text::formatSettings().decimalSeparator;
     switch (field.type()) {
     case data::FieldType::Integer:
         return c.isDigit() || sign;
     case data::FieldType::Float:
-        return c.isDigit() || sign || c == text::formatSettings().decimalSeparator || c == 'E' || c == 'e';
+        return c.isDigit() || sign || separator || c == 'E' || c == 'e';
     case data::FieldType::Decimal:
     case data::FieldType::Currency:
-        return c.isDigit() || sign || c == text::formatSettings().decimalSeparator;
+        return c.isDigit() || sign || separator;
     default:
         return true;
     }
