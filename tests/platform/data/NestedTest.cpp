@@ -1,0 +1,198 @@
+// Order headers with their items nested through the provider, applied together.
+#include "DataTestSupport.h"
+#include "platform/data/Error.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NestedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cn.execute("create table DT_CAB (COD_EMP integer not null, COD_PEDIDO integer not null, "
+                   "DES_OBS varchar(20), constraint PK_DT_CAB primary key (COD_EMP, COD_PEDIDO))");
+        cn.execute("create table DT_ITEM (COD_EMP integer not null, COD_PEDIDO integer not null, "
+                   "COD_PROD_EMB integer not null, QTD_PEDIDO integer, NUM_LOTE varchar(10), "
+                   "constraint PK_DT_ITEM primary key (COD_EMP, COD_PEDIDO, COD_PROD_EMB), "
+                   "constraint FK_DT_ITEM foreign key (COD_EMP, COD_PEDIDO) references DT_CAB)");
+        cn.execute("insert into DT_CAB values (1, 100, 'ANTIGO')");
+        cn.execute("insert into DT_ITEM values (1, 100, 11, 2, null)");
+        cn.execute("insert into DT_ITEM values (1, 100, 12, 3, null)");
+
+        SdsPedidoItem.setDataSource(&dsPedidoCab);
+        DspPedidoCab.setUpdateMode(data::UpdateMode::KeyOnly);
+        CdsPedidoItem.setDataSetField(CdsPedidoCab.field("SdsPedidoItem"));
+        // New items take the header's keys, as the item defaults do.
+        itemDefaults = CdsPedidoItem.afterInsert.install([this] {
+            CdsPedidoItem.field("COD_EMP").setValue(CdsPedidoCab.field("COD_EMP").value());
+            CdsPedidoItem.field("COD_PEDIDO").setValue(CdsPedidoCab.field("COD_PEDIDO").value());
+        });
+    }
+
+    void addItem(int product, int qty)
+    {
+        CdsPedidoItem.append();
+        CdsPedidoItem.field("COD_PROD_EMB").setValue(product);
+        CdsPedidoItem.field("QTD_PEDIDO").setValue(qty);
+        CdsPedidoItem.post();
+    }
+
+    void newOrder(int number, std::initializer_list<int> products)
+    {
+        CdsPedidoCab.append();
+        CdsPedidoCab.field("COD_EMP").setValue(1);
+        CdsPedidoCab.field("COD_PEDIDO").setValue(number);
+        for (int p : products)
+            addItem(p, 1);
+        CdsPedidoCab.post();
+    }
+
+    TestDatabase db{TestDatabase::Seed::Base};
+    db::Connection& cn = db.connection();
+    data::SqlDataSet SdsPedidoCab{&cn, "Select * from DT_CAB where COD_EMP = :COD_EMP", "SdsPedidoCab"};
+    data::DataSource dsPedidoCab{&SdsPedidoCab};
+    data::SqlDataSet SdsPedidoItem{
+        &cn,
+        "select * from DT_ITEM where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO "
+        "order by COD_PROD_EMB",
+        "SdsPedidoItem"};
+    data::Provider DspPedidoCab{&SdsPedidoCab, "DspPedidoCab"};
+    data::ClientDataSet CdsPedidoCab{&DspPedidoCab, "CdsPedidoCab"};
+    data::ClientDataSet CdsPedidoItem{nullptr, "CdsPedidoItem"};
+    data::Guard itemDefaults;
+};
+
+} // namespace
+
+TEST_F(NestedTest, ItemsArriveInsideTheirHeaderAndOpenWithIt)
+{
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    EXPECT_TRUE(CdsPedidoItem.isActive());
+    EXPECT_EQ(column(CdsPedidoItem, "COD_PROD_EMB").join(','), "11,12");
+    EXPECT_EQ(CdsPedidoCab.field("SdsPedidoItem").type(), data::FieldType::DataSet);
+    CdsPedidoCab.close();
+    EXPECT_FALSE(CdsPedidoItem.isActive());
+    CdsPedidoItem.open(); // a closed detail opens through its master
+    EXPECT_TRUE(CdsPedidoCab.isActive());
+    EXPECT_EQ(CdsPedidoItem.recordCount(), 2);
+}
+
+TEST_F(NestedTest, SeveralHeadersWithTheirItemsGoInOneApply)
+{
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    newOrder(101, {21, 22});
+    newOrder(102, {31});
+    EXPECT_EQ(CdsPedidoItem.recordCount(), 1); // the items of the current header only
+    // An item of the old order changes too: its header goes in unchanged.
+    CdsPedidoCab.locate("COD_PEDIDO", {100});
+    CdsPedidoItem.first();
+    CdsPedidoItem.edit();
+    CdsPedidoItem.field("QTD_PEDIDO").setValue(9);
+    CdsPedidoItem.post();
+    EXPECT_EQ(CdsPedidoCab.changeCount(), 3);
+    EXPECT_EQ(CdsPedidoItem.changeCount(), 1);
+
+    EXPECT_EQ(CdsPedidoCab.applyUpdates(0), 0);
+    EXPECT_EQ(CdsPedidoCab.changeCount(), 0);
+    EXPECT_EQ(db.count("DT_CAB"), 3);
+    EXPECT_EQ(db.scalar("select list(COD_PEDIDO || '/' || COD_PROD_EMB, ',') from "
+                        "(select * from DT_ITEM order by COD_PEDIDO, COD_PROD_EMB)"),
+              "100/11,100/12,101/21,101/22,102/31");
+    EXPECT_EQ(db.scalar("select QTD_PEDIDO from DT_ITEM where COD_PEDIDO = 100 and COD_PROD_EMB = 11"), "9");
+}
+
+TEST_F(NestedTest, ARefusedItemRollsBackItsHeaderWithNoErrorAllowed)
+{
+    cn.execute("alter table DT_ITEM add constraint CK_DT_ITEM check (QTD_PEDIDO > 0)");
+    CdsPedidoCab.params().param("COD_EMP").setValue(99); // an empty header list
+    CdsPedidoCab.open();
+    CdsPedidoCab.append();
+    CdsPedidoCab.field("COD_EMP").setValue(1);
+    CdsPedidoCab.field("COD_PEDIDO").setValue(300);
+    addItem(51, 1);
+    addItem(52, 0); // the database refuses this one
+    CdsPedidoCab.post();
+
+    QString refused;
+    auto g = CdsPedidoItem.onReconcileError.install([&](data::ClientDataSet&, const data::ReconcileError& e,
+                                                        data::UpdateKind kind, data::ReconcileAction&) {
+        refused = e.message();
+        EXPECT_EQ(kind, data::UpdateKind::Insert);
+    });
+    EXPECT_EQ(CdsPedidoCab.applyUpdates(0), 1);
+    EXPECT_TRUE(refused.contains("CK_DT_ITEM")) << refused.toStdString();
+    EXPECT_EQ(db.count("DT_CAB", "COD_PEDIDO = 300"), 0);
+    EXPECT_EQ(db.count("DT_ITEM", "COD_PEDIDO = 300"), 0);
+    EXPECT_EQ(CdsPedidoCab.changeCount(), 1); // still pending, the items with it
+    EXPECT_EQ(CdsPedidoItem.changeCount(), 2);
+    CdsPedidoCab.cancelUpdates(); // the order is discarded with its items
+    EXPECT_TRUE(CdsPedidoCab.isEmpty());
+    EXPECT_EQ(CdsPedidoItem.recordCount(), 0);
+}
+
+TEST_F(NestedTest, ItemsEnteredUnderANewHeaderAreDroppedWithItsCancel)
+{
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    CdsPedidoCab.append();
+    CdsPedidoCab.field("COD_EMP").setValue(1);
+    CdsPedidoCab.field("COD_PEDIDO").setValue(400);
+    addItem(61, 1);
+    EXPECT_EQ(CdsPedidoCab.state(), data::State::Insert); // the header stays in insert meanwhile
+    EXPECT_EQ(CdsPedidoItem.field("COD_PEDIDO").asInteger(), 400);
+    CdsPedidoCab.cancel();
+    EXPECT_EQ(CdsPedidoCab.changeCount(), 0);
+    EXPECT_EQ(column(CdsPedidoItem, "COD_PROD_EMB").join(','), "11,12"); // back on order 100
+}
+
+TEST_F(NestedTest, AnItemEditPutsItsHeaderInEditAndApplyingTheItemsAppliesTheHeader)
+{
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    CdsPedidoItem.last();
+    CdsPedidoItem.remove();
+    EXPECT_EQ(CdsPedidoCab.state(), data::State::Edit);
+    addItem(13, 5);
+    EXPECT_EQ(CdsPedidoItem.applyUpdates(0), 0); // through the header
+    EXPECT_EQ(CdsPedidoCab.state(), data::State::Browse);
+    EXPECT_EQ(db.scalar("select list(COD_PROD_EMB, ',') from DT_ITEM"), "11,13");
+}
+
+TEST_F(NestedTest, BeforeApplyUpdatesCanRefuseAnOrderWithoutItems)
+{
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    auto g = CdsPedidoCab.beforeApplyUpdates.install([this] {
+        if (CdsPedidoItem.isEmpty())
+            throw data::Error(QString::fromUtf8("É necessario ter itens cadastrados"));
+    });
+    newOrder(500, {});
+    EXPECT_THROW(CdsPedidoCab.applyUpdates(0), data::Error);
+    EXPECT_EQ(db.count("DT_CAB", "COD_PEDIDO = 500"), 0);
+    addItem(71, 1);
+    EXPECT_EQ(CdsPedidoCab.applyUpdates(0), 0);
+    EXPECT_EQ(db.count("DT_ITEM", "COD_PEDIDO = 500"), 1);
+}
+
+TEST_F(NestedTest, ProviderFlagsSetAtRunTimeLocateTheItems)
+{
+    // Lots required: NUM_LOTE joins the key and the item is located by it too.
+    cn.execute("update DT_ITEM set NUM_LOTE = 'L1' where COD_PROD_EMB = 11");
+    DspPedidoCab.setUpdateMode(data::UpdateMode::KeyOnly);
+    CdsPedidoItem.field("NUM_LOTE").setProviderFlags({.inKey = true, .inWhere = true, .inUpdate = true});
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    CdsPedidoItem.first();
+    db::Connection second;
+    second.open(db.params());
+    second.execute("update DT_ITEM set NUM_LOTE = 'L2' where COD_PROD_EMB = 11");
+    CdsPedidoItem.edit();
+    CdsPedidoItem.field("QTD_PEDIDO").setValue(8);
+    CdsPedidoItem.post();
+    EXPECT_EQ(CdsPedidoCab.applyUpdates(-1), 1); // the lot changed elsewhere: not found
+    EXPECT_EQ(db.scalar("select QTD_PEDIDO from DT_ITEM where COD_PROD_EMB = 11"), "2");
+}
