@@ -1,10 +1,24 @@
 #include "U_Auxiliar.h"
 
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/Error.h"
+#include "platform/text/Format.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <jpeglib.h>
 #include <stdexcept>
 
 namespace {
@@ -19,7 +33,7 @@ bool ehDigito(QChar c)
 int valorDigito(QChar c)
 {
     if (!ehDigito(c))
-        throw std::invalid_argument(QStringLiteral("'%1' is not a valid integer value").arg(c).toStdString());
+        throw text::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c));
     return c.unicode() - u'0';
 }
 
@@ -122,10 +136,9 @@ int ValidaInscricaoEstadual(const QString& Inscricao, const QString& UF, const c
     const auto consiste = reinterpret_cast<Consiste>(dlsym(biblioteca, "ConsisteInscricaoEstadual"));
     if (consiste == nullptr)
         throw std::runtime_error("Ponto de entrada não encontrado na Dll");
-    // A character outside the single-byte range reaches the library as '?', which it answers as
-    // incorrect data.
-    const QByteArray inscricao = Inscricao.toLatin1();
-    const QByteArray uf = UF.toLatin1();
+    // A character outside the code page reaches the library as '?', which it answers as incorrect data.
+    const QByteArray inscricao = text::Cp1252::encode(Inscricao, '?');
+    const QByteArray uf = text::Cp1252::encode(UF, '?');
     return consiste(inscricao.constData(), uf.constData());
 }
 
@@ -234,6 +247,170 @@ void JuntaLinhas(const QStringList& Lista, const QString& Separador, QString& Re
             Resultado += QStringLiteral("  ") + Separador + QStringLiteral("  ");
         Resultado += Lista[i];
     }
+}
+
+void ConfiguraRegional()
+{
+    text::setFormatSettings(text::FormatSettings::brazilian());
+}
+
+QString DataPorExtenso(const QString& Prefixo, const QDate& Data)
+{
+    return Prefixo + QStringLiteral(", ") + text::dateInWords(Data);
+}
+
+void FiltraDataSet(data::ClientDataSet& Cds, const QString& Filtro)
+{
+    try {
+        if (!Cds.isActive())
+            Cds.open();
+        if (!Filtro.trimmed().isEmpty()) {
+            Cds.setFiltered(false);
+            Cds.setFilter(Filtro);
+            Cds.setFiltered(true);
+        } else {
+            Cds.setFiltered(false);
+            Cds.setFilter(QString());
+            Cds.refresh();
+        }
+    } catch (...) {
+        throw ui::Abort();
+    }
+}
+
+void CopiaChaveLookup(ui::DBLookupComboBox& Combo, QChar Tecla)
+{
+    if (Tecla != QChar(13) || Combo.dataSource() == nullptr || Combo.listSource() == nullptr)
+        return;
+    data::DataSet* dados = Combo.dataSource()->dataSet();
+    data::DataSet* lista = Combo.listSource()->dataSet();
+    if (dados == nullptr || lista == nullptr || !dados->isEditing())
+        return;
+    dados->field(Combo.dataField()).setAsString(lista->field(Combo.keyField()).asString());
+}
+
+namespace {
+
+// libjpeg reports a fatal error through error_exit, which must not return: it throws instead.
+[[noreturn]] void falhaJpeg(j_common_ptr info)
+{
+    char texto[JMSG_LENGTH_MAX];
+    info->err->format_message(info, texto);
+    throw std::runtime_error(texto);
+}
+
+// The picture of JPEG bytes; raises std::runtime_error when they do not decode.
+QImage decodificaJpeg(const QByteArray& bytes)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr erro{};
+    info.err = jpeg_std_error(&erro);
+    erro.error_exit = falhaJpeg;
+    jpeg_create_decompress(&info);
+    struct Libera
+    {
+        jpeg_decompress_struct* info;
+        ~Libera() { jpeg_destroy_decompress(info); }
+    } libera{&info};
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    QImage imagem(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW linha = imagem.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &linha, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return imagem;
+}
+
+QByteArray codificaJpeg(const QImage& origem, int qualidade)
+{
+    const QImage imagem = origem.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr erro{};
+    info.err = jpeg_std_error(&erro);
+    erro.error_exit = falhaJpeg;
+    jpeg_create_compress(&info);
+    unsigned char* saida = nullptr;
+    unsigned long tamanho = 0;
+    struct Libera
+    {
+        jpeg_compress_struct* info;
+        unsigned char** saida;
+        ~Libera()
+        {
+            jpeg_destroy_compress(info);
+            std::free(*saida);
+        }
+    } libera{&info, &saida};
+    jpeg_mem_dest(&info, &saida, &tamanho);
+    info.image_width = JDIMENSION(imagem.width());
+    info.image_height = JDIMENSION(imagem.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, qualidade, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW linha = const_cast<uchar*>(imagem.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &linha, 1);
+    }
+    jpeg_finish_compress(&info);
+    return QByteArray(reinterpret_cast<const char*>(saida), qsizetype(tamanho));
+}
+
+QByteArray leArquivo(const QString& Arquivo)
+{
+    QFile arquivo(Arquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível abrir o arquivo %1").arg(Arquivo).toStdString());
+    return arquivo.readAll();
+}
+
+[[noreturn]] void imagemInvalida(const QString& Arquivo)
+{
+    throw std::runtime_error(
+        QStringLiteral("O arquivo %1 não contém uma imagem válida").arg(Arquivo).toStdString());
+}
+
+} // namespace
+
+void CarregaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, QLabel& Imagem)
+{
+    const data::Field& campo = Cds.field(Campo);
+    if (Cds.isEmpty() || campo.isNull()) {
+        Imagem.clear();
+        return;
+    }
+    Imagem.setPixmap(QPixmap::fromImage(decodificaJpeg(campo.asBytes())));
+}
+
+void GravaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, const QString& Arquivo)
+{
+    if (!Cds.isEditing())
+        return;
+    const QString extensao = QFileInfo(Arquivo).suffix().toUpper();
+    QByteArray jpeg;
+    if (extensao == u"BMP") {
+        QImage bitmap;
+        if (!bitmap.loadFromData(leArquivo(Arquivo), "BMP"))
+            imagemInvalida(Arquivo);
+        jpeg = codificaJpeg(bitmap, 90);
+    } else if (extensao == u"JPG" || extensao == u"JPEG") {
+        jpeg = leArquivo(Arquivo);
+        try {
+            decodificaJpeg(jpeg);
+        } catch (const std::runtime_error&) {
+            imagemInvalida(Arquivo);
+        }
+    } else {
+        throw std::runtime_error("Formato de imagem não suportado! Formato suportado: Jpeg ou Bitmap");
+    }
+    Cds.field(Campo).setValue(jpeg);
 }
 
 qint64 TamanhoArquivo(const QString& Arquivo)

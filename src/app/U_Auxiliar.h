@@ -7,13 +7,19 @@
 #include "platform/ui/Abort.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-namespace ui {
-class Form;
+class QLabel;
+namespace data {
+class ClientDataSet;
 }
+namespace ui {
+class DBLookupComboBox;
+class Form;
+} // namespace ui
 
 // The state-tax-id check library, found through the program's library search path.
 inline constexpr const char* BibliotecaInscricaoEstadual = "libDllInscE32.so";
@@ -43,9 +49,9 @@ template <class TClasse> void AbreFormModal(ui::Form* Form)
 bool ValidaCPF(const QString& CPF);
 bool ValidaCNPJ(const QString& CNPJ);
 // Weights 2..Base cycling from the rightmost digit; "10" when Resto is 1. A non-digit raises
-// std::invalid_argument.
+// text::ConvertError.
 QString DigitoModulo11(const QString& Numero, int Base, int& Resto);
-// Fixed weights over the first 21 digits; fewer digits or a non-digit raise std::invalid_argument.
+// Fixed weights over the first 21 digits; fewer digits or a non-digit raise text::ConvertError.
 QChar DigitoModulo11Pesos(const QString& Numero);
 // The library's answer: 0 valid, 1 invalid, other values incorrect data. Raises std::runtime_error
 // when the library cannot be loaded or lacks its entry point.
@@ -68,5 +74,23 @@ QString TextoDepois(const QString& Texto, const QString& Trecho);
 QString RemoveTrecho(const QString& Trecho, const QString& Texto, bool ManterTrecho);
 void JuntaLinhas(const QStringList& Lista, const QString& Separador, QString& Resultado);
 
-// Files.
+// Dates and locale. ConfiguraRegional installs the pt-BR date and number settings process-wide.
+void ConfiguraRegional();
+// Prefixo, ", " and the date in words: "Joinville, 5 de Março de 2024".
+QString DataPorExtenso(const QString& Prefixo, const QDate& Data);
+
+// Datasets. FiltraDataSet opens Cds when closed and filters it by Filtro, or drops the filter and
+// refreshes when Filtro is blank; any failure ends in a silent abort.
+void FiltraDataSet(data::ClientDataSet& Cds, const QString& Filtro);
+// On Enter, while the combo's dataset is edited or inserted: copies the key of the list's current
+// record into the combo's field.
+void CopiaChaveLookup(ui::DBLookupComboBox& Combo, QChar Tecla);
+
+// Pictures and files. CarregaImagemBlob shows the JPEG of the blob column Campo in Imagem, or clears
+// it when the dataset is empty or the column null. GravaImagemBlob stores a ".bmp" (as JPEG of quality 90) or
+// ".jpg"/".jpeg" file (as it is) in the blob column Campo while Cds is edited or inserted; other files raise
+// an error.
+void CarregaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, QLabel& Imagem);
+void GravaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, const QString& Arquivo);
+// Size in bytes of a file, -1 when there is none.
 qint64 TamanhoArquivo(const QString& Arquivo);

@@ -1,6 +1,13 @@
 // The shared routines that need no window or dataset: check digits, the state-tax-id library call,
 // text conversions and file sizes.
 #include "app/U_Auxiliar.h"
+#include "TestDatabase.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/Provider.h"
+#include "platform/data/SqlDataSet.h"
+#include "platform/text/Error.h"
+#include "platform/text/Format.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +77,7 @@ TEST(U_AuxiliarTest, DigitoModulo11CyclesItsWeights)
         EXPECT_EQ(resto, caso.resto) << caso.numero;
     }
     int resto = 0;
-    EXPECT_THROW(DigitoModulo11("12 4", 9, resto), std::invalid_argument);
+    EXPECT_THROW(DigitoModulo11("12 4", 9, resto), text::ConvertError);
 }
 
 TEST(U_AuxiliarTest, DigitoModulo11PesosUsesTheFirst21Digits)
@@ -80,8 +87,8 @@ TEST(U_AuxiliarTest, DigitoModulo11PesosUsesTheFirst21Digits)
     EXPECT_EQ(DigitoModulo11Pesos("237000000012345678901"), u'0'); // remainder 0
     EXPECT_EQ(DigitoModulo11Pesos("123456789012345678901"), u'0'); // remainder 1
     EXPECT_EQ(DigitoModulo11Pesos("104000000000000000000xyz9"), u'5');
-    EXPECT_THROW(DigitoModulo11Pesos("10400000000000000000"), std::invalid_argument);
-    EXPECT_THROW(DigitoModulo11Pesos("1040000000000000000-0"), std::invalid_argument);
+    EXPECT_THROW(DigitoModulo11Pesos("10400000000000000000"), text::ConvertError);
+    EXPECT_THROW(DigitoModulo11Pesos("1040000000000000000-0"), text::ConvertError);
 }
 
 QString mensagemDe(const std::function<void()>& chamada)
@@ -100,7 +107,7 @@ TEST(U_AuxiliarTest, ValidaInscricaoEstadualCallsTheLibrary)
     EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.114", "SP", biblioteca), 0);
     EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.115", "SP", biblioteca), 1);
     EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.114", "XX", biblioteca), 2);
-    EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.11Ω", "SP", biblioteca), 2);
+    EXPECT_EQ(ValidaInscricaoEstadual("110.042.490.11€", "SP", biblioteca), 2);
     EXPECT_EQ(ValidaInscricaoEstadual("ISENTO", "RS", biblioteca), 0);
 }
 
@@ -181,6 +188,79 @@ TEST(U_AuxiliarTest, JuntaLinhasAppendsTheNonBlankLines)
     resultado.clear();
     JuntaLinhas({"", "a", "b"}, "and", resultado);
     EXPECT_EQ(resultado, "  and  a  and  b");
+}
+
+TEST(U_AuxiliarTest, ConfiguraRegionalInstallsTheBrazilianSettings)
+{
+    const text::FormatSettings anterior = text::formatSettings();
+    text::setFormatSettings(text::FormatSettings::point());
+    ConfiguraRegional();
+
+    const text::FormatSettings& fs = text::formatSettings();
+    EXPECT_EQ(fs.shortDateFormat, "dd/mm/yyyy");
+    EXPECT_EQ(fs.dateSeparator, u'/');
+    EXPECT_EQ(fs.decimalSeparator, u',');
+    EXPECT_EQ(fs.thousandSeparator, u'.');
+    EXPECT_EQ(fs.shortDayNames, QStringList({"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sab"}));
+    EXPECT_EQ(fs.longDayNames, QStringList({"Domingo", "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
+                                            "Quinta-Feira", "Sexta-Feira", "Sábado"}));
+    EXPECT_EQ(fs.shortMonthNames, QStringList({"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set",
+                                               "Out", "Nov", "Dez"}));
+    EXPECT_EQ(fs.longMonthNames,
+              QStringList({"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto",
+                           "Setembro", "Outubro", "Novembro", "Dezembro"}));
+    // Later texts follow them.
+    EXPECT_EQ(text::dateToStr(QDate(2024, 3, 5)), "05/03/2024");
+    EXPECT_EQ(text::formatFloat(",0.00", 1234.5), "1.234,50");
+    text::setFormatSettings(anterior);
+}
+
+TEST(U_AuxiliarTest, DataPorExtenso)
+{
+    EXPECT_EQ(DataPorExtenso("Joinville", QDate(2024, 3, 5)), "Joinville, 5 de Março de 2024");
+    EXPECT_EQ(DataPorExtenso("", QDate(1999, 12, 31)), ", 31 de Dezembro de 1999");
+}
+
+// A client dataset over the database's own table list, which a CREATE TABLE changes.
+class FiltraDataSetTest : public ::testing::Test
+{
+protected:
+    QString conta(const QString& where)
+    {
+        return banco.scalar("select count(*) from RDB$RELATIONS " + where);
+    }
+
+    TestDatabase banco{TestDatabase::Seed::Base};
+    data::SqlDataSet sds{&banco.connection(), "select RDB$RELATION_ID as ID from RDB$RELATIONS"};
+    data::Provider dsp{&sds, "DspRelacoes"};
+    data::ClientDataSet cds{&dsp, "CdsRelacoes"};
+};
+
+TEST_F(FiltraDataSetTest, OpensAndFilters)
+{
+    FiltraDataSet(cds, "ID = 5");
+    EXPECT_TRUE(cds.isActive());
+    EXPECT_TRUE(cds.isFiltered());
+    EXPECT_EQ(cds.recordCount(), 1);
+
+    FiltraDataSet(cds, "ID <> 5");
+    EXPECT_EQ(cds.filter(), "ID <> 5");
+    EXPECT_EQ(QString::number(cds.recordCount()), conta("where RDB$RELATION_ID <> 5"));
+}
+
+TEST_F(FiltraDataSetTest, ABlankFilterShowsEverythingReadAgain)
+{
+    FiltraDataSet(cds, "ID = 5");
+    banco.connection().execute("create table T_NOVA (X integer)");
+    FiltraDataSet(cds, "   ");
+    EXPECT_FALSE(cds.isFiltered());
+    EXPECT_EQ(cds.filter(), "");
+    EXPECT_EQ(QString::number(cds.recordCount()), conta(""));
+}
+
+TEST_F(FiltraDataSetTest, AFailureIsASilentAbort)
+{
+    EXPECT_THROW(FiltraDataSet(cds, "ID = "), ui::Abort);
 }
 
 TEST(U_AuxiliarTest, TamanhoArquivo)
