@@ -41,6 +41,13 @@ struct Target
 {
     QString table;
     const Delta* delta = nullptr;
+    std::vector<char> writable; // per delta field: a column of the table that INSERT / UPDATE write
+
+    Target(const QString& t, const Delta* d) : table(t), delta(d)
+    {
+        for (const FieldDef& f : d->fields())
+            writable.push_back(own(f) && f.flags.inUpdate);
+    }
 
     bool own(const FieldDef& f) const
     {
@@ -128,13 +135,65 @@ struct Provider::Impl
             return QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
         }
 
+        // Statements of the same text are prepared once per apply.
+        QHash<QString, std::shared_ptr<db::Statement>> prepared;
+
         int run(const QString& sql, const QList<db::Value>& values)
         {
-            db::Statement st(cn, sql);
+            std::shared_ptr<db::Statement>& st = prepared[sql];
+            if (!st)
+                st = std::make_shared<db::Statement>(cn, sql);
             for (int i = 0; i < values.size(); ++i)
-                st.bind(i, values[i]);
-            st.execute();
-            return st.rowsAffected();
+                st->bind(i, values[i]);
+            st->execute();
+            return st->rowsAffected();
+        }
+
+        // Inserts name the columns that have a value (the database fills the rest with its defaults);
+        // rows with the same columns share one prepared statement.
+        QHash<QPair<const Delta*, quint64>, std::shared_ptr<db::Statement>> inserts;
+
+        void insert(const Target& t, const DeltaRow& r)
+        {
+            const QList<FieldDef>& fields = t.delta->fields();
+            if (fields.size() > 64) { // too wide for the shared statements: one of its own
+                QStringList columns, marks;
+                QList<db::Value> values;
+                for (int i = 0; i < fields.size(); ++i)
+                    if (t.writable[size_t(i)] && !r.values[size_t(i)].isNull()) {
+                        columns.append(quoted(fields[i].column));
+                        marks.append(QStringLiteral("?"));
+                        values.append(r.values[size_t(i)]);
+                    }
+                run(insertSql(t.table, columns, marks), values);
+                return;
+            }
+            quint64 mask = 0;
+            for (int i = 0; i < fields.size(); ++i)
+                if (t.writable[size_t(i)] && !r.values[size_t(i)].isNull())
+                    mask |= quint64(1) << i;
+            std::shared_ptr<db::Statement>& st = inserts[qMakePair(t.delta, mask)];
+            if (!st) {
+                QStringList columns, marks;
+                for (int i = 0; i < fields.size(); ++i)
+                    if (mask & (quint64(1) << i)) {
+                        columns.append(quoted(fields[i].column));
+                        marks.append(QStringLiteral("?"));
+                    }
+                st = std::make_shared<db::Statement>(cn, insertSql(t.table, columns, marks));
+            }
+            int k = 0;
+            for (int i = 0; i < fields.size(); ++i)
+                if (mask & (quint64(1) << i))
+                    st->bind(k++, r.values[size_t(i)]);
+            st->execute();
+        }
+
+        static QString insertSql(const QString& table, const QStringList& columns, const QStringList& marks)
+        {
+            return columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(quoted(table))
+                                     : QStringLiteral("insert into %1 (%2) values (%3)")
+                                           .arg(quoted(table), columns.join(u','), marks.join(u','));
         }
 
         void write(const Target& t, DeltaRow& r)
@@ -143,25 +202,13 @@ struct Provider::Impl
             QList<db::Value> values;
             QString sql;
             switch (r.status) {
-            case UpdateStatus::Inserted: {
-                QStringList columns, marks;
-                for (int i = 0; i < fields.size(); ++i)
-                    if (t.own(fields[i]) && fields[i].flags.inUpdate && !r.values[size_t(i)].isNull()) {
-                        columns.append(quoted(fields[i].column));
-                        marks.append(QStringLiteral("?"));
-                        values.append(r.values[size_t(i)]);
-                    }
-                sql = columns.isEmpty() ? QStringLiteral("insert into %1 default values").arg(quoted(t.table))
-                                        : QStringLiteral("insert into %1 (%2) values (%3)")
-                                              .arg(quoted(t.table), columns.join(u','), marks.join(u','));
-                run(sql, values);
+            case UpdateStatus::Inserted:
+                insert(t, r);
                 break;
-            }
             case UpdateStatus::Modified: {
                 QStringList sets;
                 for (int i = 0; i < fields.size(); ++i)
-                    if (t.own(fields[i]) && fields[i].flags.inUpdate &&
-                        !sameValue(r.values[size_t(i)], r.original[size_t(i)])) {
+                    if (t.writable[size_t(i)] && !sameValue(r.values[size_t(i)], r.original[size_t(i)])) {
                         sets.append(quoted(fields[i].column) + QStringLiteral(" = ?"));
                         values.append(r.values[size_t(i)]);
                     }
@@ -197,7 +244,7 @@ struct Provider::Impl
 
         void resolve(Delta& delta, const QString& table, const std::vector<QString>& detailTables)
         {
-            Target t{table, &delta};
+            Target t(table, &delta);
             if (table.isEmpty() && delta.hasChanges())
                 throw Error(QStringLiteral("Unable to resolve the changes: no table to write"));
             for (DeltaRow& r : delta.rows()) {
@@ -225,7 +272,7 @@ struct Provider::Impl
         void refresh(Delta& delta, const QString& table)
         {
             const QList<FieldDef>& fields = delta.fields();
-            Target t{table, &delta};
+            Target t(table, &delta);
             QList<int> own, keys;
             for (int i = 0; i < fields.size(); ++i) {
                 if (!t.own(fields[i]))
@@ -495,7 +542,7 @@ int Provider::applyUpdates(Delta& delta, int maxErrors)
         cn.startTransaction();
     else
         cn.execute(QStringLiteral("savepoint ZVK_APPLY"));
-    Impl::Writer writer{*this, cn, maxErrors};
+    Impl::Writer writer{*this, cn, maxErrors, 0, false, {}, {}};
     auto undo = [&] {
         try {
             if (own)
