@@ -88,12 +88,7 @@ void DataSet::open()
         throw;
     }
     m_state = State::Browse;
-    rebuildView(false);
-    if (m_view.empty())
-        fetchMore() ? rebuildView(false) : void();
-    m_current = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
+    showFirstRows(0);
     for (DataSource* s : std::as_const(m_sources))
         emit s->dataSetChanged();
     notifyStateChanged();
@@ -138,21 +133,25 @@ void DataSet::refresh()
 {
     checkActive();
     checkBrowseMode();
-    Row* cur = currentRow();
-    const quint64 id = cur ? cur->id : 0;
-    Q_UNUSED(id);
     const int place = m_current;
     doClose();
     m_ownRows->rows.clear();
     setRows(nullptr);
     m_view.clear();
     doOpen();
+    showFirstRows(place);
+    notifyDataChanged();
+    activeRowChanged();
+}
+
+void DataSet::showFirstRows(int place)
+{
     rebuildView(false);
+    while (int(m_view.size()) <= place && fetchMore()) {
+    }
     m_current = m_view.empty() ? -1 : std::clamp(place, 0, int(m_view.size()) - 1);
     m_bof = m_current <= 0;
     m_eof = m_view.empty();
-    notifyDataChanged();
-    activeRowChanged();
 }
 
 // --- fields ----------------------------------------------------------------------------------------

@@ -198,7 +198,8 @@ protected:
     void setRows(RowSet* rows); // a nested detail shares its master row's set (nullptr: own set)
     Row* appendRow(std::vector<db::Value>&& values); // a row read from the data, calculated
     void rebuildView(bool keepPosition = true);
-    void rowsAppended(int first); // fetched rows added at the end of the rows
+    void rowsAppended(int first);  // fetched rows added at the end of the rows
+    void showFirstRows(int place); // after the rows are read: the view, fetching up to that row
     void notifyDataChanged();
     void notifyScrolled();
     void notifyStateChanged();

@@ -5,6 +5,7 @@
 #include "EditMask.h"
 #include "Error.h"
 #include "FilterExpression.h"
+#include "platform/text/Format.h"
 
 namespace data {
 
@@ -237,16 +238,12 @@ db::Value Field::convert(const db::Value& v) const
     }
     case FieldType::DateTime: {
         if (text) {
-            const QString s = v.toString().trimmed();
-            QDateTime dt = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            const QString t = v.toString().trimmed();
+            QDateTime dt = text::tryStrToDateTime(t).value_or(QDateTime());
             if (!dt.isValid())
-                dt = QDateTime::fromString(s, Qt::ISODate);
-            if (!dt.isValid()) {
-                const QDate d = format::parseDate(s);
-                if (!d.isValid())
-                    invalid(v.toString(), "date and time");
-                dt = QDateTime(d, QTime(0, 0));
-            }
+                dt = QDateTime::fromString(t, Qt::ISODate);
+            if (!dt.isValid())
+                invalid(v.toString(), "date and time");
             return db::Value(dt);
         }
         return db::Value(v.toDateTime());

@@ -74,7 +74,7 @@ void SqlDataSet::doOpen()
     bindParams(*m_statement, {});
     m_statement->execute();
     ++m_openCount;
-    if (!hasPersistentFields())
+    if (fieldCount() == 0)
         for (const FieldDef& def : columnDefs(m_statement->columns(), {}))
             createField(def.name, def.type, def.size, def.scale, FieldKind::Data);
 }

@@ -161,6 +161,15 @@ TEST_F(FetchTest, ASqlDatasetReadsForwardsAndRunsStatements)
     sds.params().param("COD").setValue(4);
     sds.open(); // reopened: the switch is read again
     EXPECT_EQ(sds.field("DES_BAIRRO").asString(), "BAIRRO 4");
+    cn.execute("update DT_BAIRRO set DES_BAIRRO = 'NOVO' where COD_BAIRRO = 4");
+    sds.refresh();
+    EXPECT_EQ(sds.field("DES_BAIRRO").asString(), "NOVO");
+    EXPECT_EQ(sds.fieldCount(), 5);
+    sds.close();
+    sds.setCommandText(
+        "/*  SQL Bairro */\r\nselect COD_BAIRRO\r\nfrom DT_BAIRRO\r\nwhere COD_BAIRRO = :COD;");
+    sds.open(); // comments, line breaks and a closing semicolon as stored texts have them
+    EXPECT_EQ(sds.field("COD_BAIRRO").asInteger(), 4);
     EXPECT_THROW(sds.edit(), data::Error);
 
     data::SqlDataSet exec(&cn, "update DT_BAIRRO set DES_FAX = :FAX where COD_CIDADE = :CID");
