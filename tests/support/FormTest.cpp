@@ -22,29 +22,39 @@ void activate(QWidget* widget)
         QApplication::setActiveWindow(window);
 }
 
-void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+namespace {
+
+// Where the keyboard's keys go for a widget: the focused widget inside it, after giving it the
+// focus when none of it has it (a window keeps its own focus).
+QWidget* keyTarget(QWidget* widget)
 {
     activate(widget);
-    QWidget* target = widget;
-    if (widget->isWindow()) {
-        QWidget* focus = QApplication::focusWidget();
-        target = focus && focus->window() == widget ? focus : widget;
-    } else {
+    auto inside = [widget](QWidget* w) { return w && (w == widget || widget->isAncestorOf(w)); };
+    if (!inside(QApplication::focusWidget()) && !widget->isWindow())
         widget->setFocus(Qt::OtherFocusReason);
-    }
-    QTest::keyClick(target, Qt::Key(key), modifiers);
+    QWidget* focus = QApplication::focusWidget();
+    return inside(focus) ? focus : widget;
+}
+
+} // namespace
+
+void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyTarget(widget), Qt::Key(key), modifiers);
+    // What the key posted runs before the next key, as between two keystrokes.
+    QCoreApplication::processEvents();
 }
 
 void type(QWidget* widget, const QString& text)
 {
-    activate(widget);
-    widget->setFocus(Qt::OtherFocusReason);
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
     for (const QChar c : text) {
+        // Each key goes where the focus is by then (a grid's first key opens its cell editor).
+        QWidget* target = keyTarget(widget);
         // The key of a Latin-1 character is its upper-case code (Qt::Key_A, Qt::Key_Atilde, ...).
         const QChar upper = c.toUpper();
         const Qt::Key key = upper.unicode() < 256 ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
+        QCoreApplication::processEvents();
     }
 }
 

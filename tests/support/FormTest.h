@@ -39,15 +39,15 @@ inline void activate(QWidget& widget)
     activate(&widget);
 }
 
-// A key pressed on the keyboard: given a window, it reaches the window's focused widget; given a
-// widget, the widget takes the focus first.
+// A key pressed on the keyboard: it reaches the focused widget inside the widget given (which takes
+// the focus first when nothing inside it has it).
 void press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 inline void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     press(&widget, key, modifiers);
 }
 
-// The widget takes the focus and the text is typed into it, key by key.
+// The text typed key by key into the widget (taking the focus as press does).
 void type(QWidget* widget, const QString& text);
 
 // A mouse click in the middle of a widget (or at a point of it).

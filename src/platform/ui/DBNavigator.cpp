@@ -73,8 +73,7 @@ void DBNavigator::click(Button b)
             ds->insert();
             break;
         case Delete:
-            if (!m_confirmDelete ||
-                messageBox("Excluir o registro?", Icon::Question, Buttons::OkCancel) == ModalResult::Ok)
+            if (!m_confirmDelete || confirmDeletion())
                 ds->remove();
             break;
         case Edit:

@@ -170,6 +170,11 @@ QString saveFileName(const FileRequest& request)
     return Dialogs::current().saveFile(request);
 }
 
+bool confirmDeletion()
+{
+    return messageBox("Excluir o registro?", Icon::Question, Buttons::OkCancel) == ModalResult::Ok;
+}
+
 QString screenText(const QString& text)
 {
     QString out = text;

@@ -82,6 +82,9 @@ QString inputBox(const QString& caption, const QString& prompt, const QString& d
 QString openFileName(const FileRequest& request);
 QString saveFileName(const FileRequest& request);
 
+// The data controls' own question before a row is deleted: true on OK.
+bool confirmDeletion();
+
 // A text for the screen: carriage returns become line breaks.
 QString screenText(const QString& text);
 

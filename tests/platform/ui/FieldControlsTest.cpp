@@ -1,6 +1,7 @@
 #include "FormTest.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/text/Format.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBMemo.h"
@@ -17,6 +18,13 @@ namespace {
 // One in-memory client record with the kinds of columns the controls show.
 struct FieldControlsTest : FormTest
 {
+    // Numbers as the program writes them once the user has logged in.
+    struct Brazilian
+    {
+        text::FormatSettings previous = text::formatSettings();
+        Brazilian() { text::setFormatSettings(text::FormatSettings::brazilian()); }
+        ~Brazilian() { text::setFormatSettings(previous); }
+    } brazilian;
     data::ClientDataSet cds;
     data::DataSource ds{&cds};
     ui::Form form;

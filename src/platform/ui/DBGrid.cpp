@@ -1,0 +1,255 @@
+#include "DBGrid.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "Events.h"
+#include "GridDelegate.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QToolTip>
+
+namespace ui {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
+{
+    setModel(&m_model);
+    setItemDelegate(new GridDelegate(this));
+    setMouseTracking(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance("▶") + 10);
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setMouseTracking(true);
+        header->viewport()->installEventFilter(this);
+    }
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.column()); });
+    connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
+    onExit(this, [this] { cancelUntouchedInsert(); });
+    setOptions(DefaultOptions);
+}
+
+void DBGrid::setOptions(Options options)
+{
+    m_options = options;
+    horizontalHeader()->setVisible(options & Titles);
+    verticalHeader()->setVisible(options & Indicator);
+    horizontalHeader()->setSectionResizeMode(options & ColumnResize ? QHeaderView::Interactive
+                                                                    : QHeaderView::Fixed);
+    setShowGrid(options & (ColLines | RowLines));
+    setTabKeyNavigation(options & Tabs);
+    setSelectionBehavior(options & RowSelect ? SelectRows : SelectItems);
+    setSelectionMode(options & MultiSelect ? ExtendedSelection : SingleSelection);
+    m_model.setReadOnly(!(options & Editing));
+    setEditTriggers(options & Editing ? AnyKeyPressed | EditKeyPressed | DoubleClicked : NoEditTriggers);
+}
+
+int DBGrid::addColumn(const QString& fieldName, const QString& title, int width)
+{
+    QList<GridColumn> columns = m_model.hasOwnColumns() ? m_model.columns() : QList<GridColumn>();
+    GridColumn c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.width = width;
+    columns << c;
+    m_model.setColumns(columns);
+    return int(columns.size()) - 1;
+}
+
+void DBGrid::setColumn(int index, const GridColumn& column)
+{
+    QList<GridColumn> columns = m_model.columns();
+    if (index < 0 || index >= columns.size())
+        return;
+    columns[index] = column;
+    m_model.setColumns(columns);
+}
+
+void DBGrid::moveColumn(int from, int to)
+{
+    QList<GridColumn> columns = m_model.columns();
+    if (from < 0 || from >= columns.size() || to < 0 || to >= columns.size())
+        return;
+    columns.move(from, to);
+    m_model.setColumns(columns);
+}
+
+int DBGrid::columnOfField(const QString& fieldName) const
+{
+    const QList<GridColumn>& columns = m_model.columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DBGrid::setCurrentColumn(int index)
+{
+    const int row =
+        currentIndex().isValid() ? currentIndex().row() : (dataSet() ? dataSet()->viewIndex() : -1);
+    setCurrentIndex(m_model.index(qMax(row, 0), index));
+}
+
+void DBGrid::layoutColumns()
+{
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int i = 0; i < m_model.columns().size(); ++i) {
+        const GridColumn& c = m_model.columns()[i];
+        const data::Field* f = m_model.fieldAt(i);
+        const int chars = f ? qMax(f->displayWidth(), int(m_model.titleOf(i).size())) : 10;
+        setColumnWidth(i, c.width >= 0 ? c.width : qMin(chars, 40) * charWidth + 12);
+        setColumnHidden(i, !c.visible);
+    }
+    followCursor();
+}
+
+void DBGrid::followCursor()
+{
+    data::DataSet* ds = dataSet();
+    const int row = ds ? ds->viewIndex() : -1;
+    if (row < 0 || row >= m_model.rowCount())
+        return;
+    if (currentIndex().isValid() && currentIndex().row() == row)
+        return;
+    m_following = true;
+    const auto done = qScopeGuard([this] { m_following = false; });
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    while (column < m_model.columnCount() - 1 && isColumnHidden(column))
+        ++column;
+    setCurrentIndex(m_model.index(row, column));
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    data::DataSet* ds = dataSet();
+    if (!m_following && ds && current.isValid() && current.row() != ds->viewIndex()) {
+        // Leaving a row posts it; a refused post keeps the cursor and the grid where they were.
+        // The error is reported here, not thrown through the item view.
+        if (!Application::guard([&] { ds->setViewIndex(current.row()); }))
+            QMetaObject::invokeMethod(this, &DBGrid::followCursor, Qt::QueuedConnection);
+    }
+    if (current.column() != previous.column()) {
+        if (previous.isValid())
+            emit columnExited(previous.column());
+        if (current.isValid())
+            emit columnEntered(current.column());
+    }
+}
+
+bool DBGrid::runKeyHandler(QKeyEvent* event)
+{
+    const auto& handler = event->type() == QEvent::KeyPress ? onKeyPress : onKeyRelease;
+    if (!handler)
+        return false;
+    event->ignore();
+    handler(event);
+    const bool taken = event->isAccepted();
+    event->accept();
+    return taken;
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (runKeyHandler(event))
+        return;
+    data::DataSet* ds = dataSet();
+    const bool editable = ds && (m_options & Editing);
+    if (editable && event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        if (!ds->isEmpty() && (!(m_options & ConfirmDelete) || confirmDeletion()))
+            ds->remove();
+        return;
+    }
+    if (editable && event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        ds->insert();
+        return;
+    }
+    if (ds && event->key() == Qt::Key_Escape && ds->isEditing()) {
+        ds->cancel();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!runKeyHandler(event))
+        QTableView::keyReleaseEvent(event);
+}
+
+DBGrid::Cell DBGrid::cellAt(QPoint viewportPos) const
+{
+    return {columnAt(viewportPos.x()), rowAt(viewportPos.y())};
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    emit mouseMoved(cellAt(event->position().toPoint()));
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (watched == horizontalHeader()->viewport())
+            emit mouseMoved({horizontalHeader()->logicalIndexAt(pos), -1});
+        else if (watched == verticalHeader()->viewport())
+            emit mouseMoved({-1, verticalHeader()->logicalIndexAt(pos)});
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool DBGrid::viewportEvent(QEvent* event)
+{
+    // The grid's own hint follows the mouse over the cells (set by a mouse-move handler).
+    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), screenText(toolTip()), viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+db::Value DBGrid::rowValue(int row, const QString& fieldName) const
+{
+    data::DataSet* ds = dataSet();
+    const data::Field* f = ds ? ds->findField(fieldName) : nullptr;
+    return f ? ds->viewValue(row, *f) : db::Value();
+}
+
+QList<data::Bookmark> DBGrid::selectedRows()
+{
+    QList<data::Bookmark> marks;
+    data::DataSet* ds = dataSet();
+    if (!ds)
+        return marks;
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    // A bookmark is read at the row: visit each with the controls frozen, then come back.
+    const int current = ds->viewIndex();
+    data::ControlsDisabled frozen(*ds);
+    for (int row : rows) {
+        ds->setViewIndex(row);
+        marks << ds->bookmark();
+    }
+    ds->setViewIndex(current);
+    return marks;
+}
+
+void DBGrid::cancelUntouchedInsert()
+{
+    data::DataSet* ds = dataSet();
+    if ((m_options & CancelOnExit) && ds && ds->state() == data::State::Insert && !ds->isModified())
+        ds->cancel();
+}
+
+} // namespace ui

@@ -1,0 +1,125 @@
+#pragma once
+
+// A grid of the rows of a dataset. The grid follows the dataset's cursor and moves it when the user
+// goes to another row. Typing in a cell (an editable grid, column and field) puts the dataset into
+// edit and the text is written when the cell is left; Escape cancels an edit, Insert starts a new
+// row, Ctrl+Del deletes the current row (after the confirmation, with ConfirmDelete).
+//
+//   grid->setDataSource(&dsCidade);
+//   grid->addColumn("COD_CIDADE", "Código", 60);
+//   grid->setOptions(grid->options() | ui::DBGrid::RowSelect);
+//   connect(grid, &ui::DBGrid::titleClicked, this, [this](int column) { OrdenaGrade(...); });
+//   grid->setCellStyle([](ui::CellStyle& s) { if (s.selected) s.text = Qt::white; });
+//   grid->onKeyPress = [](QKeyEvent* e) { ... e->accept(); /* swallowed */ };
+
+#include "CellStyle.h"
+#include "DataSetModel.h"
+#include "Typing.h"
+
+#include <QTableView>
+#include <functional>
+
+namespace ui {
+
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    enum Option
+    {
+        Titles = 0x1,
+        Indicator = 0x2,
+        ColumnResize = 0x4,
+        ColLines = 0x8,
+        RowLines = 0x10,
+        Tabs = 0x20,      // Tab moves between cells
+        RowSelect = 0x40, // the whole row is selected
+        MultiSelect = 0x80,
+        ConfirmDelete = 0x100,
+        CancelOnExit = 0x200, // leaving the grid cancels an untouched new row
+        Editing = 0x400,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+    static constexpr Options DefaultOptions{Titles | Indicator | ColumnResize | ColLines | RowLines | Tabs |
+                                            ConfirmDelete | CancelOnExit | Editing};
+
+    // A cell of the grid: column -1 over the indicator, row -1 over the titles.
+    struct Cell
+    {
+        int column = -1;
+        int row = -1;
+    };
+
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    data::DataSource* dataSource() const { return m_model.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_model.setDataSource(source); }
+    data::DataSet* dataSet() const { return m_model.dataSet(); }
+    Options options() const { return m_options; }
+    void setOptions(Options options);
+
+    // Columns: with none added the grid shows the dataset's visible fields.
+    int addColumn(const QString& fieldName, const QString& title = {}, int width = -1);
+    int gridColumnCount() const { return int(m_model.columns().size()); }
+    GridColumn column(int index) const { return m_model.columns().value(index); }
+    void setColumn(int index, const GridColumn& column);
+    void moveColumn(int from, int to);
+    int columnOfField(const QString& fieldName) const;
+    QString columnTitle(int index) const { return m_model.titleOf(index); }
+    data::Field* columnField(int index) const { return m_model.fieldAt(index); }
+    int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+    void setCurrentColumn(int index);
+
+    Cell cellAt(QPoint viewportPos) const;
+    // A value of the row shown at a grid row, without moving the dataset's cursor.
+    db::Value rowValue(int row, const QString& fieldName) const;
+    // Bookmarks of the selected rows (MultiSelect), in row order.
+    QList<data::Bookmark> selectedRows();
+
+    void setCellStyle(std::function<void(CellStyle&)> style) { m_cellStyle = std::move(style); }
+    const std::function<void(CellStyle&)>& cellStyle() const { return m_cellStyle; }
+    void setUpperCase(bool on) { m_typing.upperCase = on; }
+    void setKeyFilter(KeyFilter filter) { m_typing.filter = std::move(filter); }
+    const Typing& typing() const { return m_typing; }
+
+    // Keys pressed or released in the grid or in its cell editor, before either acts on them;
+    // accepting the event keeps it from them.
+    std::function<void(QKeyEvent*)> onKeyPress;
+    std::function<void(QKeyEvent*)> onKeyRelease;
+
+    // For the cell editor: puts the dataset into edit on the cell's row.
+    bool beginEdit(const QModelIndex& index) { return m_model.beginEdit(index.row(), index.column()); }
+    bool runKeyHandler(QKeyEvent* event);
+
+signals:
+    void titleClicked(int column);
+    void cellClicked(int column);
+    void columnEntered(int column);
+    void columnExited(int column);
+    void editButtonClicked(int column);
+    void mouseMoved(ui::DBGrid::Cell cell);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void followCursor();
+    void layoutColumns();
+    void cancelUntouchedInsert();
+
+    DataSetModel m_model;
+    Options m_options = DefaultOptions;
+    std::function<void(CellStyle&)> m_cellStyle;
+    Typing m_typing;
+    bool m_following = false;
+};
+
+} // namespace ui
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ui::DBGrid::Options)

@@ -1,0 +1,178 @@
+#include "DataSetModel.h"
+
+#include <QFont>
+
+namespace ui {
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_link(this)
+{
+    m_link.onDataSetChange = [this] { reset(); };
+    m_link.onDataChange = m_link.onStateChange = [this] { refreshRows(); };
+    m_link.onScroll = [this] {
+        emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
+        emit cursorMoved();
+    };
+    m_link.onFieldChange = [this](data::Field*) {
+        const int row = dataSet() ? dataSet()->viewIndex() : -1;
+        if (row >= 0 && row < m_rows)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    };
+}
+
+void DataSetModel::setColumns(const QList<GridColumn>& columns)
+{
+    m_ownColumns = !columns.isEmpty();
+    beginResetModel();
+    m_columns = columns;
+    if (!m_ownColumns)
+        defaultColumns();
+    endResetModel();
+}
+
+void DataSetModel::setReadOnly(bool on)
+{
+    m_readOnly = on;
+}
+
+void DataSetModel::defaultColumns()
+{
+    m_columns.clear();
+    if (data::DataSet* ds = dataSet())
+        for (const data::Field* f : ds->fields())
+            if (f->isVisible()) {
+                GridColumn c;
+                c.fieldName = f->name();
+                m_columns << c;
+            }
+}
+
+void DataSetModel::reset()
+{
+    beginResetModel();
+    if (!m_ownColumns)
+        defaultColumns();
+    m_rows = dataSet() ? dataSet()->viewCount() : 0;
+    endResetModel();
+    emit cursorMoved();
+}
+
+void DataSetModel::refreshRows()
+{
+    const int rows = dataSet() ? dataSet()->viewCount() : 0;
+    if (rows != m_rows) {
+        reset();
+        return;
+    }
+    if (rows > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, qMax(0, rows - 1));
+    emit cursorMoved();
+}
+
+data::Field* DataSetModel::fieldAt(int column) const
+{
+    data::DataSet* ds = dataSet();
+    return ds && column >= 0 && column < m_columns.size() ? ds->findField(m_columns[column].fieldName)
+                                                          : nullptr;
+}
+
+QString DataSetModel::titleOf(int column) const
+{
+    const GridColumn& c = m_columns[column];
+    if (!c.title.isEmpty())
+        return c.title;
+    const data::Field* f = fieldAt(column);
+    return f ? f->displayLabel() : c.fieldName;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    data::Field* f = fieldAt(index.column());
+    if (!f || index.row() >= m_rows)
+        return {};
+    data::DataSet& ds = *dataSet();
+    switch (role) {
+    case Qt::DisplayRole:
+        return f->formatValue(ds.viewValue(index.row(), *f));
+    case Qt::EditRole:
+        return index.row() == ds.viewIndex() ? f->editText() : f->formatValue(ds.viewValue(index.row(), *f));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool DataSetModel::beginEdit(int row, int column)
+{
+    data::DataSet* ds = dataSet();
+    data::Field* f = fieldAt(column);
+    if (!ds || !f || row != ds->viewIndex() || !(flags(index(row, column)) & Qt::ItemIsEditable))
+        return false;
+    if (!ds->isEditing())
+        ds->edit();
+    return ds->isEditing();
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !beginEdit(index.row(), index.column()))
+        return false;
+    data::Field* f = fieldAt(index.column());
+    if (value.toString() == f->editText())
+        return true;
+    f->setText(value.toString());
+    return true;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const data::Field* f = fieldAt(index.column());
+    if (!m_readOnly && f && !m_columns[index.column()].readOnly && !f->isReadOnly() &&
+        f->kind() == data::FieldKind::Data)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        data::DataSet* ds = dataSet();
+        if (role != Qt::DisplayRole || !ds || section != ds->viewIndex())
+            return role == Qt::DisplayRole ? QString() : QVariant();
+        return ds->state() == data::State::Insert ? "*" : ds->state() == data::State::Edit ? "I" : "▶";
+    }
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    const GridColumn& c = m_columns[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return titleOf(section);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.titleAlignment | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        return c.titleColor.isValid() ? QVariant(c.titleColor) : QVariant();
+    case Qt::FontRole:
+        if (c.titleBold) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+
+// The rows of a dataset as a table model: one row per row of the dataset's view (the unposted new
+// row included), one column per grid column. Cells read the rows without moving the dataset's
+// cursor; only the dataset's current row can be written. The vertical header marks the current
+// row: ▶ browsing, I editing, * inserting.
+
+#include "DataLink.h"
+#include "GridColumn.h"
+
+#include <QAbstractTableModel>
+
+namespace ui {
+
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+
+    data::DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataSource(data::DataSource* source) { m_link.setDataSource(source); }
+    data::DataSet* dataSet() const { return m_link.isActive() ? m_link.dataSet() : nullptr; }
+
+    // Columns set here stay; with none, the columns are the dataset's fields.
+    const QList<GridColumn>& columns() const { return m_columns; }
+    void setColumns(const QList<GridColumn>& columns);
+    bool hasOwnColumns() const { return m_ownColumns; }
+    data::Field* fieldAt(int column) const;
+    QString titleOf(int column) const;
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+
+    // Puts the dataset into edit on that row, which must be the current row; false when it cannot.
+    bool beginEdit(int row, int column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // The dataset's cursor moved or its rows were read again.
+    void cursorMoved();
+
+private:
+    void reset();
+    void refreshRows();
+    void defaultColumns();
+
+    DataLink m_link;
+    QList<GridColumn> m_columns;
+    bool m_ownColumns = false;
+    bool m_readOnly = false;
+    int m_rows = 0;
+};
+
+} // namespace ui

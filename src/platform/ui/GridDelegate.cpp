@@ -1,0 +1,93 @@
+#include "GridDelegate.h"
+
+#include "DBGrid.h"
+#include "Edit.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace ui {
+
+namespace {
+
+QIcon ellipsisIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, "…");
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+GridDelegate::GridDelegate(DBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const
+{
+    if (!m_grid->beginEdit(index))
+        return nullptr;
+    auto* editor = new Edit(parent);
+    editor->setFrame(false);
+    editor->setUpperCase(m_grid->typing().upperCase);
+    editor->setKeyFilter(m_grid->typing().filter);
+    if (m_grid->column(index.column()).ellipsis) {
+        QAction* button = editor->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
+        const int column = index.column();
+        connect(button, &QAction::triggered, m_grid,
+                [grid = m_grid, column] { emit grid->editButtonClicked(column); });
+    }
+    return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* edit = static_cast<Edit*>(editor);
+    edit->setText(index.data(Qt::EditRole).toString());
+    edit->setModified(false);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* edit = static_cast<Edit*>(editor);
+    if (edit->isModified())
+        model->setData(index, edit->text(), Qt::EditRole);
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_grid->cellStyle())
+        return;
+    const GridColumn column = m_grid->column(index.column());
+    CellStyle style;
+    style.row = index.row();
+    style.column = index.column();
+    style.gridColumn = &column;
+    style.selected = option->state & QStyle::State_Selected;
+    style.font = option->font;
+    style.dataSet = m_grid->dataSet();
+    m_grid->cellStyle()(style);
+    option->font = style.font;
+    if (style.text.isValid()) {
+        option->palette.setColor(QPalette::Text, style.text);
+        option->palette.setColor(QPalette::HighlightedText, style.text);
+    }
+    if (style.background.isValid()) {
+        option->backgroundBrush = style.background;
+        option->palette.setColor(QPalette::Highlight, style.background);
+    }
+}
+
+bool GridDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        m_grid->runKeyHandler(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+} // namespace ui

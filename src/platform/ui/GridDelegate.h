@@ -1,0 +1,33 @@
+#pragma once
+
+// The cells of a DBGrid: drawn with the grid's cell style, edited in an Edit with the grid's
+// upper-casing and key filter (and a button for ellipsis columns). Keys typed in a cell editor go
+// to the grid's key handlers first.
+
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+class DBGrid;
+
+class GridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit GridDelegate(DBGrid* grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    DBGrid* m_grid;
+};
+
+} // namespace ui

@@ -1,0 +1,181 @@
+#include "platform/ui/DBGrid.h"
+#include "DataFormTest.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct DBGridTest : DataFormTest
+{
+    ui::DBGrid* grid = new ui::DBGrid(&form);
+    QLineEdit* other = new QLineEdit(&form);
+
+    DBGridTest()
+    {
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        form.resize(600, 500);
+        grid->setDataSource(&dsCidade);
+        grid->addColumn("COD_CIDADE", "Código");
+        grid->addColumn("DES_NOME", "Cidade");
+        grid->addColumn("COD_UF", "UF");
+        activate(form);
+    }
+
+    QString cell(int row, int column) { return grid->model()->index(row, column).data().toString(); }
+    void clickCell(int row, int column)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    }
+    int city() { return int(cdsCidade.field("COD_CIDADE").asInteger()); }
+};
+
+} // namespace
+
+TEST_F(DBGridTest, FollowsTheCursorAndMovesItWhenAnotherRowIsChosen)
+{
+    EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
+    EXPECT_EQ(cell(0, 1), "GOIÂNIA");
+    cdsCidade.last();
+    EXPECT_EQ(grid->currentIndex().row(), cdsCidade.recordCount() - 1);
+    clickCell(1, 2);
+    EXPECT_EQ(city(), 2);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_EQ(grid->rowValue(0, "DES_NOME").toString(), "GOIÂNIA");
+    EXPECT_EQ(city(), 2) << "reading a row's value does not move the cursor";
+}
+
+TEST_F(DBGridTest, TypingInACellEditsTheRowAndLeavingItPostsIt)
+{
+    grid->setUpperCase(true);
+    clickCell(1, 1);
+    type(grid, "anapolis");
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    press(grid, Qt::Key_Return); // the cell takes the text
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "ANAPOLIS");
+    clickCell(0, 1); // another row: the edited one is posted
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(db.scalar("select DES_NOME from CIDADE where COD_CIDADE = 2"), "ANAPOLIS");
+}
+
+TEST_F(DBGridTest, ARowThatCannotBePostedKeepsTheCursorAndTheMessageIsShown)
+{
+    auto refuse = cdsCidade.beforePost.install([] { throw data::Error("Cidade sem nome."); });
+    clickCell(1, 1);
+    type(grid, "x");
+    press(grid, Qt::Key_Return);
+    clickCell(0, 1);
+    EXPECT_EQ(dialogs.lastMessage(), "Cidade sem nome.");
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+TEST_F(DBGridTest, InsertStartsARowEscapeAndLeavingUntouchedCancelIt)
+{
+    const int rows = cdsCidade.recordCount();
+    press(grid, Qt::Key_Insert);
+    EXPECT_EQ(cdsCidade.state(), data::State::Insert);
+    EXPECT_EQ(grid->model()->rowCount(), rows + 1);
+    EXPECT_EQ(grid->model()->headerData(grid->currentIndex().row(), Qt::Vertical).toString(), "*");
+    press(grid, Qt::Key_Escape);
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+
+    press(grid, Qt::Key_Insert);
+    other->setFocus();
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse) << "cancel on exit";
+    EXPECT_EQ(grid->model()->rowCount(), rows);
+}
+
+TEST_F(DBGridTest, CtrlDeleteDeletesTheRowAfterTheConfirmation)
+{
+    cdsCidade.afterDelete.set([this] { cdsCidade.applyUpdates(0); });
+    const int before = db.count("CIDADE");
+    clickCell(2, 0);
+    dialogs.answer(ui::ModalResult::Cancel);
+    press(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(db.count("CIDADE"), before);
+    dialogs.answer(ui::ModalResult::Ok);
+    press(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(db.count("CIDADE"), before - 1);
+    EXPECT_EQ(db.count("CIDADE", "COD_CIDADE = 3"), 0);
+}
+
+TEST_F(DBGridTest, ATitleClickCanSortTheRows)
+{
+    QObject::connect(grid, &ui::DBGrid::titleClicked,
+                     [this](int column) { cdsCidade.setIndexFieldNames(grid->column(column).fieldName); });
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->columnViewportPosition(1) + 5, 5));
+    EXPECT_EQ(cdsCidade.indexFieldNames(), "DES_NOME");
+    EXPECT_EQ(cell(0, 1), "ANÁPOLIS");
+}
+
+TEST_F(DBGridTest, KeyHandlersSeeTheCellEditorsKeysFirst)
+{
+    // Enter in a cell becomes Tab: the grid goes to the next column.
+    grid->onKeyPress = [this](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Return) {
+            e->accept();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(grid, &tab);
+        }
+    };
+    clickCell(0, 1);
+    type(grid, "X");
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "X");
+}
+
+TEST_F(DBGridTest, CellStyleReadsTheRowDrawnWithoutMovingTheCursor)
+{
+    QStringList seen;
+    grid->setCellStyle([&](ui::CellStyle& s) {
+        if (s.column == 0)
+            seen << s.value("DES_NOME").toString();
+        if (s.value("COD_CIDADE").toInt() == 2)
+            s.text = Qt::red;
+    });
+    grid->grab();
+    EXPECT_TRUE(seen.contains("GOIÂNIA"));
+    EXPECT_TRUE(seen.contains("ANÁPOLIS"));
+    EXPECT_EQ(city(), 1);
+}
+
+TEST_F(DBGridTest, SelectedRowsGiveBookmarksOfTheChosenRows)
+{
+    grid->setOptions(grid->options() | ui::DBGrid::RowSelect | ui::DBGrid::MultiSelect);
+    clickCell(0, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    const QList<data::Bookmark> marks = grid->selectedRows();
+    ASSERT_EQ(marks.size(), 2);
+    QList<int> cities;
+    for (const data::Bookmark& b : marks) {
+        cdsCidade.gotoBookmark(b);
+        cities << city();
+    }
+    EXPECT_EQ(cities, QList<int>({1, 3}));
+}
+
+TEST_F(DBGridTest, ColumnsMoveHideAndTellTheCellUnderTheMouse)
+{
+    grid->moveColumn(2, 1);
+    EXPECT_EQ(grid->columnTitle(1), "UF");
+    ui::GridColumn code = grid->column(0);
+    code.visible = false;
+    grid->setColumn(0, code);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    QList<ui::DBGrid::Cell> cells;
+    QObject::connect(grid, &ui::DBGrid::mouseMoved, [&](ui::DBGrid::Cell c) { cells << c; });
+    QTest::mouseMove(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_EQ(cells.last().column, 2);
+    EXPECT_EQ(cells.last().row, 1);
+}
