@@ -149,14 +149,16 @@ ModalResult DialogScript::runModal(Form& form)
 {
     const QString name = form.metaObject()->className();
     m_shown << Shown{Kind::Form, name, form.windowTitle(), Icon::None, Buttons::Ok, {}};
-    const auto handler = take<FormAnswer>(kindName(Kind::Form) + ": " + name);
-    if (!handler)
-        return ModalResult::Cancel;
     form.show();
+    if (!form.isVisible()) // it ended while being shown: nothing to answer
+        return form.modalResult();
     QApplication::setActiveWindow(&form);
-    (*handler)(form);
+    const auto handler = take<FormAnswer>(kindName(Kind::Form) + ": " + name);
+    if (handler)
+        (*handler)(form);
     if (form.isVisible()) {
-        fail(name + " still open after its script");
+        if (handler)
+            fail(name + " still open after its script");
         form.hide();
         return ModalResult::Cancel;
     }

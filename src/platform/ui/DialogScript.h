@@ -56,7 +56,8 @@ public:
     void answerInput(const QString& text);
     void cancelInput();
     void answerFile(const QString& path); // an empty path cancels
-    // The next modal form is shown (not modally) and handed to f, which ends it.
+    // The next modal form is shown (not modally) and handed to f, which ends it. A form that ends
+    // while being shown takes no answer.
     void answerForm(std::function<void(Form&)> f);
 
     const QList<Shown>& shown() const { return m_shown; }

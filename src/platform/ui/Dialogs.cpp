@@ -135,6 +135,10 @@ QString Dialogs::saveFile(const FileRequest& request)
 
 ModalResult Dialogs::runModal(Form& form)
 {
+    // A form may end while it is being shown (from its show event): no loop then.
+    form.show();
+    if (!form.isVisible())
+        return form.modalResult();
     return ModalResult(form.QDialog::exec());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Edit.h"
 #include "FormTest.h"
+#include "platform/ui/MaskEdit.h"
 
 #include <QTest>
 
@@ -52,4 +53,28 @@ TEST_F(EditTest, BackspaceGoesThroughTheFilter)
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "1");
     EXPECT_EQ(seen.last(), QChar(8));
+}
+
+TEST_F(EditTest, AMaskedEditGivesItsTextAsTheMaskKeepsIt)
+{
+    struct Case
+    {
+        const char* mask;
+        QString typed;
+        QString value;
+    };
+    const Case cases[] = {
+        {"!999.999.999-99;0;", "52998224725", "52998224725"},
+        {"!999.999.999-99;1;_", "52998224725", "529.982.247-25"},
+        {"!999.999.999-99;0;", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        ui::MaskEdit edit;
+        edit.setEditMask(c.mask);
+        activate(edit);
+        edit.setCursorPosition(0);
+        type(&edit, c.typed);
+        EXPECT_EQ(edit.value(), c.value);
+    }
 }

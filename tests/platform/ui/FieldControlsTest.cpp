@@ -4,11 +4,13 @@
 #include "platform/text/Format.h"
 #include "platform/ui/DBCheckBox.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/DBImage.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/DBRadioGroup.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Form.h"
 
+#include <QBuffer>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -130,4 +132,29 @@ TEST_F(FieldControlsTest, MemoTypesUpperCaseWithinTheFieldSize)
     EXPECT_EQ(memo->toPlainText(), "CLIENTE AN");
     cds.post();
     EXPECT_EQ(cds.field("OBSERVACAO").asString(), "CLIENTE AN");
+}
+
+TEST_F(FieldControlsTest, ImageShowsTheJpegOfItsBlobAndNothingForAnEmptyOne)
+{
+    cds.close();
+    cds.addField("IMG_PRODUTO", data::FieldType::Blob);
+    cds.createDataSet();
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    red.save(&buffer, "JPG");
+    for (const QByteArray& bytes : {jpeg, QByteArray("not a picture"), QByteArray()}) {
+        cds.append();
+        if (!bytes.isEmpty())
+            cds.field("IMG_PRODUTO").setValue(bytes);
+        cds.post();
+    }
+    ui::DBImage img(&ds, "IMG_PRODUTO");
+    cds.first();
+    EXPECT_EQ(img.picture().size(), QSize(8, 6));
+    cds.next();
+    EXPECT_TRUE(img.picture().isNull());
+    cds.next();
+    EXPECT_TRUE(img.picture().isNull());
 }

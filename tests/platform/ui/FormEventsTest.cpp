@@ -158,3 +158,22 @@ TEST_F(FormTest, NestedModalFormsKeepTheMainWindowDisabledUntilTheOuterEnds)
     EXPECT_TRUE(main.isEnabled());
     ui::Application::setMainWindow(nullptr);
 }
+
+TEST_F(FormTest, AFormThatEndsWhileBeingShownNeedsNoAnswerAndRunsNoLoop)
+{
+    struct ClosesAtOnce : ui::Form
+    {
+        void showEvent(QShowEvent* e) override
+        {
+            ui::Form::showEvent(e);
+            setModalResult(ui::ModalResult::Ok);
+        }
+    };
+    ClosesAtOnce scripted;
+    EXPECT_EQ(scripted.showModal(), ui::ModalResult::Ok);
+
+    ui::Dialogs* script = ui::Dialogs::install(nullptr); // the screen: a loop would wait for a user
+    ClosesAtOnce onScreen;
+    EXPECT_EQ(onScreen.showModal(), ui::ModalResult::Ok);
+    ui::Dialogs::install(script);
+}
