@@ -36,17 +36,26 @@ void DBEdit::showField()
     const int length = f && f->isText() && f->size() > 0 ? f->size() : 32767;
     if (mask.isEmpty() && maxLength() != length)
         setMaxLength(length); // resets the selection: only when it changes
-    const bool editing = hasFocus() && m_link.canModify();
-    const QString shown = !f ? QString() : (editing || !mask.isEmpty() ? f->editText() : f->displayText());
+    const bool editing = hasFocus() && m_link.canModify() && m_shownRow < 0;
+    QString shown = !f ? QString() : (editing || !mask.isEmpty() ? f->editText() : f->displayText());
+    if (f && m_shownRow >= 0)
+        shown = f->formatValue(m_link.dataSet()->viewValue(m_shownRow, *f));
     setAlignment(f && f->isNumeric() && !editing ? Qt::AlignRight : Qt::AlignLeft);
     if (shown != (mask.isEmpty() ? text() : displayText()))
         setText(shown);
 }
 
+void DBEdit::setShownRow(int row)
+{
+    m_shownRow = row;
+    m_link.takesFocusRequests = row < 0;
+    showField();
+}
+
 void DBEdit::updateRecord()
 {
     data::Field* f = field();
-    if (!m_modified || !f || !m_link.isEditing())
+    if (!m_modified || !f || !m_link.isEditing() || m_shownRow >= 0)
         return;
     f->setText(inputMask().isEmpty() ? text() : displayText());
     m_modified = false;
@@ -79,6 +88,8 @@ bool DBEdit::acceptKey(QKeyEvent* event)
                         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
     if ((!types && !erases) || isReadOnly())
         return true;
+    if (m_shownRow >= 0)
+        return false;
     if (types && field() && !isValidChar(*field(), typed.at(0)))
         return false;
     return m_link.edit();

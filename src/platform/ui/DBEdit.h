@@ -22,6 +22,10 @@ public:
     DBEdit(data::DataSource* source, const QString& fieldName, QWidget* parent = nullptr);
 
     bool isModified() const { return m_modified; }
+    // Shows the field in another row of the view, read-only (a control grid's other panels);
+    // -1 follows the cursor again.
+    int shownRow() const { return m_shownRow; }
+    void setShownRow(int row);
     // Writes what was typed into the field, when the dataset is being edited.
     void updateRecord();
 
@@ -36,6 +40,7 @@ private:
 
     bool m_modified = false;
     bool m_loading = false;
+    int m_shownRow = -1;
 };
 
 // Whether a field can hold a typed character (numeric fields take digits, signs and the decimal

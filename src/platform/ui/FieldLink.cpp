@@ -20,7 +20,7 @@ FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control), m
             onUpdateRecord();
     };
     m_data.onFocusRequest = [this](data::Field* f) {
-        if (f && f == field())
+        if (f && f == field() && takesFocusRequests)
             focus(m_control);
     };
 }

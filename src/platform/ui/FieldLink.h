@@ -38,6 +38,7 @@ public:
     std::function<void()> onDataChange;   // show the field again
     std::function<void()> onStateChange;  // browse, edit, insert, inactive
     std::function<void()> onUpdateRecord; // write what is typed and not yet written
+    bool takesFocusRequests = true;
 
     // Gives a widget the focus, bringing forward the tab pages it lies on.
     static void focus(QWidget* widget);
