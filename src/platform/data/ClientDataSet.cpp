@@ -36,8 +36,11 @@ ClientDataSet::ClientDataSet(Provider* provider, const QString& name)
 
 ClientDataSet::~ClientDataSet()
 {
-    for (ClientDataSet* n : std::as_const(d->nested))
+    for (ClientDataSet* n : std::as_const(d->nested)) {
         n->d->master = nullptr;
+        n->m_dataSetField = nullptr;
+        n->dropData(); // its rows lived in this dataset's rows
+    }
     if (d->master)
         d->master->d->nested.removeOne(this);
 }

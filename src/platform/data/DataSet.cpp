@@ -124,6 +124,20 @@ void DataSet::close()
     activeRowChanged();
 }
 
+void DataSet::dropData()
+{
+    m_buffer.clear();
+    m_bufferDetails.clear();
+    m_view.clear();
+    m_ownRows->rows.clear();
+    setRows(nullptr);
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
+    for (DataSource* s : std::as_const(m_sources))
+        emit s->dataSetChanged();
+}
+
 void DataSet::setActive(bool active)
 {
     active ? open() : close();
@@ -360,6 +374,8 @@ void DataSet::setFieldValue(Field& f, const db::Value& v)
     if (f.kind() == FieldKind::Aggregate || f.kind() == FieldKind::Lookup || f.type() == FieldType::DataSet)
         throw Error(QStringLiteral("Field '%1' cannot be modified").arg(f.displayLabel()));
     if (m_state == State::CalcFields || m_state == State::InternalCalc) {
+        if (!f.isCalculated()) // a calculation computes; it does not change the data
+            throw Error(QStringLiteral("Field '%1' cannot be modified").arg(f.displayLabel()));
         if (size_t(f.m_slot) >= m_calcValues->size())
             m_calcValues->resize(m_fields.size());
         (*m_calcValues)[size_t(f.m_slot)] = f.convert(v);

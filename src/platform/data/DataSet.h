@@ -216,6 +216,7 @@ protected:
     void revertRow(RowSet& set, Row* row); // undoes a row's logged change
     bool positionOn(Row* row);             // moves the cursor to that row, if in the view
     void ensureFields();
+    void dropData(); // closed without events: the rows it showed are gone
 
 private:
     friend class Field;

@@ -100,6 +100,12 @@ TEST_F(CalculatedTest, LineValuesAndTotalsOfAnOrder)
     EXPECT_EQ(items.field("Qtd_itens").asInteger(), 1);
     items.setAggregatesActive(false);
     EXPECT_TRUE(items.field("Vlr_Total_Pedido").isNull());
+    // A calculation cannot change the data it calculates from.
+    auto g = items.onCalcFields.install([](data::DataSet& ds) { ds.field("QTD_PEDIDO").setValue(1); });
+    items.edit();
+    EXPECT_THROW(items.field("PER_DESC").setValue(1), data::Error);
+    items.cancel();
+    g.reset();
     // The read-only calculated field is refused outside the calculation.
     items.edit();
     EXPECT_THROW(items.field("DES_PRODUTO").setValue("X"), data::Error);

@@ -196,3 +196,16 @@ TEST_F(NestedTest, ProviderFlagsSetAtRunTimeLocateTheItems)
     EXPECT_EQ(CdsPedidoCab.applyUpdates(-1), 1); // the lot changed elsewhere: not found
     EXPECT_EQ(db.scalar("select QTD_PEDIDO from DT_ITEM where COD_PROD_EMB = 11"), "2");
 }
+
+TEST_F(NestedTest, ADetailOutlivingItsMasterIsLeftClosed)
+{
+    auto master = std::make_unique<data::ClientDataSet>(&DspPedidoCab);
+    data::ClientDataSet detail;
+    master->params().param("COD_EMP").setValue(1);
+    master->open();
+    detail.setDataSetField(master->field("SdsPedidoItem"));
+    EXPECT_EQ(detail.recordCount(), 2);
+    master.reset();
+    EXPECT_FALSE(detail.isActive());
+    EXPECT_EQ(detail.recordCount(), 0);
+}
