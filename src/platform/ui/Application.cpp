@@ -4,7 +4,10 @@
 #include "Dialogs.h"
 #include "KeyHook.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QToolTip>
 #include <QWidget>
 
 namespace ui {
@@ -13,6 +16,31 @@ namespace {
 
 QString appTitle;
 QPointer<QWidget> appMainWindow;
+
+// The application's style, with the hint pause the program sets.
+class HintStyle : public QProxyStyle
+{
+public:
+    int pause = -1; // -1: the style's own
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay && pause >= 0)
+            return pause;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+HintStyle* hintStyle()
+{
+    static QPointer<HintStyle> style;
+    if (!style) {
+        style = new HintStyle;
+        QApplication::setStyle(style);
+    }
+    return style;
+}
 
 } // namespace
 
@@ -29,6 +57,25 @@ bool Application::notify(QObject* receiver, QEvent* event)
         reportException(std::current_exception());
     }
     return false;
+}
+
+bool Application::loadSkin(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+void Application::setHintPause(int ms)
+{
+    hintStyle()->pause = ms;
+}
+
+void Application::cancelHint()
+{
+    QToolTip::hideText();
 }
 
 QString Application::title()

@@ -24,6 +24,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The skin: a style sheet file, applied when it exists. Widgets carry their tag as a property,
+    // so the skin leaves Tag 99 widgets alone with rules for [tag="99"]. False when there is none.
+    static bool loadSkin(const QString& path);
+    // How long the mouse rests before a hint shows (ms); cancelHint hides the one shown.
+    static void setHintPause(int ms);
+    static void cancelHint();
+
     static QString title();
     static void setTitle(const QString& title);
     static QWidget* mainWindow();

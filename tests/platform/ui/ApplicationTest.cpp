@@ -5,12 +5,16 @@
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Tag.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -132,4 +136,25 @@ TEST_F(ApplicationTest, EnterDoesNotMoveTheFocusWhileAMessageBoxIsUp)
     press(first, Qt::Key_Return);
     EXPECT_EQ(focusWhenSeen, first);
     EXPECT_NE(QApplication::focusWidget(), second);
+}
+
+TEST_F(ApplicationTest, TheSkinIsAppliedWhenItsFileExistsAndCanLeaveTag99Alone)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(ui::Application::loadSkin(dir.filePath("mxskin24.skn")));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+
+    QFile skin(dir.filePath("mxskin24.skn"));
+    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
+    skin.write("QLabel { color: rgb(0, 0, 128); } QLabel[tag=\"99\"] { color: rgb(1, 2, 3); }");
+    skin.close();
+    ASSERT_TRUE(ui::Application::loadSkin(skin.fileName()));
+    QLabel skinned("Usuário");
+    QLabel plain("Senha");
+    ui::setTag(&plain, 99);
+    skinned.ensurePolished();
+    plain.ensurePolished();
+    EXPECT_EQ(skinned.palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(plain.palette().color(QPalette::WindowText), QColor(1, 2, 3));
+    qApp->setStyleSheet({});
 }
