@@ -8,13 +8,13 @@
 #include "platform/text/Format.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Image.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
-#include <QPixmap>
+#include <QToolTip>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -259,6 +259,56 @@ QString DataPorExtenso(const QString& Prefixo, const QDate& Data)
     return Prefixo + QStringLiteral(", ") + text::dateInWords(Data);
 }
 
+void OrdenaGrade(ui::DBGrid& Grid, int Coluna, data::ClientDataSet& Cds)
+{
+    const data::ControlsDisabled congelado(Cds);
+    for (int i = 0; i < Grid.gridColumnCount(); ++i) {
+        ui::GridColumn coluna = Grid.column(i);
+        coluna.titleColor = i == Coluna ? QColor(255, 0, 0) : QColor(0, 0, 128);
+        coluna.titleBold = true;
+        Grid.setColumn(i, coluna);
+    }
+    const data::Field* campo = Grid.columnField(Coluna);
+    if (campo == nullptr || campo->type() == data::FieldType::DataSet)
+        return;
+    // A lookup column sorts by this dataset's key fields of the lookup.
+    const QString campos = campo->kind() == data::FieldKind::Lookup ? campo->keyFields() : campo->name();
+    data::IndexOptions opcoes;
+    opcoes.caseInsensitive = true;
+    QString indice = campos;
+    if (Cds.indexName() == campos) {
+        indice = campos + QStringLiteral("DES");
+        opcoes.descending = true;
+    }
+    if (Cds.hasIndex(indice))
+        Cds.deleteIndex(indice);
+    Cds.addIndex(indice, campos, opcoes);
+    Cds.setIndexName(indice);
+}
+
+void DicaCelulaGrade(ui::DBGrid& Grid, const ui::DBGrid::Cell& Celula)
+{
+    if (Celula.row < 0 || Celula.column < 0) { // titles or record indicator
+        Grid.setToolTip(QString());
+        QToolTip::hideText();
+        return;
+    }
+    const QString titulo = Grid.columnTitle(Celula.column);
+    if (titulo.contains(QStringLiteral("lookup")))
+        return;
+    QString dica;
+    if (!titulo.trimmed().isEmpty()) {
+        const data::Field* campo = Grid.columnField(Celula.column);
+        const QString valor =
+            campo ? campo->formatValue(Grid.rowValue(Celula.row, campo->name())) : QString();
+        dica = titulo + QStringLiteral(": \r  ") + valor;
+    }
+    if (dica != Grid.toolTip()) {
+        QToolTip::hideText();
+        Grid.setToolTip(dica);
+    }
+}
+
 void FiltraDataSet(data::ClientDataSet& Cds, const QString& Filtro)
 {
     try {
@@ -379,14 +429,14 @@ QByteArray leArquivo(const QString& Arquivo)
 
 } // namespace
 
-void CarregaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, QLabel& Imagem)
+void CarregaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, ui::Image& Imagem)
 {
     const data::Field& campo = Cds.field(Campo);
     if (Cds.isEmpty() || campo.isNull()) {
         Imagem.clear();
         return;
     }
-    Imagem.setPixmap(QPixmap::fromImage(decodificaJpeg(campo.asBytes())));
+    Imagem.setPicture(decodificaJpeg(campo.asBytes()));
 }
 
 void GravaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, const QString& Arquivo)

@@ -12,13 +12,15 @@
 #include <QStringList>
 #include <memory>
 
-class QLabel;
+#include "platform/ui/DBGrid.h"
+
 namespace data {
 class ClientDataSet;
 }
 namespace ui {
 class DBLookupComboBox;
 class Form;
+class Image;
 } // namespace ui
 
 // The state-tax-id check library, found through the program's library search path.
@@ -79,6 +81,11 @@ void ConfiguraRegional();
 // Prefixo, ", " and the date in words: "Joinville, 5 de Março de 2024".
 QString DataPorExtenso(const QString& Prefixo, const QDate& Data);
 
+// Grids. OrdenaGrade sorts Cds by the clicked column (again: the other way round) and marks the
+// titles; DicaCelulaGrade makes the grid's hint the title and value of the cell under the mouse.
+void OrdenaGrade(ui::DBGrid& Grid, int Coluna, data::ClientDataSet& Cds);
+void DicaCelulaGrade(ui::DBGrid& Grid, const ui::DBGrid::Cell& Celula);
+
 // Datasets. FiltraDataSet opens Cds when closed and filters it by Filtro, or drops the filter and
 // refreshes when Filtro is blank; any failure ends in a silent abort.
 void FiltraDataSet(data::ClientDataSet& Cds, const QString& Filtro);
@@ -90,7 +97,7 @@ void CopiaChaveLookup(ui::DBLookupComboBox& Combo, QChar Tecla);
 // it when the dataset is empty or the column null. GravaImagemBlob stores a ".bmp" (as JPEG of quality 90) or
 // ".jpg"/".jpeg" file (as it is) in the blob column Campo while Cds is edited or inserted; other files raise
 // an error.
-void CarregaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, QLabel& Imagem);
+void CarregaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, ui::Image& Imagem);
 void GravaImagemBlob(data::ClientDataSet& Cds, const QString& Campo, const QString& Arquivo);
 // Size in bytes of a file, -1 when there is none.
 qint64 TamanhoArquivo(const QString& Arquivo);

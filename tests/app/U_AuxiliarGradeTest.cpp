@@ -1,13 +1,135 @@
-// The routines of the data-aware controls: the lookup combo's key copy on Enter.
+// The routines of the data-aware controls: sorting a grid by a clicked title, the cell hint, and the
+// lookup combo's key copy on Enter.
 #include "app/U_Auxiliar.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Products with a lookup of their line and a nested list of packages, shown in a grid.
+class GradeTest : public ::testing::Test
+{
+protected:
+    GradeTest()
+    {
+        linhas.addField("COD_LINHA", data::FieldType::Integer);
+        linhas.addField("DES_LINHA", data::FieldType::String, 20);
+        linhas.createDataSet();
+        for (int linha : {1, 2, 3}) {
+            linhas.append();
+            linhas.field("COD_LINHA").setValue(linha);
+            linhas.field("DES_LINHA").setValue(QString("Linha %1").arg(linha));
+            linhas.post();
+        }
+        cds.addField("COD_PRODUTO", data::FieldType::Integer);
+        cds.addField("DES_PRODUTO", data::FieldType::String, 20);
+        cds.addField("COD_LINHA", data::FieldType::Integer);
+        cds.addLookupField("LINHA", data::FieldType::String, 20, "COD_LINHA", linhas, "COD_LINHA",
+                           "DES_LINHA");
+        cds.addField("EMBALAGENS", data::FieldType::DataSet);
+        cds.createDataSet();
+        const struct
+        {
+            int codigo;
+            const char* descricao;
+            int linha;
+        } produtos[] = {{1, "Gama", 1}, {2, "alfa", 3}, {3, "Beta", 2}};
+        for (const auto& p : produtos) {
+            cds.append();
+            cds.field("COD_PRODUTO").setValue(p.codigo);
+            cds.field("DES_PRODUTO").setValue(p.descricao);
+            cds.field("COD_LINHA").setValue(p.linha);
+            cds.post();
+        }
+        grade.setDataSource(&ds);
+        grade.addColumn("COD_PRODUTO", "Código");
+        grade.addColumn("DES_PRODUTO", "Descrição");
+        grade.addColumn("LINHA", "Linha");
+        grade.addColumn("EMBALAGENS", "Embalagens");
+        grade.addColumn("COD_LINHA", " ");
+        grade.addColumn("DES_PRODUTO", "Descrição lookup");
+    }
+    QStringList ordem()
+    {
+        QStringList codigos;
+        for (cds.first(); !cds.eof(); cds.next())
+            codigos << cds.field("COD_PRODUTO").asString();
+        return codigos;
+    }
+    void esperaTitulos(int vermelho)
+    {
+        for (int i = 0; i < grade.gridColumnCount(); ++i) {
+            EXPECT_EQ(grade.column(i).titleColor, i == vermelho ? QColor(255, 0, 0) : QColor(0, 0, 128)) << i;
+            EXPECT_TRUE(grade.column(i).titleBold) << i;
+        }
+    }
+
+    data::ClientDataSet linhas, cds;
+    data::DataSource ds{&cds};
+    ui::DBGrid grade;
+};
+
+TEST_F(GradeTest, OrdenaGradeTogglesAscendingAndDescending)
+{
+    OrdenaGrade(grade, 1, cds);
+    esperaTitulos(1);
+    EXPECT_EQ(cds.indexName(), "DES_PRODUTO");
+    EXPECT_EQ(ordem(), QStringList({"2", "3", "1"})); // alfa, Beta, Gama: case ignored
+
+    OrdenaGrade(grade, 1, cds);
+    EXPECT_EQ(cds.indexName(), "DES_PRODUTODES");
+    EXPECT_EQ(ordem(), QStringList({"1", "3", "2"}));
+
+    OrdenaGrade(grade, 1, cds);
+    EXPECT_EQ(cds.indexName(), "DES_PRODUTO");
+    EXPECT_EQ(ordem(), QStringList({"2", "3", "1"}));
+
+    OrdenaGrade(grade, 0, cds); // another title: ascending
+    esperaTitulos(0);
+    EXPECT_EQ(cds.indexName(), "COD_PRODUTO");
+    EXPECT_EQ(ordem(), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(GradeTest, OrdenaGradeSortsALookupByItsKeyAndANestedColumnNotAtAll)
+{
+    OrdenaGrade(grade, 2, cds);
+    EXPECT_EQ(cds.indexName(), "COD_LINHA");
+    EXPECT_EQ(ordem(), QStringList({"1", "3", "2"}));
+
+    OrdenaGrade(grade, 3, cds);
+    esperaTitulos(3);
+    EXPECT_EQ(cds.indexName(), "COD_LINHA");
+}
+
+TEST_F(GradeTest, DicaCelulaGradeShowsTitleAndValueOfTheCell)
+{
+    cds.first();
+    DicaCelulaGrade(grade, {1, 2});
+    EXPECT_EQ(grade.toolTip(), "Descrição: \r  Beta");
+    EXPECT_EQ(cds.recNo(), 1); // the cursor stays
+
+    DicaCelulaGrade(grade, {2, 1});
+    EXPECT_EQ(grade.toolTip(), "Linha: \r  Linha 3");
+
+    DicaCelulaGrade(grade, {5, 1}); // a title with "lookup" leaves the hint alone
+    EXPECT_EQ(grade.toolTip(), "Linha: \r  Linha 3");
+
+    DicaCelulaGrade(grade, {4, 1}); // a blank title: no hint
+    EXPECT_EQ(grade.toolTip(), "");
+
+    DicaCelulaGrade(grade, {0, 0});
+    EXPECT_EQ(grade.toolTip(), "Código: \r  1");
+    DicaCelulaGrade(grade, {0, -1}); // over the titles
+    EXPECT_EQ(grade.toolTip(), "");
+    DicaCelulaGrade(grade, {0, 0});
+    DicaCelulaGrade(grade, {-1, 0}); // over the record indicator
+    EXPECT_EQ(grade.toolTip(), "");
+}
 
 class CopiaChaveLookupTest : public ::testing::Test
 {

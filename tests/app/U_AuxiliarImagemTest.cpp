@@ -3,10 +3,10 @@
 #include "app/U_Auxiliar.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/ui/Image.h"
 
 #include <QFile>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -127,12 +127,12 @@ TEST_F(U_AuxiliarImagemTest, ABitmapIsStoredAsJpegOfQuality90)
 
 TEST_F(U_AuxiliarImagemTest, CarregaImagemBlobShowsTheStoredPictureOrNothing)
 {
-    QLabel imagem;
+    ui::Image imagem;
     cds.edit();
     GravaImagemBlob(cds, "IMAGEM", salva("foto.bmp", "BMP"));
     cds.post();
     CarregaImagemBlob(cds, "IMAGEM", imagem);
-    const QImage mostrada = imagem.pixmap().toImage();
+    const QImage mostrada = imagem.picture();
     ASSERT_EQ(mostrada.size(), desenho.size());
     EXPECT_NEAR(mostrada.pixelColor(30, 22).red(), 255, 8); // the yellow quarter
     EXPECT_NEAR(mostrada.pixelColor(30, 22).blue(), 0, 8);
@@ -141,14 +141,14 @@ TEST_F(U_AuxiliarImagemTest, CarregaImagemBlobShowsTheStoredPictureOrNothing)
     cds.field("IMAGEM").clear();
     cds.post();
     CarregaImagemBlob(cds, "IMAGEM", imagem);
-    EXPECT_TRUE(imagem.pixmap().isNull());
+    EXPECT_TRUE(imagem.picture().isNull());
 
     data::ClientDataSet vazio;
     vazio.addField("IMAGEM", data::FieldType::Blob);
     vazio.createDataSet();
-    imagem.setPixmap(QPixmap::fromImage(desenho));
+    imagem.setPicture(desenho);
     CarregaImagemBlob(vazio, "IMAGEM", imagem);
-    EXPECT_TRUE(imagem.pixmap().isNull());
+    EXPECT_TRUE(imagem.picture().isNull());
 }
 
 TEST_F(U_AuxiliarImagemTest, AJpegIsStoredByteForByte)
