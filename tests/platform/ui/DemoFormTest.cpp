@@ -3,14 +3,12 @@
 // by eye (build-*/artifacts/ui-demo-*.png).
 #include "DataFormTest.h"
 #include "platform/ui/BitBtn.h"
-#include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/FieldPanel.h"
 #include "platform/ui/StatusBar.h"
 
 #include <QDir>
-#include <QFormLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,23 +30,12 @@ struct DemoForm : ui::Form
         bold.setPointSize(bold.pointSize() + 3);
         header->setFont(bold);
 
-        auto* data = new QWidget;
-        auto* fields = new QFormLayout(data);
-        auto* codigo = new ui::DBEdit(cidades, "COD_CIDADE");
-        codigo->setReadOnly(true);
-        fields->addRow("Código", codigo);
-        auto* nome = new ui::DBEdit(cidades, "DES_NOME");
-        nome->setUpperCase(true);
-        fields->addRow("Cidade", nome);
-        auto* uf = new ui::DBLookupComboBox;
-        uf->setDataSource(cidades);
-        uf->setDataField("COD_UF");
-        uf->setListSource(ufs);
-        uf->setKeyField("COD_UF");
-        uf->setListField("DES_NOM;COD_UF");
-        fields->addRow("Estado", uf);
-        fields->addRow("População", new ui::DBEdit(cidades, "VLR_POPULACAO"));
-        fields->addRow("Distância da capital", new ui::DBEdit(cidades, "VLR_DISTANCIA_CAPITAL"));
+        auto* data = new ui::FieldPanel(cidades);
+        data->addEdit("COD_CIDADE", "Código").readOnly();
+        data->addEdit("DES_NOME", "Cidade").upperCase();
+        data->addLookup("COD_UF", ufs, "COD_UF", "DES_NOM;COD_UF", "Estado");
+        data->addEdit("VLR_POPULACAO", "População");
+        data->addEdit("VLR_DISTANCIA_CAPITAL", "Distância da capital");
 
         grid->setDataSource(cidades);
         grid->addColumn("COD_CIDADE", "Código", 60);

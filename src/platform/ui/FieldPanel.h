@@ -1,0 +1,48 @@
+#pragma once
+
+// A panel of data controls of one data source, one labelled row each; a label is its field's
+// display label unless given.
+//
+//   auto* panel = new ui::FieldPanel(&dsBairro, scrollBox);
+//   edtCodigo = panel->addEdit("COD_BAIRRO").readOnly().tag(3);
+//   edtBairro = panel->addEdit("DES_BAIRRO").tag(1);
+//   cbxUF = panel->addLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM").tag(1);
+
+#include "DBCheckBox.h"
+#include "DBEdit.h"
+#include "DBLookupComboBox.h"
+#include "DBMemo.h"
+#include "DBRadioGroup.h"
+#include "Made.h"
+
+class QFormLayout;
+
+namespace ui {
+
+class FieldPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FieldPanel(data::DataSource* source, QWidget* parent = nullptr);
+
+    data::DataSource* dataSource() const { return m_source; }
+    Made<DBEdit> addEdit(const QString& field, const QString& label = {});
+    Made<DBLookupComboBox> addLookup(const QString& field, data::DataSource* list, const QString& keyField,
+                                     const QString& listField, const QString& label = {});
+    Made<DBCheckBox> addCheckBox(const QString& field, const QString& checked, const QString& unchecked,
+                                 const QString& label = {});
+    Made<DBRadioGroup> addRadioGroup(const QString& field, const QStringList& items,
+                                     const QStringList& values, const QString& label = {});
+    Made<DBMemo> addMemo(const QString& field, const QString& label = {});
+    // Any other widget, in a row of its own.
+    void addRow(const QString& label, QWidget* widget);
+
+    QString labelOf(const QString& field) const;
+
+private:
+    data::DataSource* m_source;
+    QFormLayout* m_layout;
+};
+
+} // namespace ui

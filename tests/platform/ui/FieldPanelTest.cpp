@@ -1,0 +1,25 @@
+#include "platform/ui/FieldPanel.h"
+#include "DataFormTest.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+TEST_F(DataFormTest, AFieldPanelLabelsItsControlsWithTheFieldsDisplayLabels)
+{
+    cdsCidade.field("DES_NOME").setDisplayLabel("Nome da cidade");
+    ui::FieldPanel panel(&dsCidade);
+    ui::DBEdit* codigo = panel.addEdit("COD_CIDADE", "Código").readOnly().tag(3);
+    ui::DBEdit* nome = panel.addEdit("DES_NOME").upperCase().tag(1);
+    ui::DBLookupComboBox* uf = panel.addLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM").readOnly();
+
+    auto* rows = static_cast<QFormLayout*>(panel.layout());
+    auto labelOf = [rows](QWidget* w) { return static_cast<QLabel*>(rows->labelForField(w))->text(); };
+    EXPECT_EQ(labelOf(codigo), "Código");
+    EXPECT_EQ(labelOf(nome), "Nome da cidade");
+    EXPECT_EQ(labelOf(uf), "COD_UF") << "no display label: the field's name";
+    EXPECT_TRUE(codigo->isReadOnly());
+    EXPECT_EQ(ui::tag(codigo), 3);
+    EXPECT_TRUE(nome->upperCase());
+    EXPECT_TRUE(uf->isReadOnly());
+    EXPECT_EQ(nome->text(), "GOIÂNIA");
+}
