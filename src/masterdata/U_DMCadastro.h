@@ -212,7 +212,8 @@ public:
     data::StoredProc spAlertaRemessa{nullptr, "PRC_ALERTA_REMESSA"};
 
 private:
-    // A persistent field as the table declares it: text size, or decimal precision and scale.
+    // A persistent field as the table declares it: text size, or decimal precision and scale (the
+    // precision is there for the reader: a field keeps only the scale).
     struct Coluna
     {
         const char* Nome;
