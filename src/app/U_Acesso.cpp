@@ -1,0 +1,3 @@
+#include "U_Acesso.h"
+
+TControleAcesso ControleAcesso;
