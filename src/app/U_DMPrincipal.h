@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/StoredProc.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -14,6 +15,9 @@ public:
     ~TDMPrincipal();
 
     db::Connection SQLCnctnPrincipal;
+
+    // Run by the login dialog (TF_Senha) at every attempt, with COD_USUARIO 1.
+    data::StoredProc spAtuSaldoCaixa{&SQLCnctnPrincipal, "PRC_ATU_SALDO_CAIXA"};
 
     // The next number of key `Nome` (upper-cased) of company `Empresa`, stored before it is returned.
     // One statement on the counter row, so two workstations never draw the same number; inside the
