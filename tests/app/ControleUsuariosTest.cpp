@@ -131,12 +131,17 @@ TEST_F(ControleUsuariosTest, TheTablesAreCreatedWithTheInitialLoginOfTheSettings
     const QString ini = pasta.filePath("Zvk.ini");
     text::IniFile(ini).writeString("ControleUsuarios", "LoginInicial", "chefe");
     text::IniFile(ini).writeString("ControleUsuarios", "SenhaInicial", "SEGREDO");
+    // The installation may keep only the hash of the initial password.
+    const QString comHash = pasta.filePath("ComHash.ini");
+    text::IniFile(comHash).writeString("ControleUsuarios", "SenhaInicial", HashSenha("OUTRA"));
     struct Caso
     {
         QString arquivo, login, senha;
     };
-    for (const Caso& c :
-         {Caso{pasta.filePath("nenhum.ini"), "ADMIN", "#MUNGOS"}, Caso{ini, "CHEFE", "SEGREDO"}}) {
+    const Caso casos[] = {{pasta.filePath("nenhum.ini"), "ADMIN", "#MUNGOS"},
+                          {ini, "CHEFE", "SEGREDO"},
+                          {comHash, "ADMIN", "OUTRA"}};
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.login.toStdString());
         TestDatabase vazio(TestDatabase::Seed::Base);
         TControleUsuarios outro;
