@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
