@@ -1,5 +1,6 @@
 #include "Button.h"
 
+#include "Application.h"
 #include "Form.h"
 
 namespace ui {
@@ -9,7 +10,7 @@ Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, p
     setAutoDefault(false);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (auto* form = qobject_cast<Form*>(window()))
-            form->setModalResult(m_modalResult);
+            Application::guard([&] { form->setModalResult(m_modalResult); });
     });
 }
 

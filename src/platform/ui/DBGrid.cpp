@@ -27,9 +27,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
         header->setMouseTracking(true);
         header->viewport()->installEventFilter(this);
     }
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DBGrid::titleClicked);
+    // What the handlers of these signals throw ends here, reported: it must not cross the views.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Application::guard([&] { emit titleClicked(column); }); });
     connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& i) { emit cellClicked(i.column()); });
+            [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });
     connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
     onExit(this, [this] { cancelUntouchedInsert(); });
@@ -136,12 +138,13 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         if (!Application::guard([&] { ds->setViewIndex(current.row()); }))
             QMetaObject::invokeMethod(this, &DBGrid::followCursor, Qt::QueuedConnection);
     }
-    if (current.column() != previous.column()) {
-        if (previous.isValid())
-            emit columnExited(previous.column());
-        if (current.isValid())
-            emit columnEntered(current.column());
-    }
+    if (current.column() != previous.column())
+        Application::guard([&] {
+            if (previous.isValid())
+                emit columnExited(previous.column());
+            if (current.isValid())
+                emit columnEntered(current.column());
+        });
 }
 
 bool DBGrid::runKeyHandler(QKeyEvent* event)
@@ -211,7 +214,7 @@ bool DBGrid::viewportEvent(QEvent* event)
 {
     // The grid's own hint follows the mouse over the cells (set by a mouse-move handler).
     if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), screenText(toolTip()), viewport());
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), viewport());
         return true;
     }
     return QTableView::viewportEvent(event);

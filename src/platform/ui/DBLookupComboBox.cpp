@@ -1,5 +1,7 @@
 #include "DBLookupComboBox.h"
 
+#include "Application.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -18,7 +20,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FieldBi
     });
     connect(this, &QComboBox::activated, this, [this](int row) {
         if (!m_loading)
-            choose(row);
+            Application::guard([&] { choose(row); });
     });
 }
 

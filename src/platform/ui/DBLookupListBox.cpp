@@ -1,5 +1,7 @@
 #include "DBLookupListBox.h"
 
+#include "Application.h"
+
 #include <QScopeGuard>
 
 namespace ui {
@@ -27,11 +29,12 @@ void DBLookupListBox::currentChanged(const QModelIndex& current, const QModelInd
     QListView::currentChanged(current, previous);
     if (m_loading || !current.isValid())
         return;
-    if (!m_link.edit()) {
-        showKey();
-        return;
-    }
-    field()->setValue(m_list.keyAt(current.row()));
+    Application::guard([&] {
+        if (m_link.edit())
+            field()->setValue(m_list.keyAt(current.row()));
+        else
+            showKey();
+    });
 }
 
 } // namespace ui

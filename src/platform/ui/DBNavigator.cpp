@@ -1,5 +1,6 @@
 #include "DBNavigator.h"
 
+#include "Application.h"
 #include "Dialogs.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent), m_link(this)
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(28);
         layout->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
+        connect(b, &QToolButton::clicked, this, [this, i] { Application::guard([&] { click(Button(i)); }); });
         m_buttons[i] = b;
     }
     updateButtons();

@@ -1,5 +1,7 @@
 #include "Events.h"
 
+#include "Application.h"
+
 #include <QApplication>
 
 namespace ui {
@@ -18,9 +20,30 @@ void onFocusMove(QWidget* widget, bool entering, std::function<void()> handler)
                          const bool wasIn = holds(widget, old);
                          const bool isIn = holds(widget, now);
                          if (entering ? (isIn && !wasIn) : (wasIn && !isIn))
-                             handler();
+                             Application::guard(handler);
                      });
 }
+
+class DoubleClickHandler : public QObject
+{
+public:
+    DoubleClickHandler(QWidget* widget, std::function<void()> handler)
+        : QObject(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Application::guard(m_handler);
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
 
 class KeyHandler : public QObject
 {
@@ -59,6 +82,17 @@ void onEnter(QWidget* widget, std::function<void()> handler)
 void onExit(QWidget* widget, std::function<void()> handler)
 {
     onFocusMove(widget, false, std::move(handler));
+}
+
+void onClick(QAbstractButton* button, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [handler = std::move(handler)] { Application::guard(handler); });
+}
+
+void onDoubleClick(QWidget* widget, std::function<void()> handler)
+{
+    new DoubleClickHandler(widget, std::move(handler));
 }
 
 void onKeyPress(QWidget* widget, std::function<void(QKeyEvent*)> handler)

@@ -1,5 +1,6 @@
 #include "GridDelegate.h"
 
+#include "Application.h"
 #include "DBGrid.h"
 #include "Edit.h"
 
@@ -37,8 +38,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (m_grid->column(index.column()).ellipsis) {
         QAction* button = editor->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
         const int column = index.column();
-        connect(button, &QAction::triggered, m_grid,
-                [grid = m_grid, column] { emit grid->editButtonClicked(column); });
+        connect(button, &QAction::triggered, m_grid, [grid = m_grid, column] {
+            Application::guard([&] { emit grid->editButtonClicked(column); });
+        });
     }
     return editor;
 }

@@ -1,5 +1,7 @@
 #include "RadioGroup.h"
 
+#include "Application.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
@@ -11,7 +13,7 @@ RadioGroup::RadioGroup(const QString& title, QWidget* parent)
 {
     connect(m_buttons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
-            emit itemIndexChanged(id);
+            Application::guard([&] { emit itemIndexChanged(id); });
     });
 }
 

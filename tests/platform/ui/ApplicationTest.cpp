@@ -5,6 +5,7 @@
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Hint.h"
 #include "platform/ui/Tag.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -157,4 +159,20 @@ TEST_F(ApplicationTest, TheSkinIsAppliedWhenItsFileExistsAndCanLeaveTag99Alone)
     EXPECT_EQ(skinned.palette().color(QPalette::WindowText), QColor(0, 0, 128));
     EXPECT_EQ(plain.palette().color(QPalette::WindowText), QColor(1, 2, 3));
     qApp->setStyleSheet({});
+}
+
+TEST_F(ApplicationTest, WhatAClickHandlerThrowsEndsAtTheButtonEvenWhenCodeClicksIt)
+{
+    ui::Button button("&Gerar");
+    ui::onClick(&button, [] { throw data::Error("Informe a carga."); });
+    EXPECT_NO_THROW(button.click());
+    EXPECT_EQ(dialogs.lastMessage(), "Informe a carga.");
+}
+
+TEST(Hint, KeepsItsTextWithLineBreaksAndAngleBrackets)
+{
+    QTextDocument shown;
+    shown.setHtml(ui::hintText("Tecla  <F3>\r\n Busca produtos"));
+    EXPECT_EQ(shown.toPlainText().replace(QChar::LineSeparator, '\n'), "Tecla  <F3>\n Busca produtos");
+    EXPECT_EQ(ui::hintText(""), "");
 }
