@@ -1,0 +1,334 @@
+#include "FConBasico.h"
+
+#include "app/U_Auxiliar.h"
+#include "app/U_DMPrincipal.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TamanhoPacote = 50;
+
+bool LetraDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The statement's own WHERE: the whole word, outside quoted text and outside parentheses (a
+// subquery's WHERE belongs to the subquery).
+bool TemWhere(const QString& Sql)
+{
+    int nivel = 0;
+    for (qsizetype i = 0; i < Sql.size(); ++i) {
+        const QChar c = Sql[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype fim = Sql.indexOf(c, i + 1); // a doubled quote reads as two quoted texts
+            if (fim < 0)
+                return false;
+            i = fim;
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            --nivel;
+        } else if (nivel == 0 && (i == 0 || !LetraDeNome(Sql[i - 1])) &&
+                   Sql.mid(i, 5).compare(u"where", Qt::CaseInsensitive) == 0 &&
+                   (i + 5 >= Sql.size() || !LetraDeNome(Sql[i + 5]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A date typed as dd/mm/yyyy (one or two digits for the day and the month).
+std::optional<QDate> LeData(const QString& Texto)
+{
+    static const QRegularExpression formato(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch m = formato.match(Texto.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate data(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+}
+
+} // namespace
+
+TF_ConBasico::TF_ConBasico(QWidget* parent) : ui::Form(parent)
+{
+    resize(800, 500);
+    SdsConsulta.setConnection(&DMPrincipal->SQLCnctnPrincipal);
+    dspConsulta.setDataSet(&SdsConsulta);
+    dspConsulta.setOptions({.allowCommandText = true});
+    cdsConsulta.setProvider(&dspConsulta);
+
+    pnlTitulo = new QWidget(this);
+    pnlTitulo->setFixedHeight(73);
+    QFont negrito = font();
+    negrito.setBold(true);
+    lblFiltro = new QLabel("&Filtro", pnlTitulo);
+    lblFiltro->setFont(negrito);
+    lblFiltro->setGeometry(8, 6, 200, 18);
+    cbbFiltro = new QComboBox(pnlTitulo);
+    cbbFiltro->setMaxVisibleItems(10);
+    cbbFiltro->setGeometry(8, 26, 220, 24);
+    lblFiltro->setBuddy(cbbFiltro);
+    btnBusca = new ui::BitBtn(QString::fromUtf8("🔍"), pnlTitulo);
+    btnBusca->setGeometry(232, 25, 30, 26);
+    // Like a speed button: clicking it leaves the focus (and the typed text) in the search box.
+    btnBusca->setFocusPolicy(Qt::NoFocus);
+    LblPesquisa = new QLabel("&Buscando por", pnlTitulo);
+    LblPesquisa->setFont(negrito);
+    LblPesquisa->setGeometry(280, 6, 400, 18);
+    EdtPesquisa = new ui::DBEdit(&dstemp, {}, pnlTitulo);
+    EdtPesquisa->setGeometry(280, 26, 400, 24);
+    LblPesquisa->setBuddy(EdtPesquisa);
+
+    dbgrdConsulta = new ui::DBGrid(this);
+    dbgrdConsulta->setDataSource(&dsConsulta);
+    dbgrdConsulta->setOptions(ui::DBGrid::Titles | ui::DBGrid::Indicator | ui::DBGrid::ColumnResize |
+                              ui::DBGrid::ColLines | ui::DBGrid::RowLines | ui::DBGrid::Tabs |
+                              ui::DBGrid::CancelOnExit | ui::DBGrid::ConfirmDelete | ui::DBGrid::RowSelect);
+    dbgrdConsulta->setCellStyle([](ui::CellStyle& s) {
+        s.text = s.selected ? QColor(Qt::white) : QColor(Qt::black);
+        if (s.selected)
+            s.background = QColor(0, 0, 128);
+    });
+
+    statRegistro = new ui::StatusBar(this);
+    statRegistro->addPanel(200);
+    statRegistro->addPanel(50);
+    statRegistro->setPanelText(0, "Quantidade de registros");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTitulo);
+    layout->addWidget(dbgrdConsulta, 1);
+    layout->addWidget(statRegistro);
+
+    using ui::Application;
+    connect(dbgrdConsulta, &ui::DBGrid::titleClicked, this,
+            [this](int coluna) { Application::guard([&] { dbgrdConsultaTitleClick(coluna); }); });
+    connect(cbbFiltro, &QComboBox::activated, this,
+            [this] { Application::guard([this] { cbbFiltroChange(); }); });
+    connect(EdtPesquisa, &QLineEdit::textChanged, this,
+            [this] { Application::guard([this] { EdtPesquisaChange(); }); });
+    connect(btnBusca, &QAbstractButton::clicked, this,
+            [this] { Application::guard([this] { btnBuscaClick(); }); });
+    connect(dbgrdConsulta->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+        if (valor == dbgrdConsulta->verticalScrollBar()->maximum())
+            Application::guard([this] { LeProximoPacote(); });
+    });
+    connect(dbgrdConsulta, &ui::DBGrid::mouseMoved, this,
+            [this](ui::DBGrid::Cell celula) { DicaCelulaGrade(*dbgrdConsulta, celula); });
+    dbgrdConsulta->onKeyPress = [this](QKeyEvent* e) {
+        const bool desce = e->key() == Qt::Key_Down || e->key() == Qt::Key_PageDown;
+        if (desce && cdsConsulta.isActive() && cdsConsulta.viewIndex() >= cdsConsulta.viewCount() - 1)
+            LeProximoPacote(); // then the key moves on into the rows just read
+    };
+
+    m_beforeOpen = cdsConsulta.beforeOpen.install([this] { cdsConsultaBeforeOpen(); });
+    m_beforeClose = cdsConsulta.beforeClose.install([this] { cdsConsultaBeforeClose(); });
+    m_afterScroll = cdsConsulta.afterScroll.install([this] { cdsConsultaAfterScroll(); });
+    m_dataRequest = dspConsulta.onDataRequest.install(
+        [this](data::Provider&, const db::Value& condicao) { dspConsultaDataRequest(condicao); });
+}
+
+TF_ConBasico::~TF_ConBasico() = default;
+
+void TF_ConBasico::showEvent(QShowEvent* event)
+{
+    ui::Form::showEvent(event);
+    ui::Application::guard([this] { FormShow(); });
+}
+
+void TF_ConBasico::FormShow()
+{
+    // The structure only: the form opens at once whatever the size of the query.
+    cdsConsulta.close();
+    cdsConsulta.setPacketRecords(0);
+    cdsConsulta.open();
+    cdstemp.close();
+    cdstemp.setData(cdsConsulta.data());
+    MontaFiltro(*cbbFiltro, *dbgrdConsulta);
+    cbbFiltroChange();
+    cdsConsulta.setPacketRecords(TamanhoPacote);
+    LeProximoPacote();
+    cdsConsulta.first();
+}
+
+void TF_ConBasico::MontaFiltro(QComboBox& Combo, ui::DBGrid& Grid)
+{
+    CamposFiltro.clear();
+    Combo.clear();
+    QList<int> visiveis;
+    for (int i = 0; i < Grid.gridColumnCount(); ++i) {
+        if (!Grid.column(i).visible || !Grid.columnField(i))
+            continue;
+        visiveis << i;
+        CamposFiltro << Grid.columnField(i)->name();
+        Combo.addItem(Grid.columnTitle(i));
+    }
+    // From the last to the first: the first visible column ends up chosen.
+    for (auto i = visiveis.crbegin(); i != visiveis.crend(); ++i)
+        dbgrdConsultaTitleClick(*i);
+}
+
+void TF_ConBasico::dbgrdConsultaTitleClick(int Coluna)
+{
+    data::Field* campo = dbgrdConsulta->columnField(Coluna);
+    if (!campo)
+        return;
+    EdtPesquisa->setDataField(campo->name());
+    // The field index first, so that the sort below is always ascending.
+    cdsConsulta.setIndexFieldNames(campo->name());
+    OrdenaGrade(*dbgrdConsulta, Coluna, cdsConsulta);
+    cbbFiltro->setCurrentIndex(cbbFiltro->findText(dbgrdConsulta->columnTitle(Coluna)));
+}
+
+void TF_ConBasico::cbbFiltroChange()
+{
+    const QString titulo = cbbFiltro->currentText();
+    int escolhida = -1;
+    for (int i = 0; i < dbgrdConsulta->gridColumnCount(); ++i)
+        if (dbgrdConsulta->columnTitle(i) == titulo) {
+            dbgrdConsultaTitleClick(i);
+            if (escolhida < 0)
+                escolhida = i;
+        }
+    LblPesquisa->setText("Buscando por " + titulo);
+    if (escolhida > 0)
+        dbgrdConsulta->moveColumn(escolhida, 1);
+}
+
+void TF_ConBasico::EdtPesquisaChange()
+{
+    if (!cdsConsulta.isActive())
+        return;
+    const data::Field* campo = cdsConsulta.findField(EdtPesquisa->dataField());
+    if (!campo || campo->type() == data::FieldType::Date || campo->type() == data::FieldType::Time ||
+        campo->type() == data::FieldType::DateTime)
+        return;
+    if (cdsConsulta.indexName().isEmpty() && cdsConsulta.indexFieldNames().isEmpty())
+        return;
+    const QString texto = EdtPesquisa->text();
+    if (texto.trimmed().isEmpty())
+        return;
+    // Frozen while it reads the rows it needs, so the grid shows them all afterwards.
+    data::ControlsDisabled congelado(cdsConsulta);
+    cdsConsulta.findNearest({db::Value(texto)});
+}
+
+void TF_ConBasico::btnBuscaClick()
+{
+    const int item = cbbFiltro->currentIndex();
+    const QString campo =
+        item >= 0 && item < CamposFiltro.size() && !cbbFiltro->currentText().trimmed().isEmpty()
+            ? CamposFiltro[item]
+            : QString();
+    const QString texto = EdtPesquisa->text();
+    const QString condicao =
+        texto.trimmed().isEmpty() || campo.isEmpty() ? QString() : MontaCondicao(campo, texto);
+    cdsConsulta.setData(cdsConsulta.dataRequest(condicao));
+    if (EdtPesquisa->isVisible() && EdtPesquisa->isEnabled())
+        EdtPesquisa->setFocus();
+}
+
+QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
+{
+    const data::Field* campo = cdsConsulta.findField(Campo);
+    if (!campo)
+        return {};
+    const QString coluna = cbbFiltro->currentText();
+    switch (campo->type()) {
+    case data::FieldType::Date:
+    case data::FieldType::DateTime: {
+        const std::optional<QDate> data = LeData(Texto);
+        if (!data)
+            MensagemAborta(
+                QString::fromUtf8("Digite a data no formato dd/mm/aaaa para buscar por %1.").arg(coluna));
+        m_valorPesquisa = *data;
+        return " (" + Campo + " =  :PESQUISA) ";
+    }
+    case data::FieldType::String:
+    case data::FieldType::FixedChar:
+    case data::FieldType::Memo:
+        m_valorPesquisa = "%" + Texto.toUpper() + "%";
+        return "(" + Campo + " Like :PESQUISA)";
+    case data::FieldType::Integer: {
+        bool inteiro = false;
+        const qint64 numero = Texto.trimmed().toLongLong(&inteiro);
+        if (!inteiro)
+            MensagemAborta(QString::fromUtf8("Digite um número inteiro para buscar por %1.").arg(coluna));
+        m_valorPesquisa = numero;
+        return "(" + Campo + " = :PESQUISA)";
+    }
+    case data::FieldType::Decimal: {
+        // Read as the fields read what is typed: "1,5", "1.234,56" or "1.5".
+        const std::optional<db::Decimal> numero = db::Decimal::tryParse(Texto);
+        if (!numero)
+            MensagemAborta(QString::fromUtf8("Digite um número para buscar por %1.").arg(coluna));
+        m_valorPesquisa = *numero;
+        return "(" + Campo + " = :PESQUISA)";
+    }
+    default:
+        return {};
+    }
+}
+
+void TF_ConBasico::dspConsultaDataRequest(const db::Value& Condicao)
+{
+    if (ConsultaInicial.trimmed().isEmpty())
+        MensagemAborta(QString::fromUtf8("Não existe consulta inicial."));
+    const QString condicao = Condicao.toString();
+    SdsConsulta.close();
+    if (condicao.isEmpty()) {
+        SdsConsulta.setCommandText(ConsultaInicial);
+        return;
+    }
+    SdsConsulta.setCommandText(ConsultaInicial + (TemWhere(ConsultaInicial) ? " and " : " where ") +
+                               condicao);
+    SdsConsulta.params().param("PESQUISA").setValue(m_valorPesquisa);
+    // The provider opens it to answer with every row.
+}
+
+void TF_ConBasico::cdsConsultaBeforeOpen()
+{
+    if (ConsultaInicial.trimmed().isEmpty())
+        MensagemAborta(QString::fromUtf8("Não existe consulta inicial."));
+    cdsConsulta.setCommandText(ConsultaInicial);
+}
+
+void TF_ConBasico::cdsConsultaBeforeClose()
+{
+    if (!cdsConsulta.indexName().isEmpty())
+        cdsConsulta.deleteIndex(cdsConsulta.indexName());
+}
+
+void TF_ConBasico::cdsConsultaAfterScroll()
+{
+    statRegistro->setPanelText(0, " Quantidade de registros : " + QString::number(cdsConsulta.recordCount()));
+}
+
+void TF_ConBasico::LeProximoPacote()
+{
+    if (m_lendoPacote || !cdsConsulta.isActive() || cdsConsulta.isComplete() ||
+        cdsConsulta.packetRecords() <= 0)
+        return;
+    QScopedValueRollback lendo(m_lendoPacote, true);
+    // The grid shows the new rows and stays where the user scrolled to.
+    QScrollBar* barra = dbgrdConsulta->verticalScrollBar();
+    const int posicao = barra->value();
+    cdsConsulta.getNextPacket();
+    barra->setValue(posicao);
+    cdsConsultaAfterScroll();
+}

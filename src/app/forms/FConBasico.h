@@ -1,0 +1,94 @@
+#pragma once
+
+// The base of the query forms: the rows of one query in a grid, a combo that chooses the column to
+// search, a search box that moves to the nearest row as the user types, a button that lists only the
+// rows matching the typed text, title clicks that sort, and the row count in the status bar.
+//
+// A subclass gives its base query (and labels and visibility of its columns) in its show handler and
+// calls the base last:
+//
+//   void TF_ConProduto::showEvent(QShowEvent* e)
+//   {
+//       SdsConsulta.setCommandText("select COD_PRODUTO, DES_PRODUTO from PRODUTO where COD_EMP = " +
+//                                  QString::number(Filtro.CodEmp));
+//       ConsultaInicial = SdsConsulta.commandText();
+//       cdsConsulta.field("DES_PRODUTO").setDisplayLabel("Descrição");
+//       TF_ConBasico::showEvent(e);
+//   }
+//
+// The base query must end where a condition can follow (no ORDER BY or GROUP BY). The list opens with
+// the structure only and then fills 50 rows at a time as the grid scrolls. The searched text never
+// becomes SQL: it is read by the column's type and bound as the parameter PESQUISA.
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Provider.h"
+#include "platform/data/SqlDataSet.h"
+#include "platform/ui/Form.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+namespace ui {
+class BitBtn;
+class DBEdit;
+class DBGrid;
+class StatusBar;
+} // namespace ui
+
+class TF_ConBasico : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TF_ConBasico(QWidget* parent = nullptr);
+    ~TF_ConBasico() override;
+
+    // The rows: SQL dataset on the principal connection, its provider, the list.
+    data::SqlDataSet SdsConsulta{nullptr, {}, "SdsConsulta"};
+    data::Provider dspConsulta{nullptr, "dspConsulta"};
+    data::ClientDataSet cdsConsulta{nullptr, "cdsConsulta"};
+    data::DataSource dsConsulta{&cdsConsulta};
+    // The same columns without rows: what the search box edits, typed as the chosen column.
+    data::ClientDataSet cdstemp{nullptr, "cdstemp"};
+    data::DataSource dstemp{&cdstemp};
+
+    QWidget* pnlTitulo;
+    QLabel* LblPesquisa;
+    QLabel* lblFiltro;
+    QComboBox* cbbFiltro;
+    ui::BitBtn* btnBusca;
+    ui::DBEdit* EdtPesquisa;
+    ui::DBGrid* dbgrdConsulta;
+    ui::StatusBar* statRegistro;
+
+    // The base query: every statement the form sends is this, alone or followed by a condition.
+    QString ConsultaInicial;
+    // The field of each visible grid column, in the order of the combo's titles.
+    QStringList CamposFiltro;
+
+    void FormShow();
+    void MontaFiltro(QComboBox& Combo, ui::DBGrid& Grid);
+    void dbgrdConsultaTitleClick(int Coluna);
+    void cbbFiltroChange();
+    void EdtPesquisaChange();
+    void btnBuscaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void cdsConsultaBeforeOpen();
+    void cdsConsultaBeforeClose();
+    void cdsConsultaAfterScroll();
+    void dspConsultaDataRequest(const db::Value& Condicao);
+    // The condition of the chosen column and typed text, with the value bound to PESQUISA.
+    QString MontaCondicao(const QString& Campo, const QString& Texto);
+    // Reads the next packet when the grid reaches the last row read.
+    void LeProximoPacote();
+
+    db::Value m_valorPesquisa;
+    bool m_lendoPacote = false;
+    data::Guard m_beforeOpen, m_beforeClose, m_afterScroll, m_dataRequest;
+};
