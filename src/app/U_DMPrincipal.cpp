@@ -5,7 +5,22 @@
 
 std::unique_ptr<TDMPrincipal> DMPrincipal;
 
-TDMPrincipal::TDMPrincipal() = default;
+TDMPrincipal::TDMPrincipal() : TDataModule(SQLCnctnPrincipal)
+{
+    chain(SdsControleNum, DspControleNum, CdsControleNum, "Select * from CONTROLE_NUM");
+    DspControleNum.setOptions(
+        {.autoRefresh = true, .fetchBlobsOnDemand = true, .fetchDetailsOnDemand = true});
+    RvSystem.pdfInfo = {QStringLiteral("Z.V.K. - Orvane"), QStringLiteral("Z.V.K. - Orvane")};
+}
+
+void TDMPrincipal::AbreRelatorios(const QString& Arquivo)
+{
+    Rel.close();
+    Rel.setFileName(Arquivo);
+    Rel.setEngine(&RvSystem);
+    Rel.open();
+}
+
 TDMPrincipal::~TDMPrincipal() = default;
 
 namespace {

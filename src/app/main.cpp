@@ -1,40 +1,27 @@
-// The program's entry. Until the main window exists, it opens the configured database and shows a
-// plain window naming it, so that an installation can be checked end to end.
-#include "platform/db/Connection.h"
-#include "platform/db/Error.h"
+// The program's entry: the application title, the action module, the main window and the message
+// loop. The start-up itself runs when the main window is first shown.
+#include "FPrincipal.h"
+#include "U_DMAcao.h"
+#include "U_DMPrincipal.h"
+#include "masterdata/U_DMCadastro.h"
+#include "md_modulo.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QMessageBox>
-#include <QTextStream>
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Z.V.K - Faturamento"));
-    const QString ini = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("ZvkDB.ini");
-    QFile file(ini);
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
-        while (!in.atEnd())
-            lines << in.readLine();
+    ui::Application app(argc, argv);
+    ui::Application::setTitle(QStringLiteral("Z.V.K - Faturamento"));
+    int result = 0;
+    {
+        DMAcao = std::make_unique<TDMAcao>();
+        TF_Principal principal;
+        principal.showMaximized();
+        result = app.exec();
     }
-    db::Connection connection;
-    QString text;
-    try {
-        connection.open(db::ConnectionParams::fromLines(lines));
-        text =
-            QStringLiteral("Banco de dados: %1").arg(connection.params().value(QStringLiteral("Database")));
-    } catch (const db::Error& e) {
-        QMessageBox::critical(nullptr, app.applicationName(), e.message());
-        return 1;
-    }
-    QLabel window(text);
-    window.setWindowTitle(app.applicationName());
-    window.setMinimumSize(640, 400);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    return app.exec();
+    DMAcao.reset();
+    DMCadastro.reset();
+    dm_modulo.reset();
+    DMPrincipal.reset();
+    return result;
 }

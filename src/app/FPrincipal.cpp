@@ -1,0 +1,278 @@
+#include "FPrincipal.h"
+
+#include "FSenha.h"
+#include "U_Acesso.h"
+#include "U_Auxiliar.h"
+#include "U_DMAcao.h"
+#include "U_DMPrincipal.h"
+#include "masterdata/U_DMCadastro.h"
+#include "md_modulo.h"
+
+#include "platform/db/Error.h"
+#include "platform/sys/Paths.h"
+#include "platform/text/Format.h"
+#include "platform/text/IniFile.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
+#include <QVBoxLayout>
+#include <cxxabi.h>
+#include <memory>
+
+TF_Principal* F_Principal = nullptr;
+std::function<bool()> TF_Principal::ExecutaLogin;
+
+namespace {
+
+const QString MensagemBancoIndisponivel =
+    QStringLiteral("Não foi localizado o Banco de Dados - [Firebird não Inicializado]");
+
+QString nomeDaClasse(const std::exception& e)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
+}
+
+// The Name=Value lines of the database INI; a database named by a Windows path lives under its drive.
+db::ConnectionParams parametrosDoBanco(const QString& arquivo)
+{
+    db::ConnectionParams params = db::ConnectionParams::fromLines(text::TextFile::readLines(arquivo));
+    const QString database = params.value(QStringLiteral("Database"));
+    static const QRegularExpression windowsPath(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    if (windowsPath.match(database).hasMatch())
+        params.set(QStringLiteral("Database"), sys::Paths::map(database));
+    return params;
+}
+
+} // namespace
+
+TF_Principal::TF_Principal(QWidget* parent) : QMainWindow(parent)
+{
+    F_Principal = this;
+    setWindowTitle(QStringLiteral("Z.V.K. - Orvane."));
+    resize(844, 620);
+
+    MainMenu1 = menuBar();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(central);
+    Panel1->setFixedHeight(25);
+    auto* topo = new QHBoxLayout(Panel1);
+    topo->setContentsMargins(4, 0, 4, 0);
+    Label2 = new QLabel(QStringLiteral("Versão: 2.1.5"), Panel1);
+    Label2->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 16px;"));
+    topo->addStretch();
+    topo->addWidget(Label2);
+    layout->addWidget(Panel1);
+
+    auto* corpo = new QHBoxLayout();
+    corpo->addStretch();
+    Panel2 = new QWidget(central);
+    Panel2->setFixedWidth(324);
+    Panel2->setEnabled(false);
+    auto* lateral = new QVBoxLayout(Panel2);
+    Memo1 = new QPlainTextEdit(Panel2);
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setStyleSheet(
+        QStringLiteral("color: red; font-weight: bold; font-size: 13px; background: transparent;"));
+    imgFundo = new QLabel(Panel2);
+    imgFundo->setAlignment(Qt::AlignCenter);
+    lateral->addWidget(Memo1, 1);
+    lateral->addWidget(imgFundo);
+    corpo->addWidget(Panel2);
+    layout->addLayout(corpo, 1);
+
+    btnAtualizaAcesso = new QPushButton(QStringLiteral("&Atualiza tipo doc"), central);
+    btnAtualizaAcesso->setVisible(false);
+    Button2 = new QPushButton(QStringLiteral("Nova versão disponivel"), central);
+    Button2->setVisible(false);
+    setCentralWidget(central);
+
+    BrstMenu = new ui::StatusBar(this);
+    BrstMenu->setFixedHeight(34);
+    BrstMenu->addPanel(175);
+    BrstMenu->addPanel(650);
+    BrstMenu->addPanel(0, Qt::AlignRight, false);
+    setStatusBar(BrstMenu);
+
+    tmr1.setInterval(1000);
+    connect(&tmr1, &QTimer::timeout, this, &TF_Principal::tmr1Timer);
+    tmrCadMb.setInterval(60000);
+
+    setObjectName(QStringLiteral("F_Principal"));
+    ListaErros.Carrega(sys::Paths::executableDir());
+    if (DMAcao)
+        CriaMenu();
+    UserControl1.ControlaMenu(MainMenu1);
+    ui::Application::setMainWindow(this);
+}
+
+TF_Principal::~TF_Principal()
+{
+    if (F_Principal == this)
+        F_Principal = nullptr;
+}
+
+QString TF_Principal::PastaInstalacao() const
+{
+    return sys::Paths::executableDrive() + PastaBase;
+}
+
+QString TF_Principal::ArquivoIniExecutavel() const
+{
+    return PastaInstalacao() + QStringLiteral("Executavel\\Zvk.ini");
+}
+
+QString TF_Principal::ArquivoIniBanco() const
+{
+    return PastaInstalacao() + QStringLiteral("Banco\\ZvkDB.ini");
+}
+
+QString TF_Principal::ArquivoRelatorios() const
+{
+    return PastaInstalacao() + QStringLiteral("Executavel\\Relatorios\\ZVK.rav");
+}
+
+QString TF_Principal::ArquivoLogo() const
+{
+    return PastaInstalacao() + QStringLiteral("Executavel\\logo.bmp");
+}
+
+void TF_Principal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
+    // After the window is on screen, as the first message of the loop.
+    QTimer::singleShot(0, this, &TF_Principal::FormShow);
+}
+
+void TF_Principal::FormShow()
+{
+    Versao = 1.03;
+    tmrCadMb.setInterval(10);
+    try {
+        if (!Inicializa()) {
+            close(); // no user accepted: the program ends without a log line
+            return;
+        }
+    } catch (const ui::Abort& e) {
+        ListaErros.Adiciona(QDateTime::currentDateTime(), nomeDaClasse(e), QString::fromUtf8(e.what()));
+        close();
+        return;
+    } catch (const db::ServerUnavailable& e) {
+        ListaErros.Adiciona(QDateTime::currentDateTime(), nomeDaClasse(e), e.message());
+        ui::messageBox(MensagemBancoIndisponivel, ui::Icon::Error);
+        close();
+        return;
+    } catch (const std::exception& e) {
+        ListaErros.Adiciona(QDateTime::currentDateTime(), nomeDaClasse(e), QString::fromUtf8(e.what()));
+        close();
+        return;
+    }
+    m_iniciado = true;
+    tmr1.start();
+}
+
+bool TF_Principal::Inicializa()
+{
+    PastaBase = text::IniFile(sys::Paths::executableDir() + QStringLiteral("/Zvk.ini"))
+                    .readString(QStringLiteral("validade"), QStringLiteral("cPasta"), PastaBase);
+
+    criar_tabela_campos();
+
+    const QString logo = sys::Paths::map(ArquivoLogo());
+    if (QFile::exists(logo))
+        imgFundo->setPixmap(QPixmap(logo));
+
+    if (!QFile::exists(sys::Paths::map(ArquivoIniExecutavel())))
+        MensagemAborta(QStringLiteral("Não foi encontrado o arquivo ZVK.ini") + ArquivoIniExecutavel());
+    if (!QFile::exists(sys::Paths::map(ArquivoIniBanco())))
+        MensagemAborta(QStringLiteral("Não foi encontrado o arquivo ZVKDB.ini ") + ArquivoIniBanco());
+
+    if (!DMPrincipal)
+        DMPrincipal = std::make_unique<TDMPrincipal>();
+    DMPrincipal->SQLCnctnPrincipal.close();
+    DMPrincipal->SQLCnctnPrincipal.open(parametrosDoBanco(sys::Paths::map(ArquivoIniBanco())));
+
+    if (!QFile::exists(sys::Paths::map(ArquivoRelatorios())))
+        MensagemAborta(QStringLiteral("Não foi encontrado o arquivo ZVK.rav") + ArquivoRelatorios());
+    DMPrincipal->AbreRelatorios(sys::Paths::map(ArquivoRelatorios()));
+
+    DMAcao->dspSQL.setDataSet(&DMPrincipal->SdsSQL);
+
+    if (!DMCadastro)
+        DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
+    DMAcao->ConfiguraDataModule(*DMCadastro);
+
+    const text::IniFile ini(sys::Paths::map(ArquivoIniExecutavel()));
+    const QString validade = QStringLiteral("validade");
+    ComandoCom = ini.readString(validade, QStringLiteral("cCom"), ComandoCom);
+    ComandoFin = ini.readString(validade, QStringLiteral("cFin"), ComandoFin);
+    ComandoBol = ini.readString(validade, QStringLiteral("cBol"), ComandoBol);
+    ComandoNfe = ini.readString(validade, QStringLiteral("cNfe"), ComandoNfe);
+
+    if (!Login())
+        return false;
+
+    ConfiguraRegional();
+
+    BrstMenu->setPanelText(0, QStringLiteral(" Usuário : ") + ControleAcesso.NomUsuario +
+                                  QStringLiteral("   - Versão: ") + text::floatToStr(Versao));
+    BrstMenu->setPanelText(1, DataPorExtenso(QStringLiteral("Goiânia, "), QDate::currentDate()) +
+                                  QStringLiteral(" - Z.V.K - Faturamento"));
+    BrstMenu->setPanelText(2, QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    return true;
+}
+
+bool TF_Principal::Login()
+{
+    if (ExecutaLogin)
+        return ExecutaLogin();
+    UserControl1.setConnection(&DMPrincipal->SQLCnctnPrincipal);
+    UserControl1.LeConfiguracao(sys::Paths::map(ArquivoIniExecutavel()));
+    UserControl1.CriaTabelas();
+    auto senha = std::make_unique<TF_Senha>(this);
+    UserControl1.EncadeiaLogin(*senha);
+    return senha->showModal() == ui::ModalResult::Ok;
+}
+
+void TF_Principal::criar_tabela_campos()
+{
+    // The second connection opens the principal connection's database with the same parameters.
+    const QString ini = sys::Paths::map(ArquivoIniBanco());
+    if (!QFile::exists(ini))
+        return; // the check that follows reports the missing file
+    dm_modulo = std::make_unique<Tdm_modulo>();
+    dm_modulo->Conecta(parametrosDoBanco(ini));
+    dm_modulo->CriaTabelaCampos();
+}
+
+void TF_Principal::tmr1Timer()
+{
+    BrstMenu->setPanelText(2,
+                           QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("   "));
+}
+
+void TF_Principal::closeEvent(QCloseEvent* event)
+{
+    ListaErros.Salva();
+    QMainWindow::closeEvent(event);
+}

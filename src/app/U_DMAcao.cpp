@@ -1,0 +1,96 @@
+#include "U_DMAcao.h"
+
+#include "DataModule.h"
+#include "U_Acesso.h"
+#include "U_DMPrincipal.h"
+
+#include "platform/ui/Dialogs.h"
+
+std::unique_ptr<TDMAcao> DMAcao;
+
+namespace {
+
+// The caption of the main-menu item that starts the commercial-administration program.
+const QString TituloProgramaComercial = QStringLiteral("Administração Comercial (Orvane)");
+
+} // namespace
+
+TDMAcao::TDMAcao()
+{
+#define ZVK_CRIA_ACAO(nome, categoria, titulo)                                                               \
+    nome = ActLstAcao.add(QStringLiteral(#nome), QStringLiteral(categoria), QStringLiteral(titulo));
+    ZVK_ACOES(ZVK_CRIA_ACAO)
+#undef ZVK_CRIA_ACAO
+
+    actEmiteRomaneioporCarga->setHandler([this] { actEmiteRomaneioporCargaExecute(); });
+    // Kept in the list with empty handlers, as they were: nothing runs them.
+    actEmiteBoletoBancarioporCarga->setHandler([] {});
+    actConhecimentoFrete->setHandler([] {});
+
+    if (DMPrincipal) {
+        dspSQL.setDataSet(&DMPrincipal->SdsSQL);
+        dspSQL.setOptions({.allowCommandText = true});
+        cdsSQL.setProvider(&dspSQL);
+    }
+}
+
+TDMAcao::~TDMAcao() = default;
+
+void TDMAcao::actEmiteRomaneioporCargaExecute()
+{
+    MensagemAborta(QStringLiteral(" Esta funcionalidade foi transferida.\rPara o menu ") +
+                   TituloProgramaComercial +
+                   QStringLiteral("\rControle Entregas/Frete\rRomaneio de Carga Novo"));
+}
+
+void TDMAcao::ConfiguraDataModule(TDataModule& Modulo)
+{
+    for (data::Provider* dsp : Modulo.Providers()) {
+        dsp->onUpdateData.set([this](data::Provider& p, data::Delta& d) { AuditaAlteracoes(p, d); });
+        // Only the permission to take statements from the client survives; rows are read back.
+        dsp->setOptions({.allowCommandText = dsp->options().allowCommandText, .autoRefresh = true});
+    }
+    for (data::ClientDataSet* cds : Modulo.ClientDataSets()) {
+        cds->afterPost.set([this](data::DataSet& ds) { AplicaAposGravar(ds); });
+        cds->onReconcileError.set([this](data::ClientDataSet& ds, const data::ReconcileError& e,
+                                         data::UpdateKind k,
+                                         data::ReconcileAction& a) { CancelaReconcilia(ds, e, k, a); });
+    }
+}
+
+void TDMAcao::AplicaAposGravar(data::DataSet& DataSet)
+{
+    auto& cds = static_cast<data::ClientDataSet&>(DataSet);
+    if (cds.applyUpdates(-1) == 0)
+        cds.refresh();
+}
+
+void TDMAcao::CancelaReconcilia(data::ClientDataSet&, const data::ReconcileError& Erro, data::UpdateKind,
+                                data::ReconcileAction& Acao)
+{
+    Acao = data::ReconcileAction::Cancel;
+    // The change is undone; the user learns why (a duplicate code, a missing value, a row another
+    // workstation changed) instead of seeing the record silently go back.
+    ui::messageBox(Erro.message(), ui::Icon::Error);
+}
+
+void TDMAcao::AuditaAlteracoes(data::Provider& Sender, data::Delta& DataSet)
+{
+    for (; !DataSet.eof(); DataSet.next()) {
+        QString acao;
+        switch (DataSet.updateStatus()) {
+        case data::UpdateStatus::Deleted:
+            acao = QStringLiteral("Apagado");
+            break;
+        case data::UpdateStatus::Modified:
+            acao = QStringLiteral("Alterado");
+            break;
+        case data::UpdateStatus::Inserted:
+            acao = QStringLiteral("Inserido");
+            break;
+        case data::UpdateStatus::Unmodified:
+            continue;
+        }
+        DMPrincipal->GravaLogDados(ControleAcesso.CodUsuario, ControleAcesso.CodEmp, acao, Sender.name());
+    }
+}

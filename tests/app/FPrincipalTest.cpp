@@ -1,0 +1,196 @@
+#include "app/FPrincipal.h"
+#include "FormTest.h"
+#include "app/U_DMAcao.h"
+#include "app/U_DMPrincipal.h"
+#include "app/md_modulo.h"
+#include "masterdata/U_DMCadastro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/ui/StatusBar.h"
+
+namespace {
+
+void write(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// An installation: "C:\ZVK\" with its INI files, the report project and the test's database.
+class StartUpTest : public FormTest
+{
+protected:
+    TemporaryDrive drive;
+    QTemporaryDir exeDir;
+
+    void SetUp() override
+    {
+        qputenv("ZVK_EXE_DIR", exeDir.path().toUtf8());
+        write(exeDir.filePath("Zvk.ini"), "[validade]\r\ncPasta=\\ZVK\\\r\n");
+        write(drive.file("ZVK/Executavel/Zvk.ini"), "[validade]\r\ncCom=comercial.exe\r\ncNfe=envia.exe\r\n");
+        write(drive.file("ZVK/Banco/ZvkDB.ini"), (db.iniLines().join("\r\n") + "\r\n").toUtf8());
+        write(drive.file("ZVK/Executavel/Relatorios/ZVK.rav"), R"({ "reportProject": 1, "reports": [] })");
+        DMAcao = std::make_unique<TDMAcao>();
+        TF_Principal::ExecutaLogin = [this] {
+            loginShown = true;
+            return acceptLogin;
+        };
+    }
+    void TearDown() override
+    {
+        TF_Principal::ExecutaLogin = nullptr;
+        DMAcao.reset();
+        DMCadastro.reset();
+        dm_modulo.reset();
+        DMPrincipal.reset();
+        qunsetenv("ZVK_EXE_DIR");
+        FormTest::TearDown();
+    }
+
+    // Shows the main window and lets the start-up run.
+    void start(TF_Principal& principal)
+    {
+        principal.show();
+        QTest::qWait(20);
+    }
+    QString log() const
+    {
+        QFile f(QDir(exeDir.path()).filePath("LogErr.afb"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    bool loginShown = false;
+    bool acceptLogin = true;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, EachMissingFileGivesItsMessageALogLineAndTheEnd)
+{
+    struct Case
+    {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"ZVK/Executavel/Zvk.ini", "Não foi encontrado o arquivo ZVK.iniC:\\ZVK\\Executavel\\Zvk.ini"},
+        {"ZVK/Banco/ZvkDB.ini", "Não foi encontrado o arquivo ZVKDB.ini C:\\ZVK\\Banco\\ZvkDB.ini"},
+        {"ZVK/Executavel/Relatorios/ZVK.rav",
+         "Não foi encontrado o arquivo ZVK.ravC:\\ZVK\\Executavel\\Relatorios\\ZVK.rav"},
+    };
+    for (const Case& c : cases) {
+        const QString path = drive.file(c.file);
+        QFile::rename(path, path + ".fora");
+        {
+            TF_Principal principal;
+            start(principal);
+            EXPECT_FALSE(principal.isVisible()) << c.file;
+            EXPECT_FALSE(principal.Iniciado());
+            EXPECT_FALSE(loginShown);
+        }
+        EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8(c.message));
+        // The box said what was missing; the log keeps the silent abort that followed it.
+        EXPECT_TRUE(log().contains("Abort  -  Operation aborted")) << log().toStdString();
+        EXPECT_EQ(log().count("\r\n"), 1);
+        QFile::rename(path + ".fora", path);
+        QFile::remove(QDir(exeDir.path()).filePath("LogErr.afb"));
+        DMPrincipal.reset();
+    }
+}
+
+TEST_F(StartUpTest, AnUnreachableDatabaseIsNamedAsSuch)
+{
+    write(drive.file("ZVK/Banco/ZvkDB.ini"),
+          "Database=127.0.0.1/1:/nenhum/banco.fdb\r\nUser_Name=SYSDBA\r\n");
+    {
+        TF_Principal principal;
+        start(principal);
+        EXPECT_FALSE(principal.isVisible());
+    }
+    EXPECT_EQ(dialogs.lastMessage(), "Não foi localizado o Banco de Dados - [Firebird não Inicializado]");
+    EXPECT_EQ(dialogs.shown().last().icon, ui::Icon::Error);
+    EXPECT_TRUE(log().contains(" - db::ServerUnavailable  -  ")) << log().toStdString();
+}
+
+TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)
+{
+    TF_Principal principal;
+    start(principal);
+    EXPECT_TRUE(loginShown);
+    EXPECT_TRUE(principal.Iniciado());
+    EXPECT_TRUE(principal.isVisible());
+    ASSERT_TRUE(DMPrincipal);
+    EXPECT_TRUE(DMPrincipal->SQLCnctnPrincipal.isOpen());
+    EXPECT_TRUE(DMPrincipal->Rel.isOpen());
+    // The master-data module writes through: a posted district is in the database at once.
+    ASSERT_TRUE(DMCadastro);
+    DMCadastro->CdsBairro.open();
+    DMCadastro->CdsBairro.append();
+    DMCadastro->CdsBairro.field("COD_BAIRRO").setValue(9100);
+    DMCadastro->CdsBairro.field("DES_BAIRRO").setValue("VILA NOVA");
+    DMCadastro->CdsBairro.post();
+    EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 9100"), "VILA NOVA");
+    EXPECT_EQ(db.count("LOG_DADOS", "TABELA = 'DspBairro' and ACAO = 'Inserido'"), 1);
+    EXPECT_EQ(principal.ComandoCom, "comercial.exe");
+    EXPECT_EQ(principal.ComandoNfe, "envia.exe");
+    EXPECT_EQ(principal.ComandoFin, "");
+    EXPECT_EQ(db.count("RDB$RELATION_FIELDS", "RDB$RELATION_NAME = 'NOMEDATABELA'"), 3);
+    EXPECT_TRUE(principal.BrstMenu->panelText(0).endsWith("   - Versão: 1,03"))
+        << principal.BrstMenu->panelText(0).toStdString();
+    principal.close();
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(StartUpTest, ClosingTheLoginEndsTheProgramWithoutALogLine)
+{
+    acceptLogin = false;
+    {
+        TF_Principal principal;
+        start(principal);
+        EXPECT_TRUE(loginShown);
+        EXPECT_FALSE(principal.isVisible());
+        EXPECT_FALSE(principal.Iniciado());
+    }
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(StartUpTest, TheMenuFollowsTheActionsAndItsOwnCaptions)
+{
+    TF_Principal principal;
+    QStringList tops;
+    for (QAction* a : principal.MainMenu1->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, QStringList({"Cadastro", "&Administração comercial", "Administração Financeira", "Vendas",
+                                 "&Compras", "Faturamento", "Relatórios", "Utilitarios"}));
+    // One menu as text: separators as "-", hidden items in brackets, submenus with ">".
+    std::function<QString(QMenu*)> dump = [&](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions()) {
+            QString t = a->isSeparator() ? "-" : a->text();
+            if (a->menu())
+                t += " > (" + dump(a->menu()) + ")";
+            if (!a->isVisible())
+                t = "[" + t + "]";
+            out << t;
+        }
+        return out.join(", ");
+    };
+    QMenu* vendas = principal.MainMenu1->actions()[3]->menu();
+    EXPECT_EQ(dump(vendas), "&Pedido venda, -, &Imprime orçamento venda");
+    QMenu* relatorios = principal.MainMenu1->actions()[6]->menu();
+    EXPECT_EQ(dump(relatorios),
+              "&Tabela de preço, -, &Sintegra > (&Crítica sintegra do cliente, &Crítica sintegra do "
+              "fornecedor), -, [Positivação > (Vendedor, Fornecedor, Empresa)]");
+    QMenu* faturamento = principal.MainMenu1->actions()[5]->menu();
+    EXPECT_TRUE(dump(faturamento)
+                    .startsWith("&Lançamento Vendas, Nota de Venda, -, &Movimento estoque, Movimento "
+                                "estoque por lote, -, [Vendas Balcão > (Venda, Relatório)], &Monta carga, "
+                                "Consulta Cargas a Faturar, Analisar Pedidos em Aberto, -"))
+        << dump(faturamento).toStdString();
+}
