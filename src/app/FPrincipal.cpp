@@ -236,7 +236,7 @@ bool TF_Principal::Inicializa()
 
     BrstMenu->setPanelText(0, QStringLiteral(" Usuário : ") + ControleAcesso.NomUsuario +
                                   QStringLiteral("   - Versão: ") + text::floatToStr(Versao));
-    BrstMenu->setPanelText(1, DataPorExtenso(QStringLiteral("Goiânia, "), QDate::currentDate()) +
+    BrstMenu->setPanelText(1, DataPorExtenso(QStringLiteral("Goiânia"), QDate::currentDate()) +
                                   QStringLiteral(" - Z.V.K - Faturamento"));
     BrstMenu->setPanelText(2, QTime::currentTime().toString(QStringLiteral("hh:mm")));
     return true;
