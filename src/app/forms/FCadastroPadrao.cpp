@@ -1,0 +1,133 @@
+// The registration form's components and the helpers that place a subclass's controls.
+#include "FCadastroPadrao.h"
+
+#include "U_ExportacaoBasico.h"
+#include "app/U_Auxiliar.h"
+#include "platform/ui/Events.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent)
+    : ui::Form(parent), m_saidas(std::make_shared<QHash<QWidget*, std::function<void()>>>())
+{
+    setKeyPreview(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+
+    PnlNavegacao = new QWidget(this);
+    PnlNavegacao->setFixedHeight(41);
+    layout->addWidget(PnlNavegacao);
+
+    PageControl1 = new QTabWidget(this);
+    layout->addWidget(PageControl1, 1);
+    Cadastro = new QWidget;
+    PageControl1->addTab(Cadastro, "Cadastro");
+    ScrollBox1 = new QScrollArea(Cadastro);
+    ScrollBox1->setWidgetResizable(true);
+    (new QVBoxLayout(Cadastro))->addWidget(ScrollBox1);
+    m_paineis = new QWidget;
+    (new QVBoxLayout(m_paineis))->setAlignment(Qt::AlignTop);
+    ScrollBox1->setWidget(m_paineis);
+
+    Consulta = new QWidget;
+    PageControl1->addTab(Consulta, "Consulta");
+    DBGrdConsulta = new ui::DBGrid(Consulta);
+    (new QVBoxLayout(Consulta))->addWidget(DBGrdConsulta);
+    using G = ui::DBGrid;
+    DBGrdConsulta->setOptions(G::Titles | G::Indicator | G::ColumnResize | G::ColLines | G::RowLines |
+                              G::Tabs | G::CancelOnExit | G::ConfirmDelete | G::RowSelect);
+    Menu = new QMenu(DBGrdConsulta);
+    E1 = Menu->addAction("&Exportar para Excel");
+    connect(E1, &QAction::triggered, this, [this] { E1Click(); });
+    DBGrdConsulta->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrdConsulta, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { Menu->popup(DBGrdConsulta->viewport()->mapToGlobal(at)); });
+    DBGrdConsulta->setMouseTracking(true);
+    connect(DBGrdConsulta, &ui::DBGrid::mouseMoved, this,
+            [this](ui::DBGrid::Cell cell) { DBGrdConsultaMouseMove(cell); });
+
+    PnlBotoesControle = new QWidget(this);
+    PnlBotoesControle->setFixedHeight(53);
+    layout->addWidget(PnlBotoesControle);
+    auto* botoes = new QHBoxLayout(PnlBotoesControle);
+    DBNavigator1 = new ui::DBNavigator(PnlBotoesControle);
+    using B = ui::DBNavigator;
+    DBNavigator1->setVisibleButtons(
+        {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Edit, B::Post, B::Cancel});
+    DBNavigator1->setHints({"Primeiro Registro", "Registro Anterior", "Próximo Registro", "Último Registro",
+                            "[F5] - Novo Registro", "Excluir Registro", "[F6] - Alterar Registro",
+                            "[F7] - Gravar Registro", "[F8] - Cancela Operação", "Atualiza Dados"});
+    botoes->addWidget(DBNavigator1);
+    botoes->addStretch();
+    BitBtn4 = new ui::BitBtn("&Sair", PnlBotoesControle);
+    botoes->addWidget(BitBtn4, 0, Qt::AlignRight | Qt::AlignBottom);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+}
+
+TF_CadastroPadrao::~TF_CadastroPadrao()
+{
+    // Hiding the dying form moves the focus out of its widgets: no handler of the form may run then.
+    m_saidas->clear();
+    m_guards.clear();
+}
+
+ui::FieldPanel* TF_CadastroPadrao::bind(data::DataSet& DataSet)
+{
+    ui::FieldPanel* campos = panel(DataSet);
+    DBNavigator1->setDataSource(campos->dataSource());
+    DBGrdConsulta->setDataSource(campos->dataSource());
+    return campos;
+}
+
+ui::FieldPanel* TF_CadastroPadrao::panel(data::DataSet& DataSet)
+{
+    auto* campos = new ui::FieldPanel(source(DataSet), m_paineis);
+    m_paineis->layout()->addWidget(campos);
+    return campos;
+}
+
+data::DataSource* TF_CadastroPadrao::source(data::DataSet& DataSet)
+{
+    auto* ds = new data::DataSource(&DataSet, this);
+    m_fontes.append(ds);
+    return ds;
+}
+
+void TF_CadastroPadrao::listColumns(const QStringList& fields)
+{
+    for (const QString& f : fields)
+        DBGrdConsulta->addColumn(f);
+}
+
+QMenu* TF_CadastroPadrao::addMenu(const QString& title)
+{
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        layout()->setMenuBar(m_menuBar);
+    }
+    return m_menuBar->addMenu(title);
+}
+
+void TF_CadastroPadrao::setExitHandler(QWidget* widget, std::function<void()> handler)
+{
+    if (!m_saidas->contains(widget))
+        ui::onExit(widget, [saidas = m_saidas, widget] {
+            if (const auto f = saidas->value(widget))
+                f();
+        });
+    m_saidas->insert(widget, std::move(handler));
+}
+
+void TF_CadastroPadrao::E1Click()
+{
+    ExportaGrade(*DBGrdConsulta);
+}
+
+void TF_CadastroPadrao::DBGrdConsultaMouseMove(ui::DBGrid::Cell Cell)
+{
+    DicaCelulaGrade(*DBGrdConsulta, Cell);
+}
