@@ -287,7 +287,7 @@ void ClientDataSet::createDataSet()
 void ClientDataSet::emptyDataSet()
 {
     if (!isActive())
-        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw Error(QStringLiteral("Operação não permitida com os dados fechados"));
     cancel();
     rows().rows.clear();
     rebuildView(false);
@@ -559,14 +559,14 @@ void ClientDataSet::cancelUpdates()
 void ClientDataSet::refresh()
 {
     if (!isActive())
-        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw Error(QStringLiteral("Operação não permitida com os dados fechados"));
     checkBrowseMode();
     if (d->master) {
         d->master->refresh();
         return;
     }
     if (changeCount() > 0)
-        throw Error(QStringLiteral("Must apply updates before refreshing data"));
+        throw Error(QStringLiteral("Grave as alterações antes de atualizar os dados"));
     if (!m_provider)
         return;
     // Come back to the same row: by its key when the fields have one, else by its place.

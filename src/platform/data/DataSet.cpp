@@ -56,7 +56,7 @@ DataSet::~DataSet()
 void DataSet::checkActive() const
 {
     if (m_state == State::Inactive)
-        throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw Error(QStringLiteral("Operação não permitida com os dados fechados"));
 }
 
 void DataSet::setState(State state)
@@ -372,19 +372,19 @@ db::Value DataSet::lookupFieldValue(const Field& f, const std::vector<db::Value>
 void DataSet::setFieldValue(Field& f, const db::Value& v)
 {
     if (f.kind() == FieldKind::Aggregate || f.kind() == FieldKind::Lookup || f.type() == FieldType::DataSet)
-        throw Error(QStringLiteral("Field '%1' cannot be modified").arg(f.displayLabel()));
+        throw Error(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.displayLabel()));
     if (m_state == State::CalcFields || m_state == State::InternalCalc) {
         if (!f.isCalculated()) // a calculation computes; it does not change the data
-            throw Error(QStringLiteral("Field '%1' cannot be modified").arg(f.displayLabel()));
+            throw Error(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.displayLabel()));
         if (size_t(f.m_slot) >= m_calcValues->size())
             m_calcValues->resize(m_fields.size());
         (*m_calcValues)[size_t(f.m_slot)] = f.convert(v);
         return;
     }
     if (!isEditing())
-        throw Error(QStringLiteral("Dataset not in edit or insert mode"));
+        throw Error(QStringLiteral("O registro não está em edição nem em inclusão"));
     if (f.isReadOnly())
-        throw Error(QStringLiteral("Field '%1' cannot be modified").arg(f.displayLabel()));
+        throw Error(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.displayLabel()));
     const db::Value converted = f.convert(v);
     f.checkRange(converted);
     if (m_buffer.size() < m_fields.size())
@@ -765,7 +765,7 @@ void DataSet::gotoBookmark(const Bookmark& b)
     checkBrowseMode();
     auto it = std::find_if(m_view.begin(), m_view.end(), [&](const Row* r) { return r->id == b.id; });
     if (!b.isValid() || it == m_view.end())
-        throw Error(QStringLiteral("Record not found"));
+        throw Error(QStringLiteral("Registro não encontrado"));
     moveTo(int(it - m_view.begin()));
     scrolled();
 }
@@ -902,7 +902,7 @@ void DataSet::edit()
     checkParentState();
     Row* r = currentRow();
     if (!r)
-        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw Error(QStringLiteral("Operação não permitida sem registros"));
     m_buffer = r->values;
     m_buffer.resize(m_fields.size());
     m_modified = false;
@@ -918,7 +918,7 @@ void DataSet::checkRequired()
         if (f->isRequired() && !f->isReadOnly() && f->kind() == FieldKind::Data &&
             rowValue(m_buffer, *f).isNull()) {
             f->focusControl();
-            throw Error(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
+            throw Error(QStringLiteral("O campo '%1' deve ser preenchido").arg(f->displayLabel()));
         }
     }
 }
@@ -1031,13 +1031,13 @@ void DataSet::remove()
         return;
     }
     if (m_view.empty())
-        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw Error(QStringLiteral("Operação não permitida sem registros"));
     checkCanModify();
     beforeDelete(*this);
     checkParentState();
     Row* row = currentRow();
     if (!row)
-        throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw Error(QStringLiteral("Operação não permitida sem registros"));
     m_buffer.clear();
     m_view.erase(m_view.begin() + m_current);
     if (row->status == UpdateStatus::Inserted) {

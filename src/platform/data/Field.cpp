@@ -270,7 +270,7 @@ void Field::checkRange(const db::Value& v) const
     const bool below = m_minValue && !m_minValue->isNull() && compareValues(v, *m_minValue) < 0;
     const bool above = m_maxValue && !m_maxValue->isNull() && compareValues(v, *m_maxValue) > 0;
     if (below || above)
-        throw Error(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+        throw Error(QStringLiteral("%1 não é um valor válido para o campo '%2'. O intervalo permitido é de %3 a %4")
                         .arg(textOf(v), displayLabel(), m_minValue ? textOf(*m_minValue) : QString(),
                              m_maxValue ? textOf(*m_maxValue) : QString()));
 }

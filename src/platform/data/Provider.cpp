@@ -217,13 +217,13 @@ struct Provider::Impl
                 sql = QStringLiteral("update %1 set %2").arg(quoted(t.table), sets.join(u',')) +
                       where(t, r, values);
                 if (run(sql, values) == 0)
-                    throw Error(QStringLiteral("Record not found or changed by another user"));
+                    throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
                 break;
             }
             case UpdateStatus::Deleted:
                 sql = QStringLiteral("delete from %1").arg(quoted(t.table)) + where(t, r, values);
                 if (run(sql, values) == 0)
-                    throw Error(QStringLiteral("Record not found or changed by another user"));
+                    throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
                 break;
             case UpdateStatus::Unmodified:
                 break;

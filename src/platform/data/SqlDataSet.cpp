@@ -117,7 +117,7 @@ db::Statement* SqlDataSet::statement() const
 
 void SqlDataSet::checkCanModify() const
 {
-    throw Error(QStringLiteral("Cannot modify a read-only dataset"));
+    throw Error(QStringLiteral("Os dados são somente para leitura"));
 }
 
 int SqlDataSet::execSql()

@@ -90,7 +90,7 @@ TEST_F(ApplyTest, ARowChangedByAnotherWorkstationIsRefusedAndReconciled)
         });
     EXPECT_EQ(cds.applyUpdates(-1), 1);
     EXPECT_EQ(kinds, QList<UpdateKind>({UpdateKind::Modify}));
-    EXPECT_EQ(message, "Record not found or changed by another user");
+    EXPECT_EQ(message, "Registro não encontrado ou alterado por outro usuário");
     // The accepted row stays applied, the refused one pending.
     EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 11"), 1);
     EXPECT_EQ(db.scalar("select VLR_PRECO from DT_PRODUTO where COD_PRODUTO = 1"), "10.50");

@@ -116,7 +116,7 @@ TEST_F(EditingTest, RequiredFieldRefusesThePostNamingItsLabelAfterBeforePost)
         cds.post();
         FAIL() << "post accepted a row without COD";
     } catch (const data::Error& e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Field 'Código' must have a value"));
+        EXPECT_EQ(e.message(), QString::fromUtf8("O campo 'Código' deve ser preenchido"));
     }
     EXPECT_TRUE(beforePostRan);
     EXPECT_EQ(cds.state(), State::Insert);
