@@ -143,6 +143,9 @@ TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)
     EXPECT_EQ(db.count("RDB$RELATION_FIELDS", "RDB$RELATION_NAME = 'NOMEDATABELA'"), 3);
     EXPECT_TRUE(principal.BrstMenu->panelText(0).endsWith("   - Versão: 1,03"))
         << principal.BrstMenu->panelText(0).toStdString();
+    // A picture of the window as the user sees it, kept with the build.
+    QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
+    EXPECT_TRUE(principal.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/main-window.png"));
     principal.close();
     EXPECT_EQ(log(), "");
 }
