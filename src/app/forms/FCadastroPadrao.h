@@ -79,6 +79,26 @@ public:
     void LookupComboKeyPress(ui::DBLookupComboBox& Combo, QKeyEvent* Key);
     void EditLookupExit() {}
 
+    // The related registers and lookups, each through its action of the action module.
+    void AbreBairro();
+    void AbreCidade();
+    void AbreUF();
+    void AbreTipoCliente();
+    void AbreEmbalagem();
+    void AbreLinhaProduto();
+    void AbreGerente();
+    void AbreComprador();
+    void AbreTabelaPreco();
+    void AbrePrazoTabela();
+    void AbreGeraTabelaVenda();
+    void AbreCliente();
+    void AbreVendedor();
+    void AbreBanco();
+    void AbreAgencia();
+    void AbreConProduto();
+    void AbrePrazoCondicaoPagamento();
+    void AbreConProdutoTabelaVenda();
+
 protected:
     // The form's handlers: a subclass with its own calls these as its inherited step.
     virtual void FormShow();

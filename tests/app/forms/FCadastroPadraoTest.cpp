@@ -1,6 +1,7 @@
 // The registration form driven as a user drives it: keys, typing, answers; then what the user saw
 // and what the database holds.
 #include "CadastroTeste.h"
+#include "app/U_DMAcao.h"
 #include "app/U_DMPrincipal.h"
 
 #include <QApplication>
@@ -233,4 +234,39 @@ TEST_F(CadastroTest, ACounterFailureIsShownAndLeavesNoNewRecord)
     EXPECT_EQ(dm->CdsBairro.state(), State::Browse);
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
+}
+
+TEST_F(CadastroTest, EachOpeningMethodRunsItsAction)
+{
+    DMAcao = std::make_unique<TDMAcao>();
+    QStringList executadas;
+    for (ui::Action* acao : DMAcao->ActLstAcao.actions())
+        acao->setHandler([&executadas, acao] { executadas << acao->name(); });
+    using F = TF_CadastroPadrao;
+    const std::pair<void (F::*)(), const char*> casos[] = {
+        {&F::AbreBairro, "actBairro"},
+        {&F::AbreCidade, "actCidade"},
+        {&F::AbreUF, "actUF"},
+        {&F::AbreTipoCliente, "actTipoCliente"},
+        {&F::AbreEmbalagem, "actEmbalagem"},
+        {&F::AbreLinhaProduto, "actLinhaProduto"},
+        {&F::AbreGerente, "actGerente"},
+        {&F::AbreComprador, "actComprador"},
+        {&F::AbreTabelaPreco, "actTabelaPreco"},
+        {&F::AbrePrazoTabela, "actPrazoTabela"},
+        {&F::AbreGeraTabelaVenda, "actGeraTabelaVenda"},
+        {&F::AbreCliente, "actCliente"},
+        {&F::AbreVendedor, "actVendedor"},
+        {&F::AbreBanco, "actBanco"},
+        {&F::AbreAgencia, "actAgencia"},
+        {&F::AbreConProduto, "actConProduto"},
+        {&F::AbrePrazoCondicaoPagamento, "actPrazoCondicaoPagamento"},
+        {&F::AbreConProdutoTabelaVenda, "actConProdutoTabelaVenda"}};
+    TF_TesteBairro form(*dm);
+    for (const auto& [abre, acao] : casos) {
+        (form.*abre)();
+        EXPECT_EQ(executadas, QStringList{acao});
+        executadas.clear();
+    }
+    DMAcao.reset();
 }
