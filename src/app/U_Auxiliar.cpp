@@ -6,6 +6,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/Error.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Image.h"
@@ -291,6 +292,7 @@ void DicaCelulaGrade(ui::DBGrid& Grid, const ui::DBGrid::Cell& Celula)
     if (Celula.row < 0 || Celula.column < 0) { // titles or record indicator
         Grid.setToolTip(QString());
         QToolTip::hideText();
+        ui::Application::setHintPause(500);
         return;
     }
     const QString titulo = Grid.columnTitle(Celula.column);
@@ -304,8 +306,12 @@ void DicaCelulaGrade(ui::DBGrid& Grid, const ui::DBGrid::Cell& Celula)
         dica = titulo + QStringLiteral(": \r  ") + valor;
     }
     if (dica != Grid.toolTip()) {
+        // The hint follows the mouse from cell to cell at once.
+        ui::Application::setHintPause(1);
         QToolTip::hideText();
         Grid.setToolTip(dica);
+    } else {
+        ui::Application::setHintPause(500);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QApplication>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +131,19 @@ TEST_F(GradeTest, DicaCelulaGradeShowsTitleAndValueOfTheCell)
     DicaCelulaGrade(grade, {0, 0});
     DicaCelulaGrade(grade, {-1, 0}); // over the record indicator
     EXPECT_EQ(grade.toolTip(), "");
+}
+
+TEST_F(GradeTest, DicaCelulaGradeShowsANewHintAtOnceAndOtherwiseWaits)
+{
+    const auto pausa = [] { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); };
+    DicaCelulaGrade(grade, {1, 2});
+    EXPECT_EQ(pausa(), 1); // a new hint follows the mouse at once
+    DicaCelulaGrade(grade, {1, 2});
+    EXPECT_EQ(pausa(), 500); // the same cell again
+    DicaCelulaGrade(grade, {2, 1});
+    EXPECT_EQ(pausa(), 1);
+    DicaCelulaGrade(grade, {0, -1});
+    EXPECT_EQ(pausa(), 500); // over the titles
 }
 
 class CopiaChaveLookupTest : public ::testing::Test
