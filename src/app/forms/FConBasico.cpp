@@ -261,9 +261,12 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
     }
     case data::FieldType::String:
     case data::FieldType::FixedChar:
-    case data::FieldType::Memo:
-        m_valorPesquisa = "%" + Texto.toUpper() + "%";
-        return "(" + Campo + " Like :PESQUISA)";
+    case data::FieldType::Memo: {
+        const QString padrao = "%" + Texto.toUpper() + "%";
+        m_valorPesquisa = padrao;
+        // Cast to its own length: the column's would refuse a pattern longer than the column.
+        return QString("(%1 Like CAST(:PESQUISA AS VARCHAR(%2)))").arg(Campo).arg(padrao.size());
+    }
     case data::FieldType::Integer: {
         bool inteiro = false;
         const qint64 numero = Texto.trimmed().toLongLong(&inteiro);

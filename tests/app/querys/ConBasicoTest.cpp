@@ -145,6 +145,7 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         {1, "tem 11", QList<qint64>{11} + faixa(110, 119)},
         {1, "d'oeste", {4}},
         {1, "' or ''='", {}},
+        {1, "abcdefghijklmnopqrstuvwxyzabcd", {}}, // as long as the column: longer as a pattern
         {0, "42", {42}},
         {2, "63", {42}},
         {2, "1,5", {1}},
