@@ -43,7 +43,8 @@ void TF_CadastroPadrao::ValidaCampoObrigatorio(data::DataSet& DataSet, const QSt
     // The first control of the column, in creation order, that can take the focus.
     for (QWidget* w : componentes()) {
         const auto* controle = dynamic_cast<const ui::FieldBinding*>(w);
-        if (controle && controle->field() == &campo && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+        if (controle && controle->field() == &campo && !w->isHidden() && w->isEnabled() &&
+            w->focusPolicy() != Qt::NoFocus) {
             ui::FieldLink::focus(w);
             throw ui::Abort();
         }

@@ -78,9 +78,11 @@ TEST_F(CadastroTest, F2SwitchesBetweenTheTwoTabsAndTheListHintsTheCellUnderTheMo
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Cadastro);
     press(form, Qt::Key_F2);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Consulta);
-    QWidget* celulas = form.DBGrdConsulta->viewport();
-    QTest::mouseMove(celulas,
-                     form.DBGrdConsulta->visualRect(form.DBGrdConsulta->model()->index(0, 1)).center());
+    auto centro = [&form](int column) {
+        return form.DBGrdConsulta->visualRect(form.DBGrdConsulta->model()->index(0, column)).center();
+    };
+    QTest::mouseMove(form.DBGrdConsulta->viewport(), centro(0)); // from another cell: a real move
+    QTest::mouseMove(form.DBGrdConsulta->viewport(), centro(1));
     EXPECT_EQ(form.DBGrdConsulta->toolTip(), "Descrição bairro: \r  CENTRO");
     press(form, Qt::Key_F2);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Cadastro);
