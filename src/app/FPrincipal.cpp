@@ -6,6 +6,7 @@
 #include "U_DMAcao.h"
 #include "U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
+#include "masterdata/U_DMFinanceiro.h"
 #include "md_modulo.h"
 
 #include "platform/db/Error.h"
@@ -220,7 +221,10 @@ bool TF_Principal::Inicializa()
 
     if (!DMCadastro)
         DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
+    if (!DMFinanceiro)
+        DMFinanceiro = std::make_unique<TDMFinanceiro>(DMPrincipal->SQLCnctnPrincipal);
     DMAcao->ConfiguraDataModule(*DMCadastro);
+    DMAcao->ConfiguraDataModule(*DMFinanceiro);
 
     const text::IniFile ini(sys::Paths::map(ArquivoIniExecutavel()));
     const QString validade = QStringLiteral("validade");
@@ -232,6 +236,7 @@ bool TF_Principal::Inicializa()
     if (!Login())
         return false;
 
+    ui::Application::setHintPause(1000);
     ConfiguraRegional();
 
     BrstMenu->setPanelText(0, QStringLiteral(" Usuário : ") + ControleAcesso.NomUsuario +

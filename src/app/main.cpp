@@ -4,6 +4,7 @@
 #include "U_DMAcao.h"
 #include "U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
+#include "masterdata/U_DMFinanceiro.h"
 #include "md_modulo.h"
 
 #include "platform/ui/Application.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     DMAcao.reset();
+    DMFinanceiro.reset();
     DMCadastro.reset();
     dm_modulo.reset();
     DMPrincipal.reset();

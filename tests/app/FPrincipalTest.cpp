@@ -4,6 +4,7 @@
 #include "app/U_DMPrincipal.h"
 #include "app/md_modulo.h"
 #include "masterdata/U_DMCadastro.h"
+#include "masterdata/U_DMFinanceiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ protected:
     {
         TF_Principal::ExecutaLogin = nullptr;
         DMAcao.reset();
+        DMFinanceiro.reset();
         DMCadastro.reset();
         dm_modulo.reset();
         DMPrincipal.reset();
@@ -130,6 +132,7 @@ TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)
     EXPECT_TRUE(DMPrincipal->Rel.isOpen());
     // The master-data module writes through: a posted district is in the database at once.
     ASSERT_TRUE(DMCadastro);
+    EXPECT_TRUE(DMFinanceiro);
     DMCadastro->CdsBairro.open();
     DMCadastro->CdsBairro.append();
     DMCadastro->CdsBairro.field("COD_BAIRRO").setValue(9100);

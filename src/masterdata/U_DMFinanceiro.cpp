@@ -1,0 +1,3 @@
+#include "U_DMFinanceiro.h"
+
+std::unique_ptr<TDMFinanceiro> DMFinanceiro;
