@@ -35,12 +35,12 @@
 
 #include <QHash>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QMenu;
 class QMenuBar;
 class QScrollArea;
 class QTabWidget;

@@ -46,6 +46,7 @@ TF_TesteCidade::TF_TesteCidade(TDMTeste& dm) : m_dm(dm)
     setExitHandler(edtUF, [this] { ++saidasUF; });
     setExitHandler(edtPopulacao, [this] { ++saidasPopulacao; });
     listColumns({"COD_CIDADE", "DES_NOME", "COD_UF"});
+    mnuEstado = addMenu("&Auxiliares")->addAction("&Estado", this, &TF_CadastroPadrao::AbreUF);
 }
 
 void TF_TesteCidade::FormShow()

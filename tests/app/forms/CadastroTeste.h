@@ -43,6 +43,7 @@ public:
     ui::DBLookupComboBox* cbxUF;
     ui::DBEdit* edtUF;
     ui::DBEdit* edtPopulacao;
+    QAction* mnuEstado;
     int saidasUF = 0;
     int saidasPopulacao = 0;
 

@@ -270,5 +270,8 @@ TEST_F(CadastroTest, EachOpeningMethodRunsItsAction)
         EXPECT_EQ(executadas, QStringList{acao});
         executadas.clear();
     }
+    TF_TesteCidade cidades(*dm);
+    cidades.mnuEstado->trigger(); // the form's "&Auxiliares" menu
+    EXPECT_EQ(executadas, QStringList{"actUF"});
     DMAcao.reset();
 }
