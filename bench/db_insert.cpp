@@ -4,8 +4,8 @@
 #include "platform/db/Statement.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -13,9 +13,27 @@ namespace {
 
 constexpr int Rows = 20000;
 
+// CPU time of this thread: the embedded engine works in the caller's thread, and other processes on
+// a busy machine do not count.
+class CpuTimer
+{
+public:
+    void start() { m_start = now(); }
+    double elapsedMs() const { return (now() - m_start) / 1e6; }
+
+private:
+    static double now()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e9 + ts.tv_nsec;
+    }
+    double m_start = 0;
+};
+
 double throughLayer(db::Connection& cn)
 {
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     cn.startTransaction();
     db::Statement st(cn, "insert into BENCH_A (COD, NOME, VALOR, DIA) values (:COD, :NOME, :VALOR, :DIA)");
@@ -28,7 +46,7 @@ double throughLayer(db::Connection& cn)
         st.execute();
     }
     cn.commit();
-    return timer.nsecsElapsed() / 1e6;
+    return timer.elapsedMs();
 }
 
 double direct(db::Connection& cn)
@@ -36,7 +54,7 @@ double direct(db::Connection& cn)
     using namespace Firebird;
     IMaster* master = db::Connection::master();
     ThrowStatusWrapper status(master->getStatus());
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     IAttachment* att = cn.attachment();
     IXpbBuilder* tpb = master->getUtilInterface()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
@@ -70,7 +88,7 @@ double direct(db::Connection& cn)
     st->free(&status);
     tra->commit(&status);
     status.dispose();
-    return timer.nsecsElapsed() / 1e6;
+    return timer.elapsedMs();
 }
 
 } // namespace
@@ -85,13 +103,13 @@ int main(int argc, char** argv)
                        .arg(table));
     // Alternate the two runs a few times and keep the best of each.
     double layer = 1e12, raw = 1e12;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         cn.execute("delete from BENCH_A");
         cn.execute("delete from BENCH_B");
         raw = std::min(raw, direct(cn));
         layer = std::min(layer, throughLayer(cn));
     }
-    std::printf("db_insert: %d rows  layer %.1f ms  direct %.1f ms  ratio %.2f (goal <= 1.20)\n", Rows, layer, raw,
+    std::printf("db_insert: %d rows  layer %.1f ms  direct %.1f ms (CPU)  ratio %.2f (goal <= 1.20)\n", Rows, layer, raw,
                 layer / raw);
     return 0;
 }

@@ -414,9 +414,17 @@ void Statement::Impl::writeParameter(int index, const Value& v)
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        Decimal dec = v.kind() == Value::Kind::Text ? Decimal::parse(v.toString()) : v.toDecimal();
         const int precision = s.type == SQL_SHORT ? 4 : (s.type == SQL_LONG ? 9 : 18);
-        const qint64 m = dec.toColumn(-s.scale, s.scale ? std::min(precision, 15) : precision).mantissa();
+        qint64 m;
+        if (v.kind() == Value::Kind::Integer && s.scale == 0) {
+            m = v.toInt64();
+            const qint64 limit = s.type == SQL_SHORT ? 32767 : (s.type == SQL_LONG ? 2147483647 : INT64_MAX);
+            if (m > limit || m < -limit - 1)
+                throw Error(QStringLiteral("O valor %1 excede o limite da coluna").arg(m));
+        } else {
+            const Decimal dec = v.kind() == Value::Kind::Text ? Decimal::parse(v.toString()) : v.toDecimal();
+            m = dec.toColumn(-s.scale, s.scale ? std::min(precision, 15) : precision).mantissa();
+        }
         if (s.type == SQL_SHORT)
             *reinterpret_cast<qint16*>(p) = qint16(m);
         else if (s.type == SQL_LONG)
@@ -510,9 +518,10 @@ void Statement::execute()
                 d->cursor = d->statement->openCursor(st, tra, d->inMeta, d->inBuffer.data(), d->outMeta, 0);
                 d->cursorTransaction = tra;
             } else {
-                d->statement->execute(st, tra, d->inMeta, d->inBuffer.data(), d->outMeta,
-                                      d->outBuffer.data());
-                d->affected = int(d->statement->getAffectedRecords(st));
+                const bool output = !d->outSlots.empty();
+                d->statement->execute(st, tra, d->inMeta, d->inBuffer.data(), output ? d->outMeta : nullptr,
+                                      output ? d->outBuffer.data() : nullptr);
+                d->affected = -1; // asked of the server only when someone wants it
             }
         });
         if (!isQuery() && !d->outSlots.empty()) {
