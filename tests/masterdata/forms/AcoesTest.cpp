@@ -1,0 +1,34 @@
+// The menu actions open the master-data forms.
+#include "CadastrosTeste.h"
+#include "app/U_DMAcao.h"
+#include "platform/ui/Form.h"
+
+TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
+{
+    struct Caso
+    {
+        ui::Action* acao;
+        const char* classe;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {DMAcao->actUF, "TF_Uf", "Z.V.K - [Cadastro de Estados]"},
+        {DMAcao->actCidade, "TF_Cidade", "Z.V.K - [Cadastro de Cidades]"},
+        {DMAcao->actBairro, "TF_Bairro", "Z.V.K - [Cadastro da Bairro] "},
+        {DMAcao->actTipoCliente, "TF_TipoCliente", "Z.V.K - [Cadastro de Tipos de Cliente]"},
+        {DMAcao->actTipoDocumento, "TF_TipoDocumento", "Z.V.K - [Cadastro de Tipo de Documentos]"},
+        {DMAcao->actSituacaoCredito, "TF_SituacaoCredito", "Z.V.K - [Cadastro de Situação de Crédito]"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        QString titulo;
+        dialogs.answerForm([&](ui::Form& form) {
+            titulo = form.windowTitle();
+            form.close();
+        });
+        c.acao->execute();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->caption, c.classe);
+        EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+    }
+}

@@ -1,0 +1,62 @@
+#include "CadastrosTeste.h"
+
+#include "app/U_Acesso.h"
+#include "app/U_Auxiliar.h"
+#include "app/U_DMAcao.h"
+#include "app/U_DMPrincipal.h"
+#include "masterdata/U_DMCadastro.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+void CadastrosTest::SetUp()
+{
+    ConfiguraRegional();
+    DMPrincipal = std::make_unique<TDMPrincipal>();
+    DMPrincipal->SQLCnctnPrincipal.open(db.params());
+    DMAcao = std::make_unique<TDMAcao>();
+    DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
+    DMAcao->ConfiguraDataModule(*DMCadastro);
+    ControleAcesso.CodUsuario = 1;
+    ControleAcesso.CodEmp = 1;
+    ControleAcesso.NomUsuario = "ADMIN";
+}
+
+void CadastrosTest::TearDown()
+{
+    DMCadastro.reset();
+    DMAcao.reset();
+    DMPrincipal.reset();
+    ControleAcesso = TControleAcesso();
+    FormTest::TearDown();
+}
+
+int CadastrosTest::contador(const QString& Nome)
+{
+    return db.scalar("select VLR_CODIGO from CONTROLE_NUM where COD_EMP = 1 and DES_CODIGO = :NOME", {Nome})
+        .toInt();
+}
+
+int CadastrosTest::auditados(const QString& Acao, const QString& Provider)
+{
+    return db.count(
+        "LOG_DADOS",
+        QString("ACAO = '%1' and TABELA = '%2' and COD_USUARIO = 1 and COD_EMP = 1").arg(Acao, Provider));
+}
+
+void digitaSobre(QWidget* edit, const QString& texto)
+{
+    activate(edit);
+    edit->setFocus(Qt::OtherFocusReason);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    if (texto.isEmpty())
+        press(edit, Qt::Key_Backspace);
+    else
+        type(edit, texto);
+}
+
+void marca(QWidget* grupo, int item)
+{
+    QRadioButton* botao = grupo->findChildren<QRadioButton*>().at(item);
+    click(botao, QPoint(8, botao->height() / 2));
+}

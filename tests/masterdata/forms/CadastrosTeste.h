@@ -1,0 +1,25 @@
+#pragma once
+
+// The master-data forms on a test database, with what the program's start-up sets up: the principal
+// module connected, the action module, the master-data module hooked (every post applied at once
+// and audited, a refusal undone and shown), a logged user of company 1 and the pt-BR formats.
+
+#include "FormTest.h"
+
+class CadastrosTest : public FormTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The last number counter key Nome of company 1 gave.
+    int contador(const QString& Nome);
+    // Audit rows of the action on the provider, and audit rows in all.
+    int auditados(const QString& Acao, const QString& Provider);
+    int auditados() { return db.count("LOG_DADOS"); }
+};
+
+// The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.
+void digitaSobre(QWidget* edit, const QString& texto);
+// The user marks an item of a radio group (on the button's circle).
+void marca(QWidget* grupo, int item);
