@@ -15,7 +15,8 @@ class Connection;
 //
 //   data::SqlDataSet SdsBairro;  data::Provider DspBairro{nullptr, "DspBairro"};
 //   data::ClientDataSet CdsBairro{nullptr, "CdsBairro"};
-//   chain(SdsBairro, DspBairro, CdsBairro, "Select * from BAIRRO");
+//   chain(SdsBairro, DspBairro, CdsBairro, "Select * from BAIRRO",
+//         {{"COD_BAIRRO", data::FieldType::Integer}, {"DES_BAIRRO", data::FieldType::String, 40}});
 class TDataModule
 {
 public:
@@ -29,13 +30,29 @@ public:
     const QList<data::ClientDataSet*>& ClientDataSets() const { return m_clientDataSets; }
 
 protected:
-    // Sds -> Dsp -> Cds on the module's connection.
-    void chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds, const QString& sql)
+    // A persistent field as the table declares it: text size, or decimal precision and scale (the
+    // precision is there for the reader: a field keeps only the scale).
+    struct Coluna
+    {
+        const char* Nome;
+        data::FieldType Tipo;
+        int Tamanho = 0;
+        int Escala = 0;
+    };
+
+    // Sds -> Dsp -> Cds on the module's connection. With columns, they are the client dataset's
+    // persistent fields, in the order given; its first open checks them against the statement.
+    void chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds, const QString& sql,
+               const QList<Coluna>& colunas = {})
     {
         sds.setConnection(&m_connection);
         sds.setCommandText(sql);
         dsp.setDataSet(&sds);
         cds.setProvider(&dsp);
+        for (const Coluna& c : colunas) {
+            const bool texto = c.Tipo == data::FieldType::String || c.Tipo == data::FieldType::FixedChar;
+            cds.declareField(QString::fromLatin1(c.Nome), c.Tipo, texto ? c.Tamanho : 0, c.Escala);
+        }
         m_providers.append(&dsp);
         m_clientDataSets.append(&cds);
     }

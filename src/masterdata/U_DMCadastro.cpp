@@ -23,19 +23,15 @@ TDMCadastro::TDMCadastro(db::Connection& connection) : TDataModule(connection)
 void TDMCadastro::chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds,
                         const QString& sql, const QList<Coluna>& colunas)
 {
-    // Declared before the provider is linked, so the fields are these and not the statement's columns.
-    for (const Coluna& c : colunas) {
-        const bool texto = c.Tipo == data::FieldType::String || c.Tipo == data::FieldType::FixedChar;
-        data::Field& f = cds.addField(QString::fromLatin1(c.Nome), c.Tipo, texto ? c.Tamanho : 0,
-                                      data::FieldKind::Data, c.Escala);
-        if (c.Tipo == data::FieldType::Date)
-            f.setDisplayFormat("dd/MM/yyyy").setEditMask("!99/99/9999;1;_");
-        else if (c.Tipo == data::FieldType::Decimal && c.Escala == 2)
-            f.setDisplayFormat(",0.00").setEditFormat("0.00");
-        else if (c.Tipo == data::FieldType::Decimal && c.Escala == 3)
-            f.setDisplayFormat(",0.000").setEditFormat("0.000");
+    TDataModule::chain(sds, dsp, cds, sql, colunas);
+    for (data::Field* f : cds.fields()) {
+        if (f->type() == data::FieldType::Date)
+            f->setDisplayFormat("dd/MM/yyyy").setEditMask("!99/99/9999;1;_");
+        else if (f->type() == data::FieldType::Decimal && f->scale() == 2)
+            f->setDisplayFormat(",0.00").setEditFormat("0.00");
+        else if (f->type() == data::FieldType::Decimal && f->scale() == 3)
+            f->setDisplayFormat(",0.000").setEditFormat("0.000");
     }
-    chain(sds, dsp, cds, sql);
 }
 
 void TDMCadastro::Rotulos(data::DataSet& ds,

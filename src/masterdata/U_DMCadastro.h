@@ -212,19 +212,8 @@ public:
     data::StoredProc spAlertaRemessa{nullptr, "PRC_ALERTA_REMESSA"};
 
 private:
-    // A persistent field as the table declares it: text size, or decimal precision and scale (the
-    // precision is there for the reader: a field keeps only the scale).
-    struct Coluna
-    {
-        const char* Nome;
-        data::FieldType Tipo;
-        int Tamanho = 0;
-        int Escala = 0;
-    };
-
-    using TDataModule::chain;
-    // The chain with its persistent fields, in the order given; dates and decimals get the shared
-    // display formats and edit masks.
+    // The chain with its persistent fields; dates and decimals get the shared display formats and
+    // edit masks.
     void chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds, const QString& sql,
                const QList<Coluna>& colunas);
 

@@ -7,6 +7,7 @@
 #include "SqlDataSet.h"
 #include "platform/db/Statement.h"
 
+#include <iterator>
 #include <optional>
 
 namespace data {
@@ -111,6 +112,51 @@ const QList<FieldDef>* ClientDataSet::nestedDefs() const
     return nullptr;
 }
 
+Field& ClientDataSet::declareField(const QString& name, FieldType type, int size, int scale)
+{
+    if (isActive())
+        throw Error(QStringLiteral("Cannot declare field '%1' of an open dataset").arg(name));
+    if (size != 0 && type != FieldType::String && type != FieldType::FixedChar)
+        throw Error(QStringLiteral("Field '%1': only a text field has a size").arg(name));
+    // Not findField: that would read the statement's columns first.
+    for (const Field* f : fields())
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            throw Error(QStringLiteral("Duplicate field name '%1'").arg(name));
+    setPersistent(true);
+    Field& f = createField(name, type, size, scale, FieldKind::Data);
+    f.m_declared = true;
+    return f;
+}
+
+namespace {
+
+QString typeText(FieldType type, int size, int scale)
+{
+    static const char* const names[] = {"Unknown", "Integer",  "String", "FixedChar", "Decimal",
+                                        "Float",   "Currency", "Date",   "Time",      "DateTime",
+                                        "Boolean", "Memo",     "Blob",   "DataSet"};
+    static_assert(std::size(names) == size_t(FieldType::DataSet) + 1);
+    QString text = QString::fromLatin1(names[int(type)]);
+    if (type == FieldType::String || type == FieldType::FixedChar)
+        text += QStringLiteral("(%1)").arg(size);
+    if (scale != 0)
+        text += QStringLiteral(" scale %1").arg(scale);
+    return text;
+}
+
+// A declared field against the column of that name.
+void checkDeclared(const Field& f, const FieldDef& column, const QString& dataSet)
+{
+    const bool text = f.type() == FieldType::String || f.type() == FieldType::FixedChar;
+    if (f.type() == column.type && (!text || f.size() == column.size) && f.scale() == column.scale)
+        return;
+    throw Error(QStringLiteral("Field '%1' of '%2' is declared %3, but its column is %4")
+                    .arg(f.name(), dataSet, typeText(f.type(), f.size(), f.scale()),
+                         typeText(column.type, column.size, column.scale)));
+}
+
+} // namespace
+
 void ClientDataSet::loadFieldDefs()
 {
     if (d->master) {
@@ -149,6 +195,8 @@ void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
             if (packet.fields[k].name.compare(f.name(), Qt::CaseInsensitive) == 0) {
                 col = isNested ? -1 : c;
                 nestedPos = isNested ? n : -1;
+                if (f.m_declared)
+                    checkDeclared(f, packet.fields[k], name());
                 if (f.m_column.isEmpty() && !isNested) {
                     f.m_table = packet.fields[k].table;
                     f.m_column = packet.fields[k].column;
@@ -158,6 +206,9 @@ void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
             }
             isNested ? ++n : ++c;
         }
+        if (f.m_declared && col < 0 && nestedPos < 0)
+            throw Error(
+                QStringLiteral("Field '%1' of '%2' is not a column of its statement").arg(f.name(), name()));
         if (f.type() == FieldType::DataSet) {
             nestedOf.push_back(nestedPos);
             continue;

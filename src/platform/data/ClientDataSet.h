@@ -15,6 +15,9 @@
 //   CdsPedidoItem.addAggregateField("Qtd_itens", "count(COD_PROD_EMB)");
 //
 //   CdsLocal.addField("COD_EMP", data::FieldType::Integer); CdsLocal.createDataSet();  // in memory
+//
+//   CdsBairro.declareField("COD_BAIRRO", data::FieldType::Integer);     // persistent fields, checked
+//   CdsBairro.declareField("DES_BAIRRO", data::FieldType::String, 40);  // by the first open
 
 #include "DataSet.h"
 #include "Delta.h"
@@ -77,6 +80,12 @@ public:
     Packet data() const;
     void setData(const Packet& packet);
     Packet dataRequest(const db::Value& input);
+
+    // Persistent fields of a dataset whose rows come from its provider, declared before it is first
+    // opened (nothing is read from the database): the dataset then has these data fields only. Each
+    // open checks them against the statement's columns; a column missing, or of another type, size
+    // (texts only) or scale, is an error.
+    Field& declareField(const QString& name, FieldType type, int size = 0, int scale = 0);
 
     // --- change log
     int changeCount() const; // changed rows, nested ones included

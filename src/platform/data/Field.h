@@ -183,7 +183,9 @@ private:
     std::optional<db::Value> m_minValue;
     std::optional<db::Value> m_maxValue;
     ProviderFlags m_providerFlags;
-    QString m_table; // where the provider read it from
+    bool m_flagsSet = false; // by code: the columns' flags do not replace them
+    bool m_declared = false; // ClientDataSet::declareField: checked against the columns on open
+    QString m_table;         // where the provider read it from
     QString m_column;
     DataSet* m_lookupDataSet = nullptr;
     QString m_keyFields;
