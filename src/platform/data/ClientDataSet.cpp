@@ -200,7 +200,8 @@ void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
                 if (f.m_column.isEmpty() && !isNested) {
                     f.m_table = packet.fields[k].table;
                     f.m_column = packet.fields[k].column;
-                    f.m_providerFlags = packet.fields[k].flags;
+                    if (!f.m_flagsSet)
+                        f.m_providerFlags = packet.fields[k].flags;
                 }
                 break;
             }

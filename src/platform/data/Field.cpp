@@ -139,12 +139,14 @@ Field& Field::setRange(const db::Value& minValue, const db::Value& maxValue)
 Field& Field::setProviderFlags(ProviderFlags flags)
 {
     m_providerFlags = flags;
+    m_flagsSet = true;
     return *this;
 }
 
 Field& Field::setInKey(bool inKey)
 {
     m_providerFlags.inKey = inKey;
+    m_flagsSet = true;
     return *this;
 }
 
@@ -270,9 +272,10 @@ void Field::checkRange(const db::Value& v) const
     const bool below = m_minValue && !m_minValue->isNull() && compareValues(v, *m_minValue) < 0;
     const bool above = m_maxValue && !m_maxValue->isNull() && compareValues(v, *m_maxValue) > 0;
     if (below || above)
-        throw Error(QStringLiteral("%1 não é um valor válido para o campo '%2'. O intervalo permitido é de %3 a %4")
-                        .arg(textOf(v), displayLabel(), m_minValue ? textOf(*m_minValue) : QString(),
-                             m_maxValue ? textOf(*m_maxValue) : QString()));
+        throw Error(
+            QStringLiteral("%1 não é um valor válido para o campo '%2'. O intervalo permitido é de %3 a %4")
+                .arg(textOf(v), displayLabel(), m_minValue ? textOf(*m_minValue) : QString(),
+                     m_maxValue ? textOf(*m_maxValue) : QString()));
 }
 
 QString Field::asString() const

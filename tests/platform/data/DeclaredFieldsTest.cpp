@@ -119,3 +119,38 @@ TEST_F(DeclaredFieldsTest, AnOpenRefusesADeclarationItsStatementDoesNotMatch)
     cds.open();
     EXPECT_THROW(cds.declareField("QTD", FieldType::Integer), data::Error);
 }
+
+TEST_F(DeclaredFieldsTest, ProviderFlagsSetBeforeTheFirstOpenAreKept)
+{
+    createTable();
+    declareItem(cds);
+    // Lots required: the lot joins the key of the rows sent to the database.
+    cds.field("NUM_LOTE").setProviderFlags({.inKey = true, .inWhere = true, .inUpdate = true});
+    cds.field("DES_EMBALAGEM").setProviderFlags({.inKey = false, .inWhere = false, .inUpdate = false});
+    chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
+    cds.open();
+    const std::pair<const char*, data::ProviderFlags> expected[] = {
+        {"NUM_LOTE", {.inKey = true, .inWhere = true, .inUpdate = true}},
+        {"DES_EMBALAGEM", {.inKey = false, .inWhere = false, .inUpdate = false}},
+        {"COD_PROD_EMB", {.inKey = true, .inWhere = true, .inUpdate = true}}, // from the table
+        {"VLR_PRC", {.inKey = false, .inWhere = true, .inUpdate = true}},
+    };
+    for (const auto& [name, flags] : expected)
+        EXPECT_EQ(cds.field(name).providerFlags(), flags) << name;
+
+    // Another workstation moves the item to another lot: located by its lot, it is not found.
+    db::Connection second;
+    second.open(db.params());
+    second.execute("update DT_ITEM set NUM_LOTE = 'L2' where COD_PROD_EMB = 11");
+    for (cds.first(); !cds.eof(); cds.next()) {
+        cds.edit();
+        cds.field("VLR_PRC").setValue(7);
+        cds.field("DES_EMBALAGEM").setValue("CX 24");
+        cds.post();
+    }
+    EXPECT_EQ(cds.applyUpdates(-1), 1);
+    EXPECT_EQ(db.scalar("select VLR_PRC from DT_ITEM where COD_PROD_EMB = 11"), "2.500000");
+    // The other item is written, but for the field kept out of the updates.
+    EXPECT_EQ(db.scalar("select VLR_PRC || ' ' || DES_EMBALAGEM from DT_ITEM where COD_PROD_EMB = 12"),
+              "7.000000 UN");
+}
