@@ -793,19 +793,28 @@ int DataSet::viewIndex() const
     return m_view.empty() ? -1 : m_current;
 }
 
+int DataSet::storedIndex(int viewIndex) const
+{
+    if (m_state != State::Insert || viewIndex < m_insertAt)
+        return viewIndex;
+    return viewIndex == m_insertAt ? -1 : viewIndex - 1;
+}
+
 db::Value DataSet::viewValue(int index, const Field& field) const
 {
-    if (m_state == State::Insert) {
-        if (index == m_insertAt)
-            return rowValue(m_buffer, field);
-        if (index > m_insertAt)
-            --index;
-    } else if (m_state == State::Edit && index == m_current) {
+    // The row being edited shows its edited copy.
+    const bool edited =
+        m_state == State::Insert ? index == m_insertAt : m_state == State::Edit && index == m_current;
+    if (edited)
         return rowValue(m_buffer, field);
-    }
-    if (index < 0 || index >= int(m_view.size()))
-        return {};
-    return rowValue(m_view[size_t(index)]->values, field);
+    Row* r = rowAt(storedIndex(index));
+    return r ? rowValue(r->values, field) : db::Value();
+}
+
+Bookmark DataSet::viewBookmark(int index) const
+{
+    Row* r = rowAt(storedIndex(index));
+    return r ? Bookmark{r->id} : Bookmark{};
 }
 
 void DataSet::setViewIndex(int index)

@@ -11,8 +11,8 @@
 //   auto g = ds.beforePost.install([this] { checkHeader(); });   // gone with the form
 //   data::ControlsDisabled frozen(ds);                              // controls frozen in this scope
 //
-// Grids read rows without moving the cursor through viewCount() / viewValue(); DataSource tells
-// bound controls about scrolls, state and data changes.
+// Grids read rows without moving the cursor through viewCount() / viewValue() / viewBookmark();
+// DataSource tells bound controls about scrolls, state and data changes.
 
 #include "Event.h"
 #include "Field.h"
@@ -164,6 +164,7 @@ public:
     int viewCount() const;
     int viewIndex() const; // the active row's place in the view, -1 when empty
     db::Value viewValue(int index, const Field& field) const;
+    Bookmark viewBookmark(int index) const; // invalid for the unposted new row and outside the view
     void setViewIndex(int index);
 
     // --- events (install with a guard, or set)
@@ -240,6 +241,7 @@ private:
     bool indexKeys(const QList<db::Value>& values, QList<Field*>& fields, QList<db::Value>& keys);
     int findRow(const QList<Field*>& fields, const QList<db::Value>& keys) const;
     QList<db::Value> convertKeys(const QList<Field*>& fields, const QList<db::Value>& values, bool* ok) const;
+    int storedIndex(int viewIndex) const; // in m_view; -1 for the unposted new row
     void moveTo(int index);
     void scrolled();
     void checkActive() const;

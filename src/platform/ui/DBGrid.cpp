@@ -227,7 +227,7 @@ db::Value DBGrid::rowValue(int row, const QString& fieldName) const
     return f ? ds->viewValue(row, *f) : db::Value();
 }
 
-QList<data::Bookmark> DBGrid::selectedRows()
+QList<data::Bookmark> DBGrid::selectedRows() const
 {
     QList<data::Bookmark> marks;
     data::DataSet* ds = dataSet();
@@ -237,14 +237,9 @@ QList<data::Bookmark> DBGrid::selectedRows()
     for (const QModelIndex& i : selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
-    // A bookmark is read at the row: visit each with the controls frozen, then come back.
-    const int current = ds->viewIndex();
-    data::ControlsDisabled frozen(*ds);
-    for (int row : rows) {
-        ds->setViewIndex(row);
-        marks << ds->bookmark();
-    }
-    ds->setViewIndex(current);
+    for (int row : rows)
+        if (const data::Bookmark b = ds->viewBookmark(row); b.isValid())
+            marks << b;
     return marks;
 }
 

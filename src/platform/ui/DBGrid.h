@@ -74,8 +74,9 @@ public:
     Cell cellAt(QPoint viewportPos) const;
     // A value of the row shown at a grid row, without moving the dataset's cursor.
     db::Value rowValue(int row, const QString& fieldName) const;
-    // Bookmarks of the selected rows (MultiSelect), in row order.
-    QList<data::Bookmark> selectedRows();
+    // Bookmarks of the selected rows (MultiSelect), in row order, read without moving the cursor;
+    // an unposted new row has none.
+    QList<data::Bookmark> selectedRows() const;
 
     void setCellStyle(std::function<void(CellStyle&)> style) { m_cellStyle = std::move(style); }
     const std::function<void(CellStyle&)>& cellStyle() const { return m_cellStyle; }

@@ -219,6 +219,23 @@ TEST_F(EditingTest, BookmarksAndRecordNumbersFollowRows)
     cds.remove();
     EXPECT_FALSE(cds.bookmarkValid(mark));
     EXPECT_THROW(cds.gotoBookmark(mark), data::Error);
+
+    // A row's bookmark read by its place in the view, the cursor staying on a new row.
+    cds.first(); // rows 2 and 4 are left
+    const data::Bookmark second = cds.bookmark();
+    cds.next();
+    const data::Bookmark fourth = cds.bookmark();
+    cds.first();
+    cds.insert(); // shown at place 0, before row 2
+    int scrolls = 0;
+    auto counting = cds.afterScroll.install([&] { ++scrolls; });
+    EXPECT_FALSE(cds.viewBookmark(0).isValid());
+    EXPECT_EQ(cds.viewBookmark(1), second);
+    EXPECT_EQ(cds.viewBookmark(2), fourth);
+    EXPECT_FALSE(cds.viewBookmark(3).isValid());
+    EXPECT_FALSE(cds.viewBookmark(-1).isValid());
+    EXPECT_EQ(cds.state(), State::Insert);
+    EXPECT_EQ(scrolls, 0);
 }
 
 TEST_F(EditingTest, NavigationSetsEofAndBof)

@@ -154,7 +154,12 @@ TEST_F(DBGridTest, SelectedRowsGiveBookmarksOfTheChosenRows)
     clickCell(0, 0);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       grid->visualRect(grid->model()->index(2, 0)).center());
+    // Read where the rows stand: the cursor does not move, so no after-scroll handler runs.
+    int scrolls = 0;
+    auto counting = cdsCidade.afterScroll.install([&] { ++scrolls; });
     const QList<data::Bookmark> marks = grid->selectedRows();
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(city(), 3);
     ASSERT_EQ(marks.size(), 2);
     QList<int> cities;
     for (const data::Bookmark& b : marks) {
