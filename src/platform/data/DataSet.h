@@ -93,7 +93,8 @@ public:
     QList<Field*> fields() const;
     QList<Field*> fieldList(const QString& names); // "A;B;C"
     // Defines a field before opening. In-memory datasets define all their fields this way; datasets
-    // with rows from elsewhere add calculated, internal-calculated and lookup fields.
+    // with rows from elsewhere add calculated, internal-calculated and lookup fields (a client
+    // dataset over a provider declares its own data fields with ClientDataSet::declareField).
     Field& addField(const QString& name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data,
                     int scale = 0);
     Field& addLookupField(const QString& name, FieldType type, int size, const QString& keyFields,

@@ -103,6 +103,7 @@ public:
     const std::optional<db::Value>& minValue() const { return m_minValue; }
     const std::optional<db::Value>& maxValue() const { return m_maxValue; }
     Field& setRange(const db::Value& minValue, const db::Value& maxValue); // refused outside
+    // Flags set here stay: a later first open does not replace them with the column's.
     ProviderFlags providerFlags() const { return m_providerFlags; }
     Field& setProviderFlags(ProviderFlags flags);
     Field& setInKey(bool inKey);
