@@ -116,6 +116,8 @@ Field& ClientDataSet::declareField(const QString& name, FieldType type, int size
 {
     if (isActive())
         throw Error(QStringLiteral("Cannot declare field '%1' of an open dataset").arg(name));
+    if (d->master)
+        throw Error(QStringLiteral("Field '%1': a nested detail has its master's columns").arg(name));
     if (size != 0 && type != FieldType::String && type != FieldType::FixedChar)
         throw Error(QStringLiteral("Field '%1': only a text field has a size").arg(name));
     // Not findField: that would read the statement's columns first.
@@ -670,6 +672,10 @@ void ClientDataSet::setDataSetField(Field& field)
     auto* master = dynamic_cast<ClientDataSet*>(&field.dataSet());
     if (!master)
         throw Error(QStringLiteral("Field '%1' does not belong to a client dataset").arg(field.name()));
+    // Nested rows hold their values in the order of the master's columns, not of declared fields.
+    for (const Field* f : fields())
+        if (f->m_declared)
+            throw Error(QStringLiteral("'%1' declares its fields: it cannot be a nested detail").arg(name()));
     close();
     if (d->master)
         d->master->d->nested.removeOne(this);

@@ -85,6 +85,7 @@ public:
     // opened (nothing is read from the database): the dataset then has these data fields only. Each
     // open checks them against the statement's columns; a column missing, or of another type, size
     // (texts only) or scale, is an error. Provider flags set on them before that open are kept.
+    // A nested detail has its master's columns and declares none.
     Field& declareField(const QString& name, FieldType type, int size = 0, int scale = 0);
 
     // --- change log

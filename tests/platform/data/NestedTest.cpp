@@ -197,6 +197,16 @@ TEST_F(NestedTest, ProviderFlagsSetAtRunTimeLocateTheItems)
     EXPECT_EQ(db.scalar("select QTD_PEDIDO from DT_ITEM where COD_PROD_EMB = 11"), "2");
 }
 
+TEST_F(NestedTest, ADetailDeclaresNoFieldsOfItsOwn)
+{
+    // Its rows hold the master's nested columns in their order: declared fields would misread them.
+    EXPECT_THROW(CdsPedidoItem.declareField("QTD_PEDIDO", data::FieldType::Integer), data::Error);
+    data::ClientDataSet declared;
+    declared.declareField("QTD_PEDIDO", data::FieldType::Integer);
+    EXPECT_THROW(declared.setDataSetField(CdsPedidoCab.field("SdsPedidoItem")), data::Error);
+    EXPECT_EQ(declared.dataSetField(), nullptr);
+}
+
 TEST_F(NestedTest, ADetailOutlivingItsMasterIsLeftClosed)
 {
     auto master = std::make_unique<data::ClientDataSet>(&DspPedidoCab);
