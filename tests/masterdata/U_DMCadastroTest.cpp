@@ -129,7 +129,7 @@ TEST_F(DMCadastroTest, TypedTextsAreStoredAsTheColumnsKeepThem)
 
     dm.CdsVeiculo.open();
     dm.CdsVeiculo.append();
-    dm.CdsVeiculo.field("COD_PLACA").setText("abc-1234");
+    dm.CdsVeiculo.field("COD_PLACA").setText("abc1234"); // the mask puts the dash in
     dm.CdsVeiculo.post();
 
     dm.cdsEquipamento.open();

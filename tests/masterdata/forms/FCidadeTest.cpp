@@ -95,6 +95,21 @@ TEST_F(CadastrosTest, CidadeCancelledStillUsedItsNumber)
     EXPECT_EQ(form.edtCodigo->text().toInt(), primeiro + 1);
 }
 
+TEST_F(CadastrosTest, CidadeCounterThatFailsLeavesNoNewCity)
+{
+    // The next number does not fit the integer column: the counter refuses it.
+    db.connection().execute(
+        "update CONTROLE_NUM set VLR_CODIGO = 2147483647 where DES_CODIGO = 'COD_CIDADE'");
+    TF_Cidade form;
+    form.show();
+    const int linhas = DMCadastro->CdsCidade.recordCount();
+    press(form, Qt::Key_F5);
+    EXPECT_TRUE(dialogs.lastMessage().contains("overflow")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);
+    EXPECT_EQ(DMCadastro->CdsCidade.recordCount(), linhas);
+    EXPECT_EQ(contador("COD_CIDADE"), 2147483647);
+}
+
 TEST_F(CadastrosTest, CidadeEditIsStoredAndAudited)
 {
     TF_Cidade form;
