@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -226,13 +225,6 @@ void TF_ConBasico::EdtPesquisaChange()
         return;
     // Frozen while it reads the rows it needs, so the grid shows them all afterwards.
     data::ControlsDisabled congelado(cdsConsulta);
-    if (!cdsConsulta.isComplete()) {
-        // The rest in one packet: the sorted list would be sorted again after every packet of 50.
-        const int pacote = cdsConsulta.packetRecords();
-        const auto volta = qScopeGuard([&] { cdsConsulta.setPacketRecords(pacote); });
-        cdsConsulta.setPacketRecords(-1);
-        cdsConsulta.getNextPacket();
-    }
     cdsConsulta.findNearest({db::Value(texto)});
 }
 

@@ -523,14 +523,37 @@ void DataSet::rebuildView(bool keepPosition)
 
 void DataSet::rowsAppended(int first)
 {
-    const bool plain = !m_masterDataSet && !(m_filtered && m_filterExpr) && m_sortFields.isEmpty();
-    if (!plain) {
-        rebuildView(true);
-        return;
+    if (m_fetchingAll)
+        return; // fetchAll places them all at once
+    const bool plain = !m_masterDataSet && !(m_filtered && m_filterExpr);
+    const size_t old = m_view.size();
+    for (size_t i = size_t(first); i < m_rows->rows.size(); ++i) {
+        Row* r = m_rows->rows[i].get();
+        if (r->status != UpdateStatus::Deleted && (plain || matchesView(*r)))
+            m_view.push_back(r);
     }
-    for (size_t i = size_t(first); i < m_rows->rows.size(); ++i)
-        if (m_rows->rows[i]->status != UpdateStatus::Deleted)
-            m_view.push_back(m_rows->rows[i].get());
+    if (m_sortFields.isEmpty() || m_view.size() == old)
+        return;
+    // The view is sorted already: sort the new rows alone and merge them in, so that reading a sorted
+    // list packet by packet costs no more than sorting it once.
+    Row* cur = currentRow();
+    const auto less = [this](const Row* a, const Row* b) { return compareRows(a->values, b->values) < 0; };
+    const auto mid = m_view.begin() + std::ptrdiff_t(old);
+    std::stable_sort(mid, m_view.end(), less);
+    std::vector<Row*> merged;
+    merged.reserve(m_view.size());
+    auto from = m_view.begin();
+    for (auto it = mid; it != m_view.end(); ++it) {
+        // Rows already shown come before new rows of the same key, as a full sort would place them.
+        const auto at = std::upper_bound(from, mid, *it, less);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(*it);
+        from = at;
+    }
+    merged.insert(merged.end(), from, mid);
+    m_view = std::move(merged);
+    if (cur)
+        m_current = int(std::find(m_view.begin(), m_view.end(), cur) - m_view.begin());
 }
 
 void DataSet::placeRow(Row* row, int preferred)
@@ -557,8 +580,24 @@ void DataSet::placeRow(Row* row, int preferred)
 
 void DataSet::fetchAll()
 {
-    while (fetchMore()) {
+    if (m_fetchingAll) {
+        while (fetchMore()) {
+        }
+        return;
     }
+    const int first = int(m_rows->rows.size());
+    m_fetchingAll = true;
+    try {
+        while (fetchMore()) {
+        }
+    } catch (...) {
+        m_fetchingAll = false;
+        rowsAppended(first); // the rows read before the failure are shown
+        throw;
+    }
+    m_fetchingAll = false;
+    if (int(m_rows->rows.size()) > first)
+        rowsAppended(first);
 }
 
 // --- notifications ---------------------------------------------------------------------------------

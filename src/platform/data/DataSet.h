@@ -299,6 +299,7 @@ private:
 
     QList<DataSource*> m_sources;
     int m_disableCount = 0;
+    bool m_fetchingAll = false; // rows read are placed in the view when the last is read
     bool m_pendingChange = false;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class FetchTest : public ::testing::Test
@@ -178,6 +180,68 @@ TEST_F(FetchTest, ASqlDatasetReadsForwardsAndRunsStatements)
     EXPECT_EQ(exec.execSql(), 3);
     exec.setCommandText("delete from DT_BAIRRO where COD_BAIRRO = 99");
     EXPECT_EQ(exec.execSql(), 0);
+}
+
+namespace {
+
+// A lookup list that counts how often it is searched: sorting by one of its lookup fields searches it
+// twice for every comparison of two rows.
+class CountingList : public data::ClientDataSet
+{
+public:
+    int searches = 0;
+
+protected:
+    bool fetchMore() override
+    {
+        ++searches; // every lookup first reads the rest of the rows
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(FetchTest, ASortedListReadInPacketsMergesThemAndReadingTheRestSortsOnce)
+{
+    constexpr int Rows = 1000;
+    cn.execute("insert into DT_BAIRRO (COD_BAIRRO, DES_BAIRRO, COD_CIDADE) with recursive N as (select 8 "
+               "as I from RDB$DATABASE union all select I + 1 from N where I < 1000) select I, 'B', "
+               "mod(I * 37, 101) from N");
+    CountingList cidades;
+    cidades.addField("COD_CIDADE", data::FieldType::Integer);
+    cidades.addField("DES_CIDADE", data::FieldType::String, 10);
+    cidades.createDataSet();
+    for (int i = 0; i < 101; ++i) // names in the opposite order of the codes
+        addRow(cidades, {"COD_CIDADE", "DES_CIDADE"}, {i, QString("C%1").arg(200 - i)});
+    Chain chain(cn, "Select COD_BAIRRO, COD_CIDADE from DT_BAIRRO order by COD_BAIRRO");
+    data::ClientDataSet& cds = chain.cds;
+    cds.addLookupField("CIDADE", data::FieldType::String, 10, "COD_CIDADE", cidades, "COD_CIDADE",
+                       "DES_CIDADE");
+    cds.setIndexFieldNames("CIDADE;COD_BAIRRO");
+    cds.setPacketRecords(10);
+    cds.open();
+    auto sorted = [&cds] {
+        QList<QPair<QString, qint64>> keys;
+        for (int i = 0; i < cds.viewCount(); ++i)
+            keys << qMakePair(cds.viewValue(i, cds.field("CIDADE")).toString(),
+                              cds.viewValue(i, cds.field("COD_BAIRRO")).toInt64());
+        return std::is_sorted(keys.begin(), keys.end());
+    };
+
+    cds.setRecNo(4);
+    const qint64 atual = cds.field("COD_BAIRRO").asInteger();
+    EXPECT_EQ(cds.getNextPacket(), 10);
+    EXPECT_TRUE(sorted());
+    EXPECT_EQ(cds.field("COD_BAIRRO").asInteger(), atual) << "the cursor stays on its row";
+    EXPECT_EQ(cds.viewIndex(), cds.recNo() - 1);
+
+    cidades.searches = 0;
+    cds.last(); // the other 980 rows, 10 at a time
+    EXPECT_EQ(cds.recordCount(), Rows);
+    EXPECT_TRUE(sorted());
+    const int comparisons = cidades.searches / 2;
+    // One sort of 1,000 rows takes about 10,000 comparisons; sorting again after each packet 450,000.
+    EXPECT_LT(comparisons, 4 * Rows * 10) << comparisons;
 }
 
 TEST(ProviderTableTest, TheTableOfASelect)
