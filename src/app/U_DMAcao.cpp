@@ -73,8 +73,9 @@ void TDMAcao::ConfiguraDataModule(TDataModule& Modulo)
 void TDMAcao::AplicaAposGravar(data::DataSet& DataSet)
 {
     auto& cds = static_cast<data::ClientDataSet&>(DataSet);
-    if (cds.applyUpdates(-1) == 0)
-        cds.refresh();
+    // Also after a refused change (undone by CancelaReconcilia): the rows as the database has them.
+    cds.applyUpdates(-1);
+    cds.refresh();
 }
 
 void TDMAcao::CancelaReconcilia(data::ClientDataSet&, const data::ReconcileError& Erro, data::UpdateKind,

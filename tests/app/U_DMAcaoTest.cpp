@@ -129,3 +129,25 @@ TEST_F(DMAcaoTest, ARefusedChangeKeepsItsAuditRowIsUndoneAndTheUserIsTold)
     EXPECT_TRUE(dialogs.lastMessage().contains("PK_BAIRRO") || dialogs.lastMessage().contains("violation"))
         << dialogs.lastMessage().toStdString();
 }
+
+TEST_F(DMAcaoTest, AfterARefusedChangeTheDatasetIsReadAgain)
+{
+    ModuloBairro modulo(DMPrincipal->SQLCnctnPrincipal);
+    DMAcao->ConfiguraDataModule(modulo);
+    data::ClientDataSet& cds = modulo.CdsBairro;
+    cds.open();
+    const int rows = cds.recordCount();
+    // Another workstation takes the code first.
+    db.connection().execute("insert into BAIRRO (COD_BAIRRO, DES_BAIRRO) values (9003, 'JARDIM')");
+
+    cds.append();
+    cds.field("COD_BAIRRO").setValue(9003);
+    cds.field("DES_BAIRRO").setValue("DUPLICADO");
+    cds.post();
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(cds.changeCount(), 0);
+    // The row that refused the change is now on the screen.
+    EXPECT_EQ(cds.recordCount(), rows + 1);
+    ASSERT_TRUE(cds.locate("COD_BAIRRO", {9003}));
+    EXPECT_EQ(cds.field("DES_BAIRRO").asString(), "JARDIM");
+}
