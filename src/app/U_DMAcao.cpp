@@ -39,11 +39,12 @@ TDMAcao::TDMAcao()
     actTipoDocumento->setHandler([this] { ExecutaForm<TF_TipoDocumento>(); });
     actSituacaoCredito->setHandler([this] { ExecutaForm<TF_SituacaoCredito>(); });
 
-    if (DMPrincipal) {
+    // The program creates this module before the principal one: the start-up gives dspSQL its
+    // dataset then.
+    dspSQL.setOptions({.allowCommandText = true});
+    cdsSQL.setProvider(&dspSQL);
+    if (DMPrincipal)
         dspSQL.setDataSet(&DMPrincipal->SdsSQL);
-        dspSQL.setOptions({.allowCommandText = true});
-        cdsSQL.setProvider(&dspSQL);
-    }
 }
 
 TDMAcao::~TDMAcao() = default;

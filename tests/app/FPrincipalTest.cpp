@@ -144,6 +144,10 @@ TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)
     EXPECT_EQ(principal.ComandoNfe, "envia.exe");
     EXPECT_EQ(principal.ComandoFin, "");
     EXPECT_EQ(db.count("RDB$RELATION_FIELDS", "RDB$RELATION_NAME = 'NOMEDATABELA'"), 3);
+    // The action module came before the principal one; its scratch runner still takes statements.
+    DMAcao->cdsSQL.setCommandText("select count(*) as QTDE from RDB$DATABASE");
+    DMAcao->cdsSQL.open();
+    EXPECT_EQ(DMAcao->cdsSQL.field("QTDE").asString(), "1");
     EXPECT_TRUE(principal.BrstMenu->panelText(0).endsWith("   - Versão: 1,03"))
         << principal.BrstMenu->panelText(0).toStdString();
     // A picture of the window as the user sees it, kept with the build.
