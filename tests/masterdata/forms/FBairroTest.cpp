@@ -55,3 +55,19 @@ TEST_F(CadastrosTest, BairroCodeTheDatabaseAlreadyHoldsIsRefusedAndTheListIsAsSt
     EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 1"), "CENTRO");
     EXPECT_EQ(auditados("Inserido", "DspBairro"), 1); // written before the database refused the row
 }
+
+TEST_F(CadastrosTest, BairroChangedMeanwhileElsewhereIsUndoneToWhatTheDatabaseHolds)
+{
+    TF_Bairro form;
+    form.show();
+    ASSERT_TRUE(DMCadastro->CdsBairro.locate("COD_BAIRRO", {2}));
+    // Another workstation changes the district after this one read it.
+    db.connection().execute("update BAIRRO set DES_BAIRRO = 'DE OUTRA ESTACAO' where COD_BAIRRO = 2");
+    press(form, Qt::Key_F6);
+    digitaSobre(form.edtBairro, "desta estacao");
+    press(form, Qt::Key_F7);
+    EXPECT_EQ(DMCadastro->CdsBairro.state(), State::Browse);
+    EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 2"), "DE OUTRA ESTACAO");
+    ASSERT_TRUE(DMCadastro->CdsBairro.locate("COD_BAIRRO", {2}));
+    EXPECT_EQ(form.edtBairro->text(), "DE OUTRA ESTACAO");
+}
