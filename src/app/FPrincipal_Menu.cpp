@@ -3,6 +3,7 @@
 #include "FPrincipal.h"
 #include "U_DMAcao.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QMenu>
@@ -20,8 +21,9 @@ public:
         if (caption.isEmpty()) {
             m_menu->addAction(action);
         } else {
+            // Triggered as from its own item: what it raises is reported there.
             QAction* item = m_menu->addAction(caption);
-            QObject::connect(item, &QAction::triggered, action, [action] { action->execute(); });
+            QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
         }
         return *this;
     }
@@ -29,7 +31,8 @@ public:
     {
         QAction* item = m_menu->addAction(caption);
         if (handler)
-            QObject::connect(item, &QAction::triggered, item, std::move(handler));
+            QObject::connect(item, &QAction::triggered, item,
+                             [handler = std::move(handler)] { ui::Application::guard(handler); });
         return *this;
     }
     Menu& separador()

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 #include "platform/ui/StatusBar.h"
 
@@ -203,4 +204,23 @@ TEST_F(StartUpTest, TheMenuFollowsTheActionsAndItsOwnCaptions)
                                 "estoque por lote, -, [Vendas Balcão > (Venda, Relatório)], &Monta carga, "
                                 "Consulta Cargas a Faturar, Analisar Pedidos em Aberto, -"))
         << dump(faturamento).toStdString();
+}
+
+TEST_F(StartUpTest, AMenuItemWithACaptionOfItsOwnReportsWhatItsActionRaises)
+{
+    TF_Principal principal;
+    int runs = 0;
+    DMAcao->actCargaAFaturar->setHandler([&runs] {
+        ++runs;
+        throw std::runtime_error("Carga sem pedidos");
+    });
+    QAction* item = nullptr;
+    for (QAction* a : principal.MainMenu1->actions()[5]->menu()->actions())
+        if (a->text() == "Consulta Cargas a Faturar")
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_NO_THROW(item->trigger());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(dialogs.lastMessage(), "Carga sem pedidos");
+    EXPECT_EQ(dialogs.shown().last().icon, ui::Icon::Error);
 }
