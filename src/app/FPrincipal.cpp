@@ -116,6 +116,9 @@ TF_Principal::TF_Principal(QWidget* parent) : QMainWindow(parent)
     connect(&tmr1, &QTimer::timeout, this, &TF_Principal::tmr1Timer);
     tmrCadMb.setInterval(60000);
 
+    // The skin of the whole program (SknDtLayOut); controls tagged 99 keep their own look.
+    ui::Application::loadSkin(sys::Paths::map(u"C:\\ZVK\\skins\\mxskin24.skn"));
+
     setObjectName(QStringLiteral("F_Principal"));
     ListaErros.Carrega(sys::Paths::executableDir());
     if (DMAcao)

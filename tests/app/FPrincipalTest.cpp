@@ -6,6 +6,7 @@
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -223,4 +224,17 @@ TEST_F(StartUpTest, AMenuItemWithACaptionOfItsOwnReportsWhatItsActionRaises)
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dialogs.lastMessage(), "Carga sem pedidos");
     EXPECT_EQ(dialogs.shown().last().icon, ui::Icon::Error);
+}
+
+TEST_F(StartUpTest, TheMainWindowAppliesTheSkinOfDriveCWhenItIsThere)
+{
+    {
+        TF_Principal principal;
+        EXPECT_EQ(qApp->styleSheet(), "");
+    }
+    const QByteArray skin = "QLabel { color: rgb(0, 0, 128); }";
+    write(drive.file("ZVK/skins/mxskin24.skn"), skin);
+    TF_Principal principal;
+    EXPECT_EQ(qApp->styleSheet(), skin);
+    qApp->setStyleSheet({});
 }
