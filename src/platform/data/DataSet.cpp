@@ -59,6 +59,12 @@ void DataSet::checkActive() const
         throw Error(QStringLiteral("Operação não permitida com os dados fechados"));
 }
 
+void DataSet::checkCanModify() const
+{
+    if (!canModify())
+        throw Error(QStringLiteral("Os dados são somente para leitura"));
+}
+
 void DataSet::setState(State state)
 {
     if (m_state == state)
@@ -435,8 +441,10 @@ void DataSet::calculate(std::vector<db::Value>& values, State as)
 
 void DataSet::requestFocus(Field* f)
 {
+    bool taken = false;
     for (DataSource* s : std::as_const(m_sources))
-        emit s->focusRequested(f);
+        if (s->isEnabled() && !taken)
+            emit s->focusRequested(f, &taken);
 }
 
 // --- rows and view ---------------------------------------------------------------------------------
@@ -609,7 +617,8 @@ void DataSet::notify(void (DataSource::*signal)())
         return;
     }
     for (DataSource* s : std::as_const(m_sources))
-        (s->*signal)();
+        if (s->isEnabled())
+            (s->*signal)();
 }
 
 void DataSet::notifyDataChanged()
@@ -634,7 +643,8 @@ void DataSet::notifyFieldChanged(Field* field)
         return;
     }
     for (DataSource* s : std::as_const(m_sources))
-        emit s->fieldChanged(field);
+        if (s->isEnabled())
+            emit s->fieldChanged(field);
 }
 
 void DataSet::disableControls()
@@ -878,7 +888,8 @@ void DataSet::checkBrowseMode()
     if (!isEditing())
         return;
     for (DataSource* s : std::as_const(m_sources))
-        emit s->updateRecord();
+        if (s->isEnabled())
+            emit s->updateRecord();
     if (m_modified)
         post();
     else
@@ -997,7 +1008,8 @@ void DataSet::post()
     if (!isEditing())
         return;
     for (DataSource* s : std::as_const(m_sources))
-        emit s->updateRecord();
+        if (s->isEnabled())
+            emit s->updateRecord();
     beforePost(*this);
     if (!isEditing())
         return;

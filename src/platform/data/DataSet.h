@@ -126,6 +126,8 @@ public:
     void cancel();
     void remove();
     bool isModified() const { return m_modified; }
+    // Whether rows can be edited, inserted and deleted (the rows of a statement cannot).
+    virtual bool canModify() const { return true; }
     void checkBrowseMode(); // posts (or cancels an untouched) edit before the cursor moves
 
     // --- search (exact, field names "A;B"; values converted to each field's type)
@@ -182,7 +184,6 @@ protected:
     virtual void doClose() {}
     // Reads more rows on demand (a packet, or the next row); false when there are no more.
     virtual bool fetchMore() { return false; }
-    virtual void checkCanModify() const {}
     // A field definition is wanted before the first open: load the columns the data will have.
     virtual void loadFieldDefs() {}
     // Nested details: put the master into edit, post or cancel details, follow the master's row.
@@ -246,6 +247,7 @@ private:
     void moveTo(int index);
     void scrolled();
     void checkActive() const;
+    void checkCanModify() const;
     void attach(DataSource* source);
     void detach(DataSource* source);
     void masterChanged();

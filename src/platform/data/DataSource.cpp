@@ -25,4 +25,12 @@ void DataSource::setDataSet(DataSet* dataSet)
     emit dataSetChanged();
 }
 
+void DataSource::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    emit dataSetChanged();
+}
+
 } // namespace data

@@ -7,6 +7,7 @@
 //   data::DataSource dsBairro(&CdsBairro);
 //   connect(&dsBairro, &data::DataSource::fieldChanged, edit, [edit](data::Field* f) { ... });
 //   connect(&dsBairro, &data::DataSource::updateRecord, edit, [edit] { /* write pending text */ });
+//   dsBairro.setEnabled(false);   // its controls show nothing and take nothing until enabled again
 
 #include "DataSet.h"
 
@@ -23,10 +24,15 @@ public:
 
     DataSet* dataSet() const { return m_dataSet; }
     void setDataSet(DataSet* dataSet);
-    State state() const { return m_dataSet ? m_dataSet->state() : State::Inactive; }
+    // Inactive while disabled, whatever the dataset's state.
+    State state() const { return m_dataSet && m_enabled ? m_dataSet->state() : State::Inactive; }
+    // A disabled source passes on nothing but dataSetChanged: its controls act as if unbound.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
 signals:
-    // The dataset was bound or unbound, opened or closed, or its fields changed.
+    // The dataset was bound or unbound, opened or closed, its fields changed, or the source was
+    // enabled or disabled.
     void dataSetChanged();
     // Browse / edit / insert / inactive changed.
     void stateChanged();
@@ -38,12 +44,14 @@ signals:
     void fieldChanged(data::Field* field);
     // Before a post: controls write what is typed but not yet stored into their fields.
     void updateRecord();
-    // Field::focusControl(): the control bound to that field takes the focus.
-    void focusRequested(data::Field* field);
+    // Field::focusControl(): one control bound to that field takes the focus. Controls are asked in
+    // turn; the one that takes it sets *taken, and those asked after it leave it.
+    void focusRequested(data::Field* field, bool* taken);
 
 private:
     friend class DataSet;
     DataSet* m_dataSet = nullptr;
+    bool m_enabled = true;
 };
 
 } // namespace data

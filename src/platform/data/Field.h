@@ -149,7 +149,8 @@ public:
     void setText(const QString& text);
     QString formatValue(const db::Value& value) const; // displayText of any value of this field
 
-    // Asks the controls bound to the field to take the focus (DataSource::focusRequested).
+    // One control bound to the field takes the focus: the first one, through enabled data sources,
+    // that is shown (on any tab page) and enabled (DataSource::focusRequested).
     void focusControl();
 
     // Runs whenever a value is set; throw (data::Abort or an error) to refuse it.

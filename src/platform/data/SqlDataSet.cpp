@@ -115,11 +115,6 @@ db::Statement* SqlDataSet::statement() const
     return m_statement.get();
 }
 
-void SqlDataSet::checkCanModify() const
-{
-    throw Error(QStringLiteral("Os dados são somente para leitura"));
-}
-
 int SqlDataSet::execSql()
 {
     db::Statement st(requireConnection(), m_commandText);

@@ -40,7 +40,8 @@ public:
     void setDataSource(DataSource* master);
     DataSource* dataSource() const { return m_master; }
 
-    int execSql(); // rows affected
+    int execSql();                                    // rows affected
+    bool canModify() const override { return false; } // its rows are read only
 
     // For providers: the running statement (after open), and its rows one by one.
     db::Statement* statement() const;
@@ -50,7 +51,6 @@ protected:
     void doOpen() override;
     void doClose() override;
     bool fetchMore() override;
-    void checkCanModify() const override;
 
 private:
     friend class Provider;

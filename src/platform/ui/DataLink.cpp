@@ -23,9 +23,9 @@ void DataLink::setDataSource(data::DataSource* source)
                                          onFieldChange(f);
                                  })
                       << connect(source, &S::focusRequested, this,
-                                 [this](data::Field* f) {
-                                     if (onFocusRequest)
-                                         onFocusRequest(f);
+                                 [this](data::Field* f, bool* taken) {
+                                     if (onFocusRequest && !*taken)
+                                         onFocusRequest(f, taken);
                                  })
                       << connect(source, &QObject::destroyed, this, [this] { setDataSource(nullptr); });
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A widget's link to a data source: it passes the source's notices on to the handlers set, and
-// forgets the source when the source is destroyed.
+// forgets the source when the source is destroyed. A disabled source links to no dataset.
 //
 //   m_link.onScroll = [this] { followCursor(); };
 //   m_link.setDataSource(&dsCidade);
@@ -24,7 +24,10 @@ public:
     data::DataSource* dataSource() const { return m_source; }
     // Binds (or with nullptr unbinds) a source; onDataSetChange runs either way.
     void setDataSource(data::DataSource* source);
-    data::DataSet* dataSet() const { return m_source ? m_source->dataSet() : nullptr; }
+    data::DataSet* dataSet() const
+    {
+        return m_source && m_source->isEnabled() ? m_source->dataSet() : nullptr;
+    }
     bool isActive() const { return dataSet() && dataSet()->isActive(); }
     bool isEditing() const { return dataSet() && dataSet()->isEditing(); }
 
@@ -34,7 +37,7 @@ public:
     std::function<void(data::Field*)> onFieldChange; // nullptr: the whole record
     std::function<void()> onStateChange;
     std::function<void()> onUpdateRecord;
-    std::function<void(data::Field*)> onFocusRequest;
+    std::function<void(data::Field*, bool* taken)> onFocusRequest;
 
 private:
     static void run(const std::function<void()>& handler)

@@ -19,9 +19,11 @@ FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control), m
         if (onUpdateRecord && field())
             onUpdateRecord();
     };
-    m_data.onFocusRequest = [this](data::Field* f) {
-        if (f && f == field() && takesFocusRequests)
+    m_data.onFocusRequest = [this](data::Field* f, bool* taken) {
+        if (f && f == field() && takesFocusRequests && canFocus(m_control)) {
             focus(m_control);
+            *taken = true;
+        }
     };
 }
 
@@ -59,6 +61,28 @@ bool FieldLink::edit()
     if (!isEditing())
         dataSet()->edit();
     return isEditing();
+}
+
+namespace {
+
+// A tab page: hidden while another page is shown, yet it can be brought forward.
+bool isTabPage(const QWidget* widget)
+{
+    const QWidget* stack = widget->parentWidget();
+    const auto* tabs = qobject_cast<const QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+    return tabs && tabs->indexOf(widget) >= 0 && tabs->isTabVisible(tabs->indexOf(widget));
+}
+
+} // namespace
+
+bool FieldLink::canFocus(const QWidget* widget)
+{
+    if (!widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+        return false;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->isHidden() && !isTabPage(w))
+            return false;
+    return true;
 }
 
 void FieldLink::focus(QWidget* widget)

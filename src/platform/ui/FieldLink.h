@@ -42,6 +42,9 @@ public:
 
     // Gives a widget the focus, bringing forward the tab pages it lies on.
     static void focus(QWidget* widget);
+    // Whether it can take the focus: enabled, taking focus, and shown once its tab pages are brought
+    // forward (its window shown too).
+    static bool canFocus(const QWidget* widget);
 
 private:
     void changed(bool state);

@@ -3,6 +3,7 @@
 #include "platform/ui/DBNavigator.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,15 +80,57 @@ TEST_F(DBEditTest, ARefusedValueIsShownAndTheFocusComesBack)
     EXPECT_EQ(cdsCidade.field("VLR_POPULACAO").asInteger(), 1437237);
 }
 
-TEST_F(DBEditTest, TheFieldCallsItsEditToTheFocusEvenOnAHiddenPage)
+TEST_F(DBEditTest, TheFieldCallsOneEditToTheFocusTheFirstThatCanTakeItBringingItsPageForward)
 {
+    // Bound to the same field, in this order: on a disabled source, disabled, hidden, on a page at
+    // the back, on the page in front.
+    data::DataSource desligada(&cdsCidade);
+    desligada.setEnabled(false);
     QTabWidget tabs;
-    auto* page = new QWidget;
-    auto* edit = new ui::DBEdit(&dsCidade, "COD_UF", page);
-    tabs.addTab(new QWidget, "Consulta");
-    tabs.addTab(page, "Cadastro");
+    auto* fundo = new QWidget;
+    auto* frente = new QWidget;
+    auto* layout = new QVBoxLayout(fundo);
+    auto* semFonte = new ui::DBEdit(&desligada, "COD_UF");
+    auto* inativa = new ui::DBEdit(&dsCidade, "COD_UF");
+    auto* oculta = new ui::DBEdit(&dsCidade, "COD_UF");
+    auto* atras = new ui::DBEdit(&dsCidade, "COD_UF");
+    for (ui::DBEdit* w : {semFonte, inativa, oculta, atras})
+        layout->addWidget(w);
+    auto* naFrente = new ui::DBEdit(&dsCidade, "COD_UF", frente);
+    inativa->setEnabled(false);
+    oculta->hide();
+    tabs.addTab(fundo, "Cadastro");
+    tabs.addTab(frente, "Consulta");
+    tabs.setCurrentWidget(frente);
     activate(tabs);
     cdsCidade.field("COD_UF").focusControl();
-    EXPECT_EQ(tabs.currentWidget(), page);
-    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(tabs.currentWidget(), fundo);
+    EXPECT_EQ(QApplication::focusWidget(), atras);
+
+    // On a page whose tab is hidden it cannot: the next one takes it.
+    tabs.setTabVisible(0, false);
+    naFrente->clearFocus();
+    cdsCidade.field("COD_UF").focusControl();
+    EXPECT_EQ(QApplication::focusWidget(), naFrente);
+}
+
+TEST_F(DBEditTest, ADisabledDataSourcesControlsShowNothingAndTakeNothing)
+{
+    dsCidade.setEnabled(false);
+    EXPECT_EQ(dsCidade.state(), data::State::Inactive);
+    EXPECT_EQ(edtNome->text(), "");
+    EXPECT_FALSE(nav->button(ui::DBNavigator::Insert)->isEnabled());
+    edtNome->setFocus();
+    type(edtNome, "x");
+    press(edtNome, Qt::Key_Tab);
+    cdsCidade.next();
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse) << "typing put nothing into edit";
+    EXPECT_EQ(edtNome->text(), "") << "nor into the edit";
+    cdsCidade.field("DES_NOME").focusControl();
+    EXPECT_NE(QApplication::focusWidget(), edtNome);
+
+    dsCidade.setEnabled(true);
+    EXPECT_EQ(dsCidade.state(), data::State::Browse);
+    EXPECT_EQ(edtNome->text(), "ANÁPOLIS") << "the row the dataset moved to meanwhile";
+    EXPECT_TRUE(nav->button(ui::DBNavigator::Insert)->isEnabled());
 }
