@@ -238,3 +238,17 @@ TEST_F(StartUpTest, TheMainWindowAppliesTheSkinOfDriveCWhenItIsThere)
     EXPECT_EQ(qApp->styleSheet(), skin);
     qApp->setStyleSheet({});
 }
+
+TEST_F(StartUpTest, WithoutAnInstallationFolderThePathsFollowTheDriveLetter)
+{
+    write(exeDir.filePath("Zvk.ini"), "[validade]\r\n");
+    {
+        TF_Principal principal;
+        start(principal);
+        EXPECT_FALSE(principal.isVisible());
+        EXPECT_EQ(principal.ArquivoIniBanco(), "C:Banco\\ZvkDB.ini");
+    }
+    EXPECT_EQ(dialogs.lastMessage(), "Não foi encontrado o arquivo ZVK.iniC:Executavel\\Zvk.ini");
+    EXPECT_FALSE(loginShown);
+    EXPECT_EQ(log().count("\r\n"), 1);
+}
