@@ -11,8 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,17 +122,10 @@ TF_ConBasico::TF_ConBasico(QWidget* parent) : ui::Form(parent)
             [this] { Application::guard([this] { EdtPesquisaChange(); }); });
     connect(btnBusca, &QAbstractButton::clicked, this,
             [this] { Application::guard([this] { btnBuscaClick(); }); });
-    connect(dbgrdConsulta->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
-        if (valor == dbgrdConsulta->verticalScrollBar()->maximum())
-            Application::guard([this] { LeProximoPacote(); });
-    });
     connect(dbgrdConsulta, &ui::DBGrid::mouseMoved, this,
             [this](ui::DBGrid::Cell celula) { DicaCelulaGrade(*dbgrdConsulta, celula); });
-    dbgrdConsulta->onKeyPress = [this](QKeyEvent* e) {
-        const bool desce = e->key() == Qt::Key_Down || e->key() == Qt::Key_PageDown;
-        if (desce && cdsConsulta.isActive() && cdsConsulta.viewIndex() >= cdsConsulta.viewCount() - 1)
-            LeProximoPacote(); // then the key moves on into the rows just read
-    };
+    // The grid reads the next packet when it needs rows, without moving the cursor: the count follows.
+    connect(&dsConsulta, &data::DataSource::dataChanged, this, [this] { cdsConsultaAfterScroll(); });
 
     m_beforeOpen = cdsConsulta.beforeOpen.install([this] { cdsConsultaBeforeOpen(); });
     m_beforeClose = cdsConsulta.beforeClose.install([this] { cdsConsultaBeforeClose(); });
@@ -162,8 +153,7 @@ void TF_ConBasico::FormShow()
     MontaFiltro(*cbbFiltro, *dbgrdConsulta);
     cbbFiltroChange();
     cdsConsulta.setPacketRecords(TamanhoPacote);
-    LeProximoPacote();
-    cdsConsulta.first();
+    cdsConsulta.first(); // reads the first packet
 }
 
 void TF_ConBasico::MontaFiltro(QComboBox& Combo, ui::DBGrid& Grid)
@@ -320,18 +310,4 @@ void TF_ConBasico::cdsConsultaBeforeClose()
 void TF_ConBasico::cdsConsultaAfterScroll()
 {
     statRegistro->setPanelText(0, " Quantidade de registros : " + QString::number(cdsConsulta.recordCount()));
-}
-
-void TF_ConBasico::LeProximoPacote()
-{
-    if (m_lendoPacote || !cdsConsulta.isActive() || cdsConsulta.isComplete() ||
-        cdsConsulta.packetRecords() <= 0)
-        return;
-    QScopedValueRollback lendo(m_lendoPacote, true);
-    // The grid shows the new rows and stays where the user scrolled to.
-    QScrollBar* barra = dbgrdConsulta->verticalScrollBar();
-    const int posicao = barra->value();
-    cdsConsulta.getNextPacket();
-    barra->setValue(posicao);
-    cdsConsultaAfterScroll();
 }

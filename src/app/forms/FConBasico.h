@@ -85,10 +85,7 @@ private:
     void dspConsultaDataRequest(const db::Value& Condicao);
     // The condition of the chosen column and typed text, with the value bound to PESQUISA.
     QString MontaCondicao(const QString& Campo, const QString& Texto);
-    // Reads the next packet when the grid reaches the last row read.
-    void LeProximoPacote();
 
     db::Value m_valorPesquisa;
-    bool m_lendoPacote = false;
     data::Guard m_beforeOpen, m_beforeClose, m_afterScroll, m_dataRequest;
 };

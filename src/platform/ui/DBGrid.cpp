@@ -33,6 +33,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });
     connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (currentIndex().isValid())
+            m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
+    });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
     onExit(this, [this] { cancelUntouchedInsert(); });
     setOptions(DefaultOptions);
@@ -122,7 +126,7 @@ void DBGrid::followCursor()
         return;
     m_following = true;
     const auto done = qScopeGuard([this] { m_following = false; });
-    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    int column = currentIndex().isValid() ? currentIndex().column() : qMax(columnOfField(m_columnField), 0);
     while (column < m_model.columnCount() - 1 && isColumnHidden(column))
         ++column;
     setCurrentIndex(m_model.index(row, column));
@@ -176,6 +180,11 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     }
     if (ds && event->key() == Qt::Key_Escape && ds->isEditing()) {
         ds->cancel();
+        return;
+    }
+    if (ds && ds->isActive() && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
+        ds->viewIndex() >= ds->viewCount() - 1) {
+        downFromLastRow();
         return;
     }
     QTableView::keyPressEvent(event);
@@ -241,6 +250,20 @@ QList<data::Bookmark> DBGrid::selectedRows() const
         if (const data::Bookmark b = ds->viewBookmark(row); b.isValid())
             marks << b;
     return marks;
+}
+
+void DBGrid::downFromLastRow()
+{
+    data::DataSet* ds = dataSet();
+    if (QWidget* editor = indexWidget(currentIndex())) { // what the cell holds goes into the row first
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (ds->state() == data::State::Insert && !ds->isModified())
+        return;
+    ds->next(); // posts the row; reads more rows when there are more to read
+    if (ds->eof() && (m_options & Editing) && ds->canModify())
+        ds->append();
 }
 
 void DBGrid::cancelUntouchedInsert()

@@ -1,9 +1,12 @@
 #pragma once
 
 // A grid of the rows of a dataset. The grid follows the dataset's cursor and moves it when the user
-// goes to another row. Typing in a cell (an editable grid, column and field) puts the dataset into
-// edit and the text is written when the cell is left; Escape cancels an edit, Insert starts a new
-// row, Ctrl+Del deletes the current row (after the confirmation, with ConfirmDelete).
+// goes to another row, staying in its column. Typing in a cell (an editable grid, column and field)
+// puts the dataset into edit and the text is written when the cell is left, through the field's edit
+// mask; Escape cancels an edit, Insert starts a new row, Ctrl+Del deletes the current row (after the
+// confirmation, with ConfirmDelete). Down on the last row moves the dataset on, reading its next
+// rows; at the end of an editable grid over a dataset that can be modified it appends a new row,
+// unless the current row is a new one still untouched. Leaving an untouched new row cancels it.
 //
 //   grid->setDataSource(&dsCidade);
 //   grid->addColumn("COD_CIDADE", "Código", 60);
@@ -113,12 +116,14 @@ private:
     void followCursor();
     void layoutColumns();
     void cancelUntouchedInsert();
+    void downFromLastRow();
 
     DataSetModel m_model;
     Options m_options = DefaultOptions;
     std::function<void(CellStyle&)> m_cellStyle;
     Typing m_typing;
     bool m_following = false;
+    QString m_columnField; // of the current column, kept across a reset of the rows
 };
 
 } // namespace ui

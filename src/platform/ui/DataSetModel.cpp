@@ -1,14 +1,25 @@
 #include "DataSetModel.h"
 
+#include "Application.h"
+
+#include "platform/data/ClientDataSet.h"
+
 #include <QFont>
+#include <QScopedValueRollback>
 
 namespace ui {
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_link(this)
 {
     m_link.onDataSetChange = [this] { reset(); };
-    m_link.onDataChange = m_link.onStateChange = [this] { refreshRows(); };
+    m_link.onDataChange = m_link.onStateChange = [this] {
+        if (!m_fetching)
+            refreshRows();
+    };
     m_link.onScroll = [this] {
+        const bool read = dataSet() && dataSet()->viewCount() != m_rows; // moving on read more rows
+        if (read)
+            countRows();
         emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
         emit cursorMoved();
     };
@@ -58,15 +69,45 @@ void DataSetModel::reset()
 
 void DataSetModel::refreshRows()
 {
-    const int rows = dataSet() ? dataSet()->viewCount() : 0;
-    if (rows != m_rows) {
-        reset();
-        return;
-    }
-    if (rows > 0)
-        emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Vertical, 0, qMax(0, rows - 1));
+    countRows();
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
     emit cursorMoved();
+}
+
+void DataSetModel::countRows()
+{
+    const int rows = dataSet() ? dataSet()->viewCount() : 0;
+    if (rows < m_rows) {
+        reset();
+    } else if (rows > m_rows) {
+        // Added at the end; rows of a sorted view may land anywhere, so all of them are shown again.
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+        emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
+    }
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    const auto* cds = dynamic_cast<const data::ClientDataSet*>(dataSet());
+    return !parent.isValid() && cds && cds->state() == data::State::Browse && cds->packetRecords() > 0 &&
+           !cds->isComplete() && cds->provider() && !cds->dataSetField();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    auto* cds = static_cast<data::ClientDataSet*>(dataSet());
+    {
+        // Its data change is this model's own: rows added at the end, not a reset.
+        QScopedValueRollback fetching(m_fetching, true);
+        Application::guard([cds] { cds->getNextPacket(); });
+    }
+    refreshRows();
 }
 
 data::Field* DataSetModel::fieldAt(int column) const

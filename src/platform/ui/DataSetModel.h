@@ -3,7 +3,9 @@
 // The rows of a dataset as a table model: one row per row of the dataset's view (the unposted new
 // row included), one column per grid column. Cells read the rows without moving the dataset's
 // cursor; only the dataset's current row can be written. The vertical header marks the current
-// row: ▶ browsing, I editing, * inserting.
+// row: ▶ browsing, I editing, * inserting. Rows the dataset reads are added at the end of the model
+// (whether a cursor move read them or the view asked for them), so the view keeps its place; a client
+// dataset that reads in packets reads its next packet when the view needs more rows (fetchMore).
 
 #include "DataLink.h"
 #include "GridColumn.h"
@@ -40,6 +42,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
@@ -49,6 +53,7 @@ signals:
 private:
     void reset();
     void refreshRows();
+    void countRows(); // after rows were read: more rows at the end, or a reset
     void defaultColumns();
 
     DataLink m_link;
@@ -56,6 +61,7 @@ private:
     bool m_ownColumns = false;
     bool m_readOnly = false;
     int m_rows = 0;
+    bool m_fetching = false;
 };
 
 } // namespace ui

@@ -4,6 +4,8 @@
 #include "DBGrid.h"
 #include "Edit.h"
 
+#include "platform/data/EditMask.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QPainter>
@@ -35,6 +37,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     editor->setFrame(false);
     editor->setUpperCase(m_grid->typing().upperCase);
     editor->setKeyFilter(m_grid->typing().filter);
+    if (const data::Field* f = m_grid->columnField(index.column()); f && !f->editMask().isEmpty())
+        editor->setInputMask(data::EditMask(f->editMask()).qtInputMask());
     if (m_grid->column(index.column()).ellipsis) {
         QAction* button = editor->addAction(ellipsisIcon(), QLineEdit::TrailingPosition);
         const int column = index.column();
@@ -55,8 +59,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* edit = static_cast<Edit*>(editor);
+    // A masked text goes with its literals; the field's mask decides what is stored.
     if (edit->isModified())
-        model->setData(index, edit->text(), Qt::EditRole);
+        model->setData(index, edit->inputMask().isEmpty() ? edit->text() : edit->displayText(), Qt::EditRole);
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

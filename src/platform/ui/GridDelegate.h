@@ -1,8 +1,8 @@
 #pragma once
 
 // The cells of a DBGrid: drawn with the grid's cell style, edited in an Edit with the grid's
-// upper-casing and key filter (and a button for ellipsis columns). Keys typed in a cell editor go
-// to the grid's key handlers first.
+// upper-casing and key filter and the field's edit mask (and a button for ellipsis columns). Keys typed in a
+// cell editor go to the grid's key handlers first.
 
 #include <QStyledItemDelegate>
 

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -79,12 +80,15 @@ TEST_F(DBGridTest, ARowThatCannotBePostedKeepsTheCursorAndTheMessageIsShown)
 TEST_F(DBGridTest, InsertStartsARowEscapeAndLeavingUntouchedCancelIt)
 {
     const int rows = cdsCidade.recordCount();
+    clickCell(1, 2);
     press(grid, Qt::Key_Insert);
     EXPECT_EQ(cdsCidade.state(), data::State::Insert);
     EXPECT_EQ(grid->model()->rowCount(), rows + 1);
     EXPECT_EQ(grid->model()->headerData(grid->currentIndex().row(), Qt::Vertical).toString(), "*");
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 2)) << "the new row, in the same column";
     press(grid, Qt::Key_Escape);
     EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 2));
 
     press(grid, Qt::Key_Insert);
     other->setFocus();
@@ -183,4 +187,96 @@ TEST_F(DBGridTest, ColumnsMoveHideAndTellTheCellUnderTheMouse)
     ASSERT_FALSE(cells.isEmpty());
     EXPECT_EQ(cells.last().column, 2);
     EXPECT_EQ(cells.last().row, 1);
+}
+
+TEST_F(DBGridTest, DownOnTheLastRowStartsANewRowOnlyWhereRowsCanBeAdded)
+{
+    data::SqlDataSet cidades(&db.connection(), "Select * from CIDADE order by COD_CIDADE");
+    data::DataSource dsCidades(&cidades);
+    cidades.open();
+    struct Case
+    {
+        const char* what;
+        data::DataSource* source;
+        bool editing;
+        bool appends;
+    } cases[] = {{"editable grid", &dsCidade, true, true},
+                 {"read-only grid", &dsCidade, false, false},
+                 {"rows of a statement", &dsCidades, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->setOptions(c.editing ? ui::DBGrid::DefaultOptions : ui::DBGrid::Titles);
+        grid->setDataSource(c.source);
+        data::DataSet& ds = *c.source->dataSet();
+        ds.last();
+        const int rows = ds.recordCount();
+        grid->setCurrentColumn(1);
+        grid->setFocus();
+        press(grid, Qt::Key_Down);
+        EXPECT_EQ(ds.state(), c.appends ? data::State::Insert : data::State::Browse);
+        EXPECT_EQ(grid->model()->rowCount(), c.appends ? rows + 1 : rows);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(grid->model()->rowCount() - 1, 1));
+        if (!c.appends)
+            continue;
+        press(grid, Qt::Key_Down); // an untouched new row stays as it is
+        EXPECT_EQ(grid->model()->rowCount(), rows + 1);
+        press(grid, Qt::Key_Up); // and leaving it cancels it
+        EXPECT_EQ(ds.state(), data::State::Browse);
+        EXPECT_EQ(grid->model()->rowCount(), rows);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(rows - 1, 1));
+    }
+}
+
+TEST_F(DBGridTest, ANewRowTypedThroughTheFieldsMaskIsPostedByDownWhichStartsAnother)
+{
+    cdsCidade.field("DES_NOME").setEditMask("99.999-999;1;_");
+    cdsCidade.last();
+    grid->setCurrentColumn(0);
+    grid->setFocus();
+    press(grid, Qt::Key_Down);
+    type(grid, "900");
+    press(grid, Qt::Key_Tab);
+    type(grid, "74a000000"); // the mask takes no letter
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->displayText(), "74.000-000");
+    press(grid, Qt::Key_Down);
+    EXPECT_EQ(db.scalar("select DES_NOME from CIDADE where COD_CIDADE = 900"), "74.000-000");
+    EXPECT_EQ(cdsCidade.state(), data::State::Insert);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(cdsCidade.recordCount(), 1));
+    press(grid, Qt::Key_Escape);
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(db.count("CIDADE", "COD_CIDADE = 900"), 1);
+}
+
+TEST_F(DBGridTest, ADatasetReadInPacketsGivesTheGridRowsAsItNeedsThem)
+{
+    db.connection().execute("insert into CIDADE (COD_CIDADE, DES_NOME) with recursive N as (select 100 as I "
+                            "from RDB$DATABASE union all select I + 1 from N where I < 199) select I, "
+                            "'CIDADE ' || I from N");
+    cdsCidade.close();
+    cdsCidade.setPacketRecords(5);
+    cdsCidade.open();
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+    for (int i = 0; i < 20; ++i) // the grid reads until its last row read is out of sight
+        QApplication::processEvents();
+    const int filled = grid->model()->rowCount();
+    EXPECT_GT(filled, 5);
+    ASSERT_FALSE(cdsCidade.isComplete());
+    EXPECT_EQ(cdsCidade.recordCount(), filled);
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    EXPECT_EQ(grid->model()->rowCount(), filled + 5) << "the scroll bar at its end reads a packet";
+    EXPECT_EQ(cdsCidade.recordCount(), filled + 5);
+    EXPECT_EQ(city(), 1) << "the cursor stays where it was";
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // Rows read by a move of the cursor are rows of the grid too.
+    cdsCidade.setRecNo(filled + 5);
+    press(grid, Qt::Key_Down);
+    EXPECT_EQ(cdsCidade.recNo(), filled + 6);
+    EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
+    cdsCidade.last();
+    EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
+    EXPECT_EQ(grid->currentIndex().row(), cdsCidade.recordCount() - 1);
 }
