@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Hint.h"
 #include "platform/ui/Image.h"
 
 #include <QDir>
@@ -305,11 +306,12 @@ void DicaCelulaGrade(ui::DBGrid& Grid, const ui::DBGrid::Cell& Celula)
             campo ? campo->formatValue(Grid.rowValue(Celula.row, campo->name())) : QString();
         dica = titulo + QStringLiteral(": \r  ") + valor;
     }
-    if (dica != Grid.toolTip()) {
+    // Shown with its carriage return as a line break, the value never read as markup.
+    if (ui::hintText(dica) != Grid.toolTip()) {
         // The hint follows the mouse from cell to cell at once.
         ui::Application::setHintPause(1);
         QToolTip::hideText();
-        Grid.setToolTip(dica);
+        ui::setHint(&Grid, dica);
     } else {
         ui::Application::setHintPause(500);
     }

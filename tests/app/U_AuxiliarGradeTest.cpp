@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,14 @@ protected:
         }
     }
 
+    // The grid's hint as the hint window shows it: its lines, no markup.
+    QString dicaMostrada() const
+    {
+        QTextDocument mostrada;
+        mostrada.setHtml(grade.toolTip());
+        return mostrada.toPlainText().replace(QChar::LineSeparator, u'\n');
+    }
+
     data::ClientDataSet linhas, cds;
     data::DataSource ds{&cds};
     ui::DBGrid grade;
@@ -112,25 +121,33 @@ TEST_F(GradeTest, DicaCelulaGradeShowsTitleAndValueOfTheCell)
 {
     cds.first();
     DicaCelulaGrade(grade, {1, 2});
-    EXPECT_EQ(grade.toolTip(), "Descrição: \r  Beta");
+    EXPECT_EQ(dicaMostrada(), "Descrição: \n  Beta");
     EXPECT_EQ(cds.recNo(), 1); // the cursor stays
 
     DicaCelulaGrade(grade, {2, 1});
-    EXPECT_EQ(grade.toolTip(), "Linha: \r  Linha 3");
+    EXPECT_EQ(dicaMostrada(), "Linha: \n  Linha 3");
 
     DicaCelulaGrade(grade, {5, 1}); // a title with "lookup" leaves the hint alone
-    EXPECT_EQ(grade.toolTip(), "Linha: \r  Linha 3");
+    EXPECT_EQ(dicaMostrada(), "Linha: \n  Linha 3");
 
     DicaCelulaGrade(grade, {4, 1}); // a blank title: no hint
-    EXPECT_EQ(grade.toolTip(), "");
+    EXPECT_EQ(dicaMostrada(), "");
 
     DicaCelulaGrade(grade, {0, 0});
-    EXPECT_EQ(grade.toolTip(), "Código: \r  1");
+    EXPECT_EQ(dicaMostrada(), "Código: \n  1");
     DicaCelulaGrade(grade, {0, -1}); // over the titles
-    EXPECT_EQ(grade.toolTip(), "");
+    EXPECT_EQ(dicaMostrada(), "");
     DicaCelulaGrade(grade, {0, 0});
     DicaCelulaGrade(grade, {-1, 0}); // over the record indicator
-    EXPECT_EQ(grade.toolTip(), "");
+    EXPECT_EQ(dicaMostrada(), "");
+
+    // A value is shown as it is, never read as markup.
+    cds.last();
+    cds.edit();
+    cds.field("DES_PRODUTO").setValue("CX <b>12</b>");
+    cds.post();
+    DicaCelulaGrade(grade, {1, 2});
+    EXPECT_EQ(dicaMostrada(), "Descrição: \n  CX <b>12</b>");
 }
 
 TEST_F(GradeTest, DicaCelulaGradeShowsANewHintAtOnceAndOtherwiseWaits)

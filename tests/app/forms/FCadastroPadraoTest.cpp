@@ -1,3 +1,4 @@
+#include "platform/ui/Hint.h"
 // The registration form driven as a user drives it: keys, typing, answers; then what the user saw
 // and what the database holds.
 #include "CadastroTeste.h"
@@ -83,7 +84,7 @@ TEST_F(CadastroTest, F2SwitchesBetweenTheTwoTabsAndTheListHintsTheCellUnderTheMo
     };
     QTest::mouseMove(form.DBGrdConsulta->viewport(), centro(0)); // from another cell: a real move
     QTest::mouseMove(form.DBGrdConsulta->viewport(), centro(1));
-    EXPECT_EQ(form.DBGrdConsulta->toolTip(), "Descrição bairro: \r  CENTRO");
+    EXPECT_EQ(form.DBGrdConsulta->toolTip(), ui::hintText("Descrição bairro: \r  CENTRO"));
     press(form, Qt::Key_F2);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Cadastro);
 }
