@@ -1,9 +1,9 @@
-#include "platform/ui/Hint.h"
 // The registration form driven as a user drives it: keys, typing, answers; then what the user saw
 // and what the database holds.
 #include "CadastroTeste.h"
 #include "app/U_DMAcao.h"
 #include "app/U_DMPrincipal.h"
+#include "platform/ui/Hint.h"
 
 #include <QApplication>
 #include <QTabWidget>
