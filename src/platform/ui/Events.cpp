@@ -1,6 +1,7 @@
 #include "Events.h"
 
 #include "Application.h"
+#include "Form.h"
 
 #include <QApplication>
 
@@ -13,16 +14,39 @@ bool holds(const QWidget* widget, const QWidget* w)
     return w && (w == widget || widget->isAncestorOf(w));
 }
 
-void onFocusMove(QWidget* widget, bool entering, std::function<void()> handler)
+// The handler is read each time (a handler of its own can be replaced), as context lives.
+void onFocusMove(QWidget* widget, bool entering, QObject* context,
+                 std::function<std::function<void()>()> handler)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, widget,
+    QObject::connect(qApp, &QApplication::focusChanged, context,
                      [widget, entering, handler = std::move(handler)](QWidget* old, QWidget* now) {
+                         if (Form::isDestroying(widget))
+                             return;
                          const bool wasIn = holds(widget, old);
                          const bool isIn = holds(widget, now);
                          if (entering ? (isIn && !wasIn) : (wasIn && !isIn))
-                             Application::guard(handler);
+                             if (const std::function<void()> run = handler()) // a copy: it may replace itself
+                                 Application::guard(run);
                      });
 }
+
+void onFocusMove(QWidget* widget, bool entering, std::function<void()> handler)
+{
+    onFocusMove(widget, entering, widget, [handler = std::move(handler)] { return handler; });
+}
+
+// A widget's own exit handler.
+class ExitHandler : public QObject
+{
+public:
+    explicit ExitHandler(QWidget* widget) : QObject(widget)
+    {
+        setObjectName(name());
+        onFocusMove(widget, false, this, [this] { return handler; });
+    }
+    static QString name() { return QStringLiteral("ui::setOnExit"); }
+    std::function<void()> handler;
+};
 
 class DoubleClickHandler : public QObject
 {
@@ -53,15 +77,18 @@ public:
     {
         widget->installEventFilter(this);
     }
+    static QString ownName() { return QStringLiteral("ui::setOnKeyPress"); }
+    void setHandler(std::function<void(QKeyEvent*)> handler) { m_handler = std::move(handler); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != m_type)
+        if (event->type() != m_type || !m_handler)
             return false;
+        const std::function<void(QKeyEvent*)> handler = m_handler; // it may replace itself
         auto* key = static_cast<QKeyEvent*>(event);
         key->ignore();
-        m_handler(key);
+        handler(key);
         const bool taken = key->isAccepted();
         key->accept();
         return taken;
@@ -98,6 +125,24 @@ void onDoubleClick(QWidget* widget, std::function<void()> handler)
 void onKeyPress(QWidget* widget, std::function<void(QKeyEvent*)> handler)
 {
     new KeyHandler(widget, QEvent::KeyPress, std::move(handler));
+}
+
+void setOnExit(QWidget* widget, std::function<void()> handler)
+{
+    auto* own = widget->findChild<QObject*>(ExitHandler::name(), Qt::FindDirectChildrenOnly);
+    if (!own)
+        own = new ExitHandler(widget);
+    static_cast<ExitHandler*>(own)->handler = std::move(handler);
+}
+
+void setOnKeyPress(QWidget* widget, std::function<void(QKeyEvent*)> handler)
+{
+    auto* own = widget->findChild<QObject*>(KeyHandler::ownName(), Qt::FindDirectChildrenOnly);
+    if (!own) {
+        own = new KeyHandler(widget, QEvent::KeyPress, nullptr);
+        own->setObjectName(KeyHandler::ownName());
+    }
+    static_cast<KeyHandler*>(own)->setHandler(std::move(handler));
 }
 
 void onKeyRelease(QWidget* widget, std::function<void(QKeyEvent*)> handler)

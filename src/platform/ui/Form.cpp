@@ -17,6 +17,23 @@ Form::Form(QWidget* parent) : QDialog(parent)
     KeyHook::instance();
 }
 
+namespace {
+
+const char* const Destroying = "ui::Form::destroying";
+
+} // namespace
+
+Form::~Form()
+{
+    setProperty(Destroying, true);
+}
+
+bool Form::isDestroying(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    return window && window->property(Destroying).toBool();
+}
+
 ModalResult Form::showModal()
 {
     QPointer<QWidget> mainWindow = Application::mainWindow();

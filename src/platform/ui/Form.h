@@ -15,7 +15,8 @@
 // showModal disables the main window while the form is up and enables it again however the form
 // ends; a form opened from a modal form leaves it disabled until the outer form ends. Setting a
 // modal result closes the form (through canClose), as does close() or the window's close box
-// (Cancel). Enter clicks the default button and Escape the cancel button (Button).
+// (Cancel). Enter clicks the default button and Escape the cancel button (Button). No exit or enter
+// handler of a form's widgets runs while the form is being destroyed.
 
 #include "ModalResult.h"
 
@@ -30,6 +31,11 @@ class Form : public QDialog
 
 public:
     explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Whether the form of a widget is being destroyed: its widgets' exit and enter handlers no
+    // longer run (the focus leaves them as the form goes, after the subclass that set them is gone).
+    static bool isDestroying(const QWidget* widget);
 
     bool keyPreview() const { return m_keyPreview; }
     void setKeyPreview(bool on) { m_keyPreview = on; }

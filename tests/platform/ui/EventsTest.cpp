@@ -31,3 +31,58 @@ TEST_F(EventsTest, EnterAndExitOfAGroupRunWhenTheFocusCrossesItsBorder)
         w->setFocus();
     EXPECT_EQ(log, QStringList({"enter", "exit"}));
 }
+
+// A widget's own exit and key handlers are replaced by the next one set, and removed by an empty one;
+// handlers added with on... run beside them.
+TEST_F(EventsTest, AWidgetsOwnHandlersAreReplacedAndRemovedAddedOnesStay)
+{
+    ui::Form form;
+    auto* edit = new QLineEdit(&form);
+    auto* other = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    QStringList log;
+    ui::onExit(edit, [&] { log << "added"; });
+    ui::setOnExit(edit, [&] { log << "design"; });
+    ui::setOnExit(edit, [&] { log << "set-up"; });
+    ui::onKeyPress(edit, [&](QKeyEvent* e) { log << "added " + e->text(); });
+    ui::setOnKeyPress(edit, [&](QKeyEvent* e) { log << "design " + e->text(); });
+    ui::setOnKeyPress(edit, [&](QKeyEvent* e) { log << "set-up " + e->text(); });
+    activate(form);
+    edit->setFocus();
+    type(edit, "a");
+    other->setFocus();
+    log.sort();
+    EXPECT_EQ(log, QStringList({"added", "added a", "set-up", "set-up a"}));
+
+    ui::setOnKeyPress(edit, [&](QKeyEvent* e) { e->accept(); }); // swallows every key
+    edit->setFocus();
+    type(edit, "b");
+    EXPECT_EQ(edit->text(), "a");
+
+    log.clear();
+    ui::setOnExit(edit, nullptr);
+    ui::setOnKeyPress(edit, nullptr);
+    edit->setFocus();
+    type(edit, "x");
+    other->setFocus();
+    log.sort();
+    EXPECT_EQ(log, QStringList({"added", "added x"}));
+    EXPECT_EQ(edit->text(), "ax");
+}
+
+// The focus leaves a form's widgets as the form is destroyed, when whatever its handlers use is gone.
+TEST_F(EventsTest, NoExitHandlerRunsWhileItsFormIsDestroyed)
+{
+    auto* form = new ui::Form;
+    auto* edit = new QLineEdit(form);
+    int runs = 0, added = 0;
+    ui::setOnExit(edit, [&] { ++runs; });
+    ui::onExit(edit, [&] { ++added; });
+    activate(form);
+    edit->setFocus();
+    delete form;
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(added, 0);
+}
