@@ -3,7 +3,6 @@
 
 #include "U_ExportacaoBasico.h"
 #include "app/U_Auxiliar.h"
-#include "platform/ui/Events.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -11,8 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent)
-    : ui::Form(parent), m_saidas(std::make_shared<QHash<QWidget*, std::function<void()>>>())
+TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : ui::Form(parent)
 {
     setKeyPreview(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -68,12 +66,7 @@ TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent)
     connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
 }
 
-TF_CadastroPadrao::~TF_CadastroPadrao()
-{
-    // Hiding the dying form moves the focus out of its widgets: no handler of the form may run then.
-    m_saidas->clear();
-    m_guards.clear();
-}
+TF_CadastroPadrao::~TF_CadastroPadrao() = default;
 
 ui::FieldPanel* TF_CadastroPadrao::bind(data::DataSet& DataSet)
 {
@@ -110,16 +103,6 @@ QMenu* TF_CadastroPadrao::addMenu(const QString& title)
         layout()->setMenuBar(m_menuBar);
     }
     return m_menuBar->addMenu(title);
-}
-
-void TF_CadastroPadrao::setExitHandler(QWidget* widget, std::function<void()> handler)
-{
-    if (!m_saidas->contains(widget))
-        ui::onExit(widget, [saidas = m_saidas, widget] {
-            if (const auto f = saidas->value(widget))
-                f();
-        });
-    m_saidas->insert(widget, std::move(handler));
 }
 
 void TF_CadastroPadrao::E1Click()

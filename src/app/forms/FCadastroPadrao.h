@@ -23,7 +23,8 @@
 // The set-up, the new record and the check before a save walk the form's widgets in creation order:
 // containers in the order they were made and, inside each, the widgets in the order they were added
 // (as a panel's add... calls place them). Handlers given with install are removed when the form
-// closes (the datasets are shared and outlive it).
+// closes (the datasets are shared and outlive it). A widget's own exit and key handlers are set with
+// ui::setOnExit and ui::setOnKeyPress, which the set-up may replace.
 
 #include "platform/data/DataSource.h"
 #include "platform/ui/BitBtn.h"
@@ -33,12 +34,8 @@
 #include "platform/ui/FieldPanel.h"
 #include "platform/ui/Form.h"
 
-#include <QHash>
 #include <QList>
 #include <QMenu>
-#include <QPointer>
-#include <functional>
-#include <memory>
 #include <vector>
 
 class QMenuBar;
@@ -120,8 +117,6 @@ protected:
     // A menu of the form's menu bar ("&Auxiliares").
     QMenu* addMenu(const QString& title);
 
-    // The exit handler of a widget; the set-up may replace it.
-    void setExitHandler(QWidget* widget, std::function<void()> handler);
     // A handler on a shared dataset's event, removed when the form closes.
     template <class E, class F> void install(E& event, F&& handler)
     {
@@ -140,8 +135,5 @@ private:
     QWidget* m_paineis; // ScrollBox1's contents
     QMenuBar* m_menuBar = nullptr;
     QList<data::DataSource*> m_fontes; // the form's data sources in creation order
-    // Exit handlers by widget; shared with the widgets' exit events, which can outlive the form.
-    std::shared_ptr<QHash<QWidget*, std::function<void()>>> m_saidas;
-    QList<QPointer<QWidget>> m_combosLigados; // lookup combos with the key-press handler
     std::vector<data::Guard> m_guards;
 };

@@ -40,15 +40,6 @@ void TF_CadastroPadrao::ValidaCampoObrigatorio(data::DataSet& DataSet, const QSt
     if (!campo.isNull() && !campo.asString().trimmed().isEmpty())
         return;
     ui::messageBox(Mensagem, ui::Icon::Information);
-    // The first control of the column, in creation order, that can take the focus.
-    for (QWidget* w : componentes()) {
-        const auto* controle = dynamic_cast<const ui::FieldBinding*>(w);
-        if (controle && controle->field() == &campo && !w->isHidden() && w->isEnabled() &&
-            w->focusPolicy() != Qt::NoFocus) {
-            ui::FieldLink::focus(w);
-            throw ui::Abort();
-        }
-    }
     campo.focusControl();
     throw ui::Abort();
 }
@@ -74,16 +65,13 @@ void TF_CadastroPadrao::FormShow()
         data::DataSet* lista = cbx->listSource() ? cbx->listSource()->dataSet() : nullptr;
         if (dynamic_cast<data::ClientDataSet*>(lista) && !cbx->listField().trimmed().isEmpty())
             lista->setIndexFieldNames(cbx->listField());
-        if (!m_combosLigados.contains(cbx)) {
-            m_combosLigados.append(cbx);
-            ui::onKeyPress(cbx, [this, cbx](QKeyEvent* e) { LookupComboKeyPress(*cbx, e); });
-        }
+        ui::setOnKeyPress(cbx, [this, cbx](QKeyEvent* e) { LookupComboKeyPress(*cbx, e); });
         colunasLookup << cbx->dataField().toUpper();
     }
     // Every list of the form shows all rows, as they are now in the database.
     for (data::DataSource* fonte : std::as_const(m_fontes)) {
         data::DataSet* ds = fonte->dataSet();
-        if (!ds)
+        if (!ds || !fonte->isEnabled())
             continue;
         AplicaMascaras(*ds);
         if (ds->isActive()) {
@@ -97,7 +85,7 @@ void TF_CadastroPadrao::FormShow()
         if (auto* edt = qobject_cast<ui::DBEdit*>(w)) {
             edt->setUpperCase(true);
             if (colunasLookup.contains(edt->dataField().toUpper()))
-                setExitHandler(edt, [this] { EditLookupExit(); });
+                ui::setOnExit(edt, [this] { EditLookupExit(); });
         }
     }
     PageControl1->setCurrentWidget(Cadastro);
@@ -166,7 +154,7 @@ data::DataSet* TF_CadastroPadrao::mainDataSet() const
 
 void TF_CadastroPadrao::FormKeyDown(QKeyEvent* Key)
 {
-    if (data::DataSet* ds = mainDataSet()) {
+    if (data::DataSet* ds = mainDataSet()) { // a disabled source's navigator does nothing
         using B = ui::DBNavigator;
         const bool editando = ds->isEditing();
         switch (Key->key()) {

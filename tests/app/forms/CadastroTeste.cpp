@@ -1,6 +1,7 @@
 #include "CadastroTeste.h"
 
 #include "app/U_DMPrincipal.h"
+#include "platform/ui/Events.h"
 
 TDMTeste::TDMTeste(db::Connection& cn) : TDataModule(cn)
 {
@@ -43,8 +44,9 @@ TF_TesteCidade::TF_TesteCidade(TDMTeste& dm) : m_dm(dm)
     cbxUF = campos->addLookup("COD_UF", source(dm.CdsUF), "COD_UF", "DES_NOM").tag(1);
     edtUF = campos->addEdit("COD_UF");
     edtPopulacao = campos->addEdit("VLR_POPULACAO");
-    setExitHandler(edtUF, [this] { ++saidasUF; });
-    setExitHandler(edtPopulacao, [this] { ++saidasPopulacao; });
+    ui::setOnExit(edtUF, [this] { ++saidasUF; });
+    ui::setOnExit(edtPopulacao, [this] { ++saidasPopulacao; });
+    ui::setOnKeyPress(cbxUF, [this](QKeyEvent*) { ++teclasUF; });
     listColumns({"COD_CIDADE", "DES_NOME", "COD_UF"});
     mnuEstado = addMenu("&Auxiliares")->addAction("&Estado", this, &TF_CadastroPadrao::AbreUF);
 }

@@ -33,7 +33,7 @@ protected:
 };
 
 // CIDADE: an editable code numbered at save when left empty, a required name and state, an edit of
-// the state's code beside its lookup, and exit handlers of the form's own.
+// the state's code beside its lookup, and exit and key handlers of the form's own.
 class TF_TesteCidade : public TF_CadastroPadrao
 {
 public:
@@ -46,6 +46,7 @@ public:
     QAction* mnuEstado;
     int saidasUF = 0;
     int saidasPopulacao = 0;
+    int teclasUF = 0;
 
 protected:
     void FormShow() override;

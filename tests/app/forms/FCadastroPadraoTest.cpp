@@ -181,6 +181,22 @@ TEST_F(CadastroTest, ALookupListIsSortedByWhatItShowsAndEnterTakesItsCurrentKey)
     dm->CdsUF.locate("COD_UF", {QString("SC")});
     press(form.cbxUF, Qt::Key_Return);
     EXPECT_EQ(dm->CdsCidade.field("COD_UF").asString(), "SC");
+    EXPECT_EQ(form.teclasUF, 0) << "the set-up replaced the form's own key handler";
+}
+
+TEST_F(CadastroTest, TheSetUpLeavesTheDatasetOfADisabledDataSourceAsItWas)
+{
+    dm->CdsUF.open();
+    dm->CdsUF.setFilter("COD_UF = 'GO'");
+    dm->CdsUF.setFiltered(true);
+    db.connection().execute("insert into UF (COD_UF, DES_NOM) values ('XX', 'NOVO')");
+    TF_TesteCidade form(*dm);
+    form.cbxUF->listSource()->setEnabled(false);
+    form.show();
+    EXPECT_TRUE(dm->CdsUF.isFiltered()) << "neither unfiltered";
+    dm->CdsUF.setFiltered(false);
+    EXPECT_FALSE(dm->CdsUF.locate("COD_UF", {QString("XX")})) << "nor read again";
+    EXPECT_TRUE(dm->CdsCidade.isActive()) << "the form's other sources are set up";
 }
 
 TEST_F(CadastroTest, AnEditOfALookupsColumnRunsNoExitHandlerOfItsOwn)
