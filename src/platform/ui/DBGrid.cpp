@@ -182,9 +182,14 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         ds->cancel();
         return;
     }
-    if (ds && ds->isActive() && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier &&
-        ds->viewIndex() >= ds->viewCount() - 1) {
+    const bool onLastRow = ds && ds->isActive() && ds->viewIndex() >= ds->viewCount() - 1;
+    if (onLastRow && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
         downFromLastRow();
+        return;
+    }
+    if (onLastRow && event->key() == Qt::Key_PageDown && !ds->isEditing()) {
+        // A page further on, through the rows the dataset reads meanwhile.
+        ds->moveBy(qMax(1, viewport()->height() / qMax(1, rowHeight(currentIndex().row()))));
         return;
     }
     QTableView::keyPressEvent(event);

@@ -4,9 +4,10 @@
 // goes to another row, staying in its column. Typing in a cell (an editable grid, column and field)
 // puts the dataset into edit and the text is written when the cell is left, through the field's edit
 // mask; Escape cancels an edit, Insert starts a new row, Ctrl+Del deletes the current row (after the
-// confirmation, with ConfirmDelete). Down on the last row moves the dataset on, reading its next
-// rows; at the end of an editable grid over a dataset that can be modified it appends a new row,
-// unless the current row is a new one still untouched. Leaving an untouched new row cancels it.
+// confirmation, with ConfirmDelete). Down and PageDown on the last row move the dataset on, reading
+// its next rows; at the end of an editable grid over a dataset that can be modified Down appends a
+// new row, unless the current row is a new one still untouched. Leaving an untouched new row cancels
+// it.
 //
 //   grid->setDataSource(&dsCidade);
 //   grid->addColumn("COD_CIDADE", "Código", 60);

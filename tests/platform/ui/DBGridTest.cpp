@@ -276,6 +276,12 @@ TEST_F(DBGridTest, ADatasetReadInPacketsGivesTheGridRowsAsItNeedsThem)
     press(grid, Qt::Key_Down);
     EXPECT_EQ(cdsCidade.recNo(), filled + 6);
     EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
+    const int read = cdsCidade.recordCount();
+    cdsCidade.setRecNo(read);
+    press(grid, Qt::Key_PageDown); // a page on from the last row read
+    EXPECT_GT(cdsCidade.recNo(), read + 1);
+    EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
+    EXPECT_EQ(grid->currentIndex().row(), cdsCidade.recNo() - 1);
     cdsCidade.last();
     EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
     EXPECT_EQ(grid->currentIndex().row(), cdsCidade.recordCount() - 1);
