@@ -265,8 +265,11 @@ TEST_F(DBGridTest, ADatasetReadInPacketsGivesTheGridRowsAsItNeedsThem)
     ASSERT_FALSE(cdsCidade.isComplete());
     EXPECT_EQ(cdsCidade.recordCount(), filled);
 
-    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QScrollBar* bar = grid->verticalScrollBar();
+    const int end = bar->maximum();
+    bar->setValue(end);
     EXPECT_EQ(grid->model()->rowCount(), filled + 5) << "the scroll bar at its end reads a packet";
+    EXPECT_EQ(bar->value(), end) << "and stays where it was";
     EXPECT_EQ(cdsCidade.recordCount(), filled + 5);
     EXPECT_EQ(city(), 1) << "the cursor stays where it was";
     EXPECT_EQ(grid->currentIndex().row(), 0);
