@@ -311,12 +311,13 @@ end^
 
 /* Takes invoiced units out of the product's reservation. One relative update, so two
    workstations invoicing the same product at once lose nothing (the later one waits for
-   or retries after the earlier). The reservation does not go below 0: units that were
-   never reserved cannot be given back. */
+   or retries after the earlier). The reservation is lowered by exactly the units, also below
+   0, as the order form's own give-backs do; a floor at 0 would raise a reservation those
+   had already taken below 0. */
 create procedure PRC_TIRA_AFATURAR (COD_EMP integer, COD_PRODUTO integer, QTD numeric(15,3))
 as
 begin
-    update PRODUTO set QTD_A_FATURAR = maxvalue(coalesce(QTD_A_FATURAR, 0) - :QTD, 0)
+    update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) - :QTD
     where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO;
 end^
 

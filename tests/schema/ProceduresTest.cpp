@@ -49,8 +49,9 @@ TEST_F(ProceduresTest, InvoicingLowersReservationAndStockByTheUnitsGiven)
         const char* afterTen; // 10 units taken from 6 left
         const char* fromNull;
     };
-    // The reservation never goes below 0 (units never reserved are not given back); stock may.
-    const Case cases[] = {{"PRC_TIRA_AFATURAR", "QTD_A_FATURAR", "0.000", "0.000"},
+    // Both go below 0 like the order form's own changes of the reservation: a clamp at 0 would raise
+    // a reservation that give-backs had already taken below 0.
+    const Case cases[] = {{"PRC_TIRA_AFATURAR", "QTD_A_FATURAR", "-4.000", "-3.000"},
                           {"PRC_TIRA_ESTOQUE", "QTD_EST", "-4.000", "-3.000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.procedure);
