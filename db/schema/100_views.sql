@@ -108,7 +108,9 @@ join PEDIDO_CAB p on p.COD_EMP = m.COD_EMP and p.COD_PEDIDO = m.COD_PEDIDO;
 /* One row per order still to invoice: it leaves the view once a document of it is stored
    (SIT_FATURADO 'S'), which is what lets a second run over a load skip invoiced orders.
    Supervisor and manager are the seller's; COD_SERIE is the company's invoice series and
-   DAT_EMISSAO today. */
+   DAT_EMISSAO today. Load and plate are the order's CARGA row: a single order sent straight
+   to a document is put in a load of its own there only (plate XXX-0000), and its documents
+   take that plate. */
 create view VW_CAB_NOTA (
     COD_EMP, COD_PEDIDO, COD_CARGA, COD_SERIE, DAT_EMISSAO, COD_TIP_VENDA, COD_TIP_DOC,
     COD_COND_PGTO, COD_VENDEDOR, COD_SUPERVISOR, COD_GERENTE, COD_CLIENTE, COD_PLACA,
@@ -117,12 +119,14 @@ create view VW_CAB_NOTA (
     CONSUMIDOR_FINAL, OBSERVACAO
 ) as
 select
-    p.COD_EMP, p.COD_PEDIDO, p.COD_CARGA, pe.COD_SERIE, current_date, p.COD_TIP_VENDA, p.COD_TIP_DOC,
-    p.COD_COND_PGTO, p.COD_VENDEDOR, v.COD_SUPERVISOR, v.COD_GERENTE, p.COD_CLIENTE, p.COD_PLACA,
+    p.COD_EMP, p.COD_PEDIDO, coalesce(cg.COD_CARGA, p.COD_CARGA), pe.COD_SERIE, current_date,
+    p.COD_TIP_VENDA, p.COD_TIP_DOC, p.COD_COND_PGTO, p.COD_VENDEDOR, v.COD_SUPERVISOR, v.COD_GERENTE,
+    p.COD_CLIENTE, case when cg.COD_PEDIDO is null then p.COD_PLACA else cg.COD_PLACA end,
     c.DES_UF, e.DES_UF, tv.COD_CFOP_ESTADUAL, tv.COD_CFOP_INTER,
     p.VLR_DESCONTO_COMERCIAL, p.VLR_FRETE, p.VLR_OUTRAS_DESP, p.COD_TRANSPORTADORA, p.FRETE,
     c.CONSUMIDOR_FINAL, p.OBSERVACAO
 from PEDIDO_CAB p
+left join CARGA cg on cg.COD_EMP = p.COD_EMP and cg.COD_PEDIDO = p.COD_PEDIDO
 left join CLIENTE c on c.COD_EMP = p.COD_EMP and c.COD_CLIENTE = p.COD_CLIENTE
 left join EMPRESA e on e.COD_EMP = p.COD_EMP
 left join PARAM_EMP pe on pe.COD_EMP = p.COD_EMP
@@ -152,7 +156,9 @@ left join FORNECEDOR f on f.COD_EMP = n.COD_EMP and f.COD_FORNECEDOR = n.COD_FOR
 
 /* One row per order item, with what an order print needs: the order, its client, seller,
    payment condition and document type, and the item's product, package, quantities, price,
-   discount and totals. COD_CARGA is the order's load (0 when in none). */
+   discount and totals. COD_CARGA is the order's load (0 when in none). The item amounts mean
+   what the order print's own row values mean: VLR_TOTAL_ITEM quantity x price (before the
+   discount), VLR_DESCONTO the discount, VLR_LIQUIDO what remains. */
 create view VWPEDIDO_ITEM (
     COD_EMP, COD_PEDIDO, COD_CARGA, DAT_CADASTRO, OBSERVACAO, NUM_PEDIDO_CLIENTE,
     VLR_TOTAL_BRUTO, VLR_TOTAL_DESC, VLR_DESCONTO_COMERCIAL, VLR_FRETE, VLR_OUTRAS_DESP, VLR_IPI_PEDIDO,
@@ -160,7 +166,8 @@ create view VWPEDIDO_ITEM (
     DES_BAIRRO, NOM_CIDADE, DES_UF, DES_CEP, DES_FONE,
     COD_VENDEDOR, NOM_VENDEDOR, COD_COND_PGTO, DES_COND_PGTO, DES_TIP_DOC,
     COD_PRODUTO, COD_PROD_EMB, DES_PRODUTO, COD_PROD_FORN, DES_EMBALAGEM, NUM_LOTE,
-    QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, PER_DESC, PER_IPI, VLR_IPI, VLR_DESCONTO, VLR_TOTAL_ITEM
+    QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, PER_DESC, PER_IPI, VLR_IPI, VLR_DESCONTO, VLR_TOTAL_ITEM,
+    VLR_LIQUIDO
 ) as
 select
     p.COD_EMP, p.COD_PEDIDO, p.COD_CARGA, p.DAT_CADASTRO, p.OBSERVACAO, p.NUM_PEDIDO_CLIENTE,
@@ -171,6 +178,7 @@ select
     i.COD_PRODUTO, i.COD_PROD_EMB, pr.DES_PRODUTO, pr.COD_PROD_FORN, i.DES_EMBALAGEM, i.NUM_LOTE,
     i.QTD_PEDIDO, i.QTD_VENDA, i.VLR_PRC_TABELA, i.PER_DESC, i.PER_IPI, i.VLR_IPI,
     cast(i.QTD_PEDIDO * i.VLR_PRC_TABELA * coalesce(i.PER_DESC, 0) / 100 as numeric(15,2)),
+    cast(i.QTD_PEDIDO * i.VLR_PRC_TABELA as numeric(15,2)),
     cast(i.QTD_PEDIDO * i.VLR_PRC_TABELA * (100 - coalesce(i.PER_DESC, 0)) / 100 as numeric(15,2))
 from PEDIDO_ITEM i
 join PEDIDO_CAB p on p.COD_EMP = i.COD_EMP and p.COD_PEDIDO = i.COD_PEDIDO

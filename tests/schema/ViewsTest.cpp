@@ -7,13 +7,16 @@ class ViewsTest : public SchemaTest
 {
 protected:
     // Orders of the demo company: 100 open; 101 for a client in Brasília, seller 3, in load 7 with its
-    // lots allocated; 102 cancelled; 103 invoiced.
+    // lots allocated (the load form writes the load into CARGA and the header); 102 cancelled; 103
+    // invoiced.
     void SetUp() override
     {
         pedido(100, 2);
         item(100, 2, 0, 3, "10.00");
         pedido(101, 20);
         item(101, 8, 0, 1, "20.00");
+        cn.execute(
+            "update CARGA set COD_CARGA = 7, COD_PLACA = 'KDJ-4521' where COD_EMP = 1 and COD_PEDIDO = 101");
         cn.execute(
             "update PEDIDO_CAB set COD_VENDEDOR = 3, COD_COND_PGTO = 6, COD_TIP_DOC = 3, COD_CARGA = 7, "
             "COD_PLACA = 'KDJ-4521', SIT_MONTAGEM = 'S', OBSERVACAO = :OBS where COD_PEDIDO = 101",
@@ -100,6 +103,13 @@ TEST_F(ViewsTest, InvoicingViewGivesTheHeaderDataOfOrdersStillToInvoice)
             "COD_CFOP_INTER, CONSUMIDOR_FINAL from  VW_CAB_NOTA  where COD_EMP = 1 and  COD_PEDIDO = 101"),
         (QStringList{"01", "4", "3", "6", "3", "2", "1", "20", "KDJ-4521", "DF", "GO", "5102", "6102", "N"}));
     EXPECT_EQ(value("select char_length(OBSERVACAO) from VW_CAB_NOTA where COD_PEDIDO = 101"), "440");
+
+    // A single order sent straight to a document gets a load of its own in its CARGA row only; its
+    // documents take that load and the plate XXX-0000 from the view.
+    cn.execute(
+        "update CARGA set COD_CARGA = 9, COD_PLACA = 'XXX-0000' where COD_EMP = 1 and COD_PEDIDO = 100");
+    EXPECT_EQ(row("select COD_CARGA, COD_PLACA from VW_CAB_NOTA where COD_EMP = 1 and COD_PEDIDO = 100"),
+              (QStringList{"9", "XXX-0000"}));
 }
 
 TEST_F(ViewsTest, SaleTableLookupGivesOneRowPerPackageAndFreeLot)
@@ -161,11 +171,12 @@ TEST_F(ViewsTest, OrderPrintViewGivesTheItemsOfOneOrderOfOneLoad)
     EXPECT_EQ(rows(101, 7), 2);
     EXPECT_EQ(rows(101, 0), 0);
     EXPECT_EQ(rows(100, 0), 1);
-    EXPECT_EQ(row("select NOM_RAZAO_SOCIAL, NOM_VENDEDOR, DES_PRODUTO, DES_EMBALAGEM, QTD_PEDIDO, QTD_VENDA, "
-                  "VLR_PRC_TABELA, PER_DESC, VLR_DESCONTO, VLR_TOTAL_ITEM from VWPEDIDO_ITEM where "
-                  "COD_PEDIDO = 101 "
-                  "and COD_PROD_EMB = 91"),
-              (QStringList{"SUPERMERCADO PLANALTO DF LTDA", "JOSE ROBERTO SILVA",
-                           "CAFE TORRADO E MOIDO TRADICIONAL 250G", "UN", "4", "4", "9.500000", "10.00",
-                           "3.80", "34.20"}));
+    EXPECT_EQ(
+        row("select NOM_RAZAO_SOCIAL, NOM_VENDEDOR, DES_PRODUTO, DES_EMBALAGEM, QTD_PEDIDO, QTD_VENDA, "
+            "VLR_PRC_TABELA, PER_DESC, VLR_TOTAL_ITEM, VLR_DESCONTO, VLR_LIQUIDO from VWPEDIDO_ITEM where "
+            "COD_PEDIDO = 101 "
+            "and COD_PROD_EMB = 91"),
+        (QStringList{"SUPERMERCADO PLANALTO DF LTDA", "JOSE ROBERTO SILVA",
+                     "CAFE TORRADO E MOIDO TRADICIONAL 250G", "UN", "4", "4", "9.500000", "10.00", "38.00",
+                     "3.80", "34.20"})); // the print's meanings: gross, discount, net
 }
