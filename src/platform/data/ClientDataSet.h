@@ -63,7 +63,8 @@ public:
     void setCommandText(const QString& sql); // parameters re-derived from the text
     Params& params(); // those of the provider's SQL dataset until the command text is set
 
-    // Rows per request: -1 all, 0 structure only, N then N more whenever the cursor reaches the end.
+    // Rows per request: -1 all, 0 structure only, N then N more whenever the cursor reaches the end
+    // (or a grid showing the rows needs more).
     int packetRecords() const { return m_packetRecords; }
     void setPacketRecords(int count) { m_packetRecords = count; }
     int getNextPacket(); // rows added
