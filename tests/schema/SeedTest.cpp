@@ -152,7 +152,11 @@ TEST_F(DemoSeedTest, TheCompanyCanSellInvoiceAndCollect)
     EXPECT_EQ(value("select trim(DES_TIP) || ' ' || MOVIMENTA_ESTOQUE || SIT_GERAR_TITULO from TIP_VENDA "
                     "where COD_TIP_VENDA = 4"),
               "VENDA SS");
-    EXPECT_EQ(value("select DES_TIP_DOC from TIP_DOCUMENTO where STA_EMITE_BOLETO = 'S'"), "BOLETO");
+    // Titles take the document type's code as their payment type, and the remittance and the
+    // numbering of titles take only payment type "1": the bank-slip type must be code 1.
+    EXPECT_EQ(
+        value("select COD_TIP_DOC || ' ' || DES_TIP_DOC from TIP_DOCUMENTO where STA_EMITE_BOLETO = 'S'"),
+        "1 BOLETO");
     // Every product is sold by package, priced in both tables and taxed for the home state's sales.
     EXPECT_EQ(
         db.count("PRODUTO p", "not exists (select 1 from EMBALAGEM e where e.COD_PRODUTO = p.COD_PRODUTO)"),
