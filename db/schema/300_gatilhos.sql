@@ -389,6 +389,10 @@ begin
         where COD_EMP = new.COD_EMP and COD_PRODUTO = :PRODUTO;
 end^
 
+/* A lot's stock changed by statement (the manual movement of a lot) does not reach
+   PRODUTO.QTD_EST: lots carry no company, so the product row to change is not known. Only a
+   purchase item with a lot moves both, since it names its company. */
+
 /* A new title is valid. */
 create trigger CONTA_RECEBER_PADROES for CONTA_RECEBER
 active before insert position 0
