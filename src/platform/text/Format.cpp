@@ -427,9 +427,10 @@ QString formatNum(const QString& mask, Num n, const FormatSettings& fs)
     MaskShape shape = scan(section);
     Num rounded = n;
     rounded.roundDecimals(shape.decimals(), false);
-    if (rounded.isZero() && index != 2 && secs.size() > 2 && !secs[2].isEmpty()) {
+    // A value that rounds to zero is shown as zero by the zero section, or else the first one.
+    if (rounded.isZero() && index != 2) {
         index = 2;
-        section = secs[2];
+        section = pick(2);
         shape = scan(section);
     }
     const bool usesFirst = index == 0 || section.data() == secs[0].data();

@@ -95,7 +95,8 @@ template <ExactDecimal D> Fixed toFixed(const D& d)
 // FormatFloat. Sections "positive;negative;zero"; '0' a digit always shown, '#' a digit
 // shown when significant, the first '.' the decimal separator, any ',' turns on thousands grouping,
 // text in quotes and any other character shown as is. Rounded half away from zero to the mask's
-// decimals; a negative value under the first section gets a leading '-'. Exponent masks ("E+00")
+// decimals; a value that rounds to zero takes the zero section (the first one when there is none);
+// a negative value under the first section gets a leading '-'. Exponent masks ("E+00")
 // are not supported (the system uses none).
 QString formatFloat(const QString& mask, double value, const FormatSettings& fs = formatSettings());
 QString formatFloat(const QString& mask, Fixed value, const FormatSettings& fs = formatSettings());

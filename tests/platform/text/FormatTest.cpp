@@ -102,6 +102,10 @@ TEST_F(FormatTest, FormatFloatCoversEveryMaskOfTheSpecification)
         {"0.00;(0.00);'zero'", 0, "zero"},
         {"0.00;(0.00);'zero'", 0.001, "zero"},
         {"0.00;(0.00)", 5, "5,00"},
+        // A value that rounds to zero takes the zero section, or the first one when there is none.
+        {"0.00;(0.00);'zero'", -0.001, "zero"},
+        {"0.00;(0.00)", -0.001, "0,00"},
+        {"0.00;(0.00);", -0.001, "0,00"},
         {"", 12.5, "12,5"}, // an empty mask is the general format
     };
     for (const Case& c : cases)
