@@ -1,5 +1,7 @@
 #include "Strings.h"
 
+#include "Cp1252.h"
+
 namespace text {
 
 namespace {
@@ -57,14 +59,30 @@ QString lowerCase(QStringView s)
     return out;
 }
 
+namespace {
+
+// One character for one, and only to a character the code page has (so 'ß' and 'µ' stay).
+template <class Map> QString mapCase(QStringView s, Map map)
+{
+    QString out = s.toString();
+    for (QChar& c : out) {
+        const QChar mapped = map(c);
+        if (Cp1252::byteOf(mapped.unicode()))
+            c = mapped;
+    }
+    return out;
+}
+
+} // namespace
+
 QString ansiUpperCase(QStringView s)
 {
-    return s.toString().toUpper();
+    return mapCase(s, [](QChar c) { return c.toUpper(); });
 }
 
 QString ansiLowerCase(QStringView s)
 {
-    return s.toString().toLower();
+    return mapCase(s, [](QChar c) { return c.toLower(); });
 }
 
 bool sameText(QStringView a, QStringView b)

@@ -16,7 +16,7 @@ QString trimRight(QStringView s);
 QString upperCase(QStringView s);
 QString lowerCase(QStringView s);
 // Every letter changes, accented ones too (the Windows code page's case mapping):
-// AnsiLowerCase("AÇÃO") is "ação".
+// AnsiLowerCase("AÇÃO") is "ação". A letter whose other case the code page lacks stays ('ß', 'µ').
 QString ansiUpperCase(QStringView s);
 QString ansiLowerCase(QStringView s);
 // Equal when only 'a'..'z' / 'A'..'Z' differ in case.

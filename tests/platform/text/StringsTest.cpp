@@ -21,6 +21,9 @@ TEST(Strings, UpperCaseChangesOnlyAsciiLettersAndAnsiUpperCaseEveryLetter)
     EXPECT_EQ(ansiUpperCase(QString::fromUtf8("ação")), QString::fromUtf8("AÇÃO"));
     EXPECT_EQ(ansiLowerCase(QString::fromUtf8("JOÃO@EMPRESA.COM.BR ÉÊÍ")),
               QString::fromUtf8("joão@empresa.com.br éêí"));
+    // Letters whose other case the code page lacks, or is two letters, stay as they are.
+    EXPECT_EQ(ansiUpperCase(QString::fromUtf8("Großmann 5µm ÿ")), QString::fromUtf8("GROßMANN 5µM Ÿ"));
+    EXPECT_EQ(ansiLowerCase(QString::fromUtf8("ŠŒŽŸ")), QString::fromUtf8("šœžÿ"));
     EXPECT_TRUE(sameText(u"Dinheiro", u"DINHEIRO"));
     EXPECT_FALSE(sameText(QString::fromUtf8("ção"), QString::fromUtf8("ÇÃO")));
 }
