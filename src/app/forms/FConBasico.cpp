@@ -2,6 +2,7 @@
 
 #include "app/U_Auxiliar.h"
 #include "app/U_DMPrincipal.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
@@ -10,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,17 +45,6 @@ bool TemWhere(const QString& Sql)
         }
     }
     return false;
-}
-
-// A date typed as dd/mm/yyyy (one or two digits for the day and the month).
-std::optional<QDate> LeData(const QString& Texto)
-{
-    static const QRegularExpression formato(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
-    const QRegularExpressionMatch m = formato.match(Texto.trimmed());
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate data(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
 }
 
 } // namespace
@@ -242,7 +231,7 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
     switch (campo->type()) {
     case data::FieldType::Date:
     case data::FieldType::DateTime: {
-        const std::optional<QDate> data = LeData(Texto);
+        const std::optional<QDate> data = text::tryStrToDate(Texto.trimmed());
         if (!data)
             MensagemAborta(
                 QString::fromUtf8("Digite a data no formato dd/mm/aaaa para buscar por %1.").arg(coluna));

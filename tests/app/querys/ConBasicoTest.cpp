@@ -150,6 +150,7 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         {2, "63", {42}},
         {2, "1,5", {1}},
         {3, "12/02/2024", {42}}, // day first: 2 December would find nothing
+        {3, "12/2/24", {42}},    // read as the date format reads it: a two-digit year
         {4, "12/02/2024", {42}}, // a date-time column: that day at midnight
         {5, "3", todos},         // a double column takes no condition
         {1, "", todos},
