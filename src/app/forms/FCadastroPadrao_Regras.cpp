@@ -154,7 +154,8 @@ data::DataSet* TF_CadastroPadrao::mainDataSet() const
 
 void TF_CadastroPadrao::FormKeyDown(QKeyEvent* Key)
 {
-    if (data::DataSet* ds = mainDataSet()) { // a disabled source's navigator does nothing
+    data::DataSource* fonte = DBNavigator1->dataSource();
+    if (data::DataSet* ds = fonte && fonte->isEnabled() ? fonte->dataSet() : nullptr) {
         using B = ui::DBNavigator;
         const bool editando = ds->isEditing();
         switch (Key->key()) {

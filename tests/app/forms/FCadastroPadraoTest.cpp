@@ -6,6 +6,7 @@
 #include "platform/ui/Hint.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -70,6 +71,20 @@ TEST_F(CadastroTest, FunctionKeysActAsTheNavigatorButtonsOnlyInTheirState)
     }
     EXPECT_EQ(db.count("BAIRRO"), linhas);
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(CadastroTest, TheFunctionKeysLeaveADisabledNavigatorSourceAloneButF2StillSwitches)
+{
+    TF_TesteBairro form(*dm);
+    form.show();
+    form.DBNavigator1->dataSource()->setEnabled(false);
+    QSignalSpy cliques(form.DBNavigator1, &ui::DBNavigator::clicked);
+    for (int key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
+        press(form, key);
+    EXPECT_EQ(cliques.count(), 0) << "no navigator click runs";
+    EXPECT_EQ(dm->CdsBairro.state(), State::Browse);
+    press(form, Qt::Key_F2);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.Consulta);
 }
 
 TEST_F(CadastroTest, F2SwitchesBetweenTheTwoTabsAndTheListHintsTheCellUnderTheMouse)
