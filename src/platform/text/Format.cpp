@@ -143,14 +143,14 @@ struct Num
     }
 };
 
-Num fromDouble(double v)
+// By default 18 significant digits of the exact binary value, as an extended-precision conversion
+// gives; 767 digits are every digit a double can have.
+Num fromDouble(double v, int significantDigits = 18)
 {
     Num n;
     n.negative = std::signbit(v);
-    char buf[40];
-    // 18 significant digits of the exact binary value, as an extended-precision conversion gives.
-    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(v));
-    const std::string s(buf);
+    std::string s(significantDigits + 16, '\0');
+    s.resize(std::snprintf(s.data(), s.size(), "%.*e", significantDigits - 1, std::fabs(v)));
     const size_t e = s.find('e');
     n.digits = s.substr(0, 1) + s.substr(2, e - 2);
     n.exponent = std::stoi(s.substr(e + 1)) + 1;
@@ -468,7 +468,10 @@ QString floatToStr(Fixed value, const FormatSettings& fs)
 
 qint64 currencyUnits(double value)
 {
-    Num n = fromDouble(value);
+    if (!std::isfinite(value))
+        throw ConvertError(QStringLiteral("'%1' is not a valid currency value").arg(specialText(value)));
+    // Every digit, so a value only its 18-digit text puts on a half is not rounded as one.
+    Num n = fromDouble(value, 767);
     n.roundDecimals(4, true);
     const auto f = toFixed(n, 4);
     if (!f)

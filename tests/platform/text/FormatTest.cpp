@@ -172,6 +172,11 @@ TEST_F(FormatTest, CurrencyValuesHaveFourDecimalsRoundedHalfEven)
     EXPECT_EQ(currencyUnits(2.675), 26750);
     EXPECT_EQ(currencyUnits(1.03125), 10312); // exact halves of a ten-thousandth: to the even one
     EXPECT_EQ(currencyUnits(1.09375), 10938);
+    // The double's own value, not its 18-digit text, is rounded: ...345.59375 is ...345.5938.
+    EXPECT_EQ(currencyUnits(123456789012345.59375), 1234567890123455938);
+    EXPECT_EQ(currencyUnits(-123456789012345.59375), -1234567890123455938);
+    EXPECT_THROW(currToStr(std::numeric_limits<double>::quiet_NaN()), ConvertError);
+    EXPECT_THROW(currencyUnits(1e300), ConvertError);
     EXPECT_EQ(roundHalfEven(12.5), 12); // pICMS of the NF-e request
     EXPECT_EQ(roundHalfEven(17.5), 18);
     EXPECT_EQ(roundHalfEven(-2.5), -2);
