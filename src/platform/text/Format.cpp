@@ -651,8 +651,9 @@ QString name(const QStringList& names, int index)
 
 void appendFormat(QString& out, QStringView pattern, const QDateTime& dt, const FormatSettings& fs, int level)
 {
-    const QDate date = dt.date();
-    const QTime time = dt.time();
+    // A null date or time is the zero of the date-time type: 30/12/1899 00:00.
+    const QDate date = dt.date().isValid() ? dt.date() : ZeroDate;
+    const QTime time = dt.time().isValid() ? dt.time() : QTime(0, 0);
     QChar lastToken = u' ';
     qsizetype i = 0;
     const qsizetype size = pattern.size();
@@ -839,8 +840,9 @@ QString dateTimeToStr(const QDateTime& value, const FormatSettings& fs)
     return formatDateTime(QStringLiteral("c"), value, fs);
 }
 
-QString dateInWords(const QDate& value, const FormatSettings& fs)
+QString dateInWords(const QDate& date, const FormatSettings& fs)
 {
+    const QDate value = date.isValid() ? date : ZeroDate;
     return QString::number(value.day()) + QStringLiteral(" de ") +
            name(fs.longMonthNames, value.month() - 1) + QStringLiteral(" de ") +
            QString::number(value.year()).rightJustified(4, u'0');

@@ -158,7 +158,8 @@ QString format(const QString& pattern, const QList<FormatArg>& args,
 
 // FormatDateTime: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an h),
 // yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, am/pm a/p ampm, '/' and ':' as the settings'
-// separators, quoted text as is. An empty pattern means "c".
+// separators, quoted text as is. An empty pattern means "c". A null date or time (QDate(), QTime())
+// is the zero of the date-time type, 30/12/1899 00:00:00, as an empty date column reads.
 QString formatDateTime(const QString& pattern, const QDateTime& value,
                        const FormatSettings& fs = formatSettings());
 QString formatDateTime(const QString& pattern, const QDate& value,

@@ -250,6 +250,11 @@ TEST_F(FormatTest, FormatDateTimeCoversEveryPatternOfTheSpecification)
     EXPECT_EQ(dateTimeToStr(t), "05/03/2024 14:07:09");
     EXPECT_EQ(dateInWords(QDate(2024, 3, 5)), QString::fromUtf8("5 de Março de 2024"));
     EXPECT_EQ(dateInWords(QDate(2025, 12, 25)), QString::fromUtf8("25 de Dezembro de 2025"));
+    // A null date or time (an empty column) is the zero of the date-time type.
+    EXPECT_EQ(dateToStr(QDate()), "30/12/1899");
+    EXPECT_EQ(timeToStr(QTime()), "00:00:00");
+    EXPECT_EQ(formatDateTime("dd/mm/yyyy hh:nn", QDateTime()), "30/12/1899 00:00");
+    EXPECT_EQ(dateInWords(QDate()), "30 de Dezembro de 1899");
 
     FormatSettings dashes = FormatSettings::brazilian();
     dashes.dateSeparator = u'-';
