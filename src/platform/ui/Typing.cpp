@@ -1,5 +1,7 @@
 #include "Typing.h"
 
+#include "platform/text/Strings.h"
+
 #include <QKeyEvent>
 
 namespace ui {
@@ -13,8 +15,8 @@ void Typing::press(QKeyEvent* event, const QString& text,
         return;
     }
     QChar c = typed.at(0);
-    if (upperCase)
-        c = c.toUpper();
+    if (upperCase) // only to a capital the Windows code page has: "ß" and "µ" stay as typed
+        c = text::ansiUpperCase(QString(c)).at(0);
     if (filter)
         c = filter(c, text);
     if (c.isNull()) {

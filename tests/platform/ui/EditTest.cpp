@@ -27,6 +27,7 @@ TEST_F(EditTest, TypedKeysAreUpperCasedAndFilteredAsTheEditAsks)
     };
     const Case cases[] = {
         {"upper case", true, {}, "rua são joão, 12", "RUA SÃO JOÃO, 12"},
+        {"code-page capitals", true, {}, "strauß µg ÿ", "STRAUß µG Ÿ"},
         {"digits only", false, digits, "12a-3", "123"},
         {"decimal", false, decimal, "1.5,2x", "1,52"},
         {"both", true, [](QChar k, const QString&) { return k == 'X' ? QChar() : k; }, "axb", "AB"},
