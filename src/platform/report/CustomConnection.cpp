@@ -5,6 +5,25 @@
 
 namespace report {
 
+namespace {
+
+// A currency column takes numbers and number texts; anything else would show as a made-up zero.
+db::Decimal currencyOf(const db::Value& v, const QString& connection, const QString& column)
+{
+    using Kind = db::Value::Kind;
+    std::optional<db::Decimal> d;
+    if (v.kind() == Kind::Integer || v.kind() == Kind::Decimal || v.kind() == Kind::Double)
+        d = v.toDecimal();
+    else if (v.kind() == Kind::Text)
+        d = db::Decimal::tryParse(v.toString());
+    if (!d)
+        throw Error(QStringLiteral("Conexão %1: \"%2\" não é um valor monetário para a coluna %3")
+                        .arg(connection, valueText(v), column));
+    return *d;
+}
+
+} // namespace
+
 void CustomConnection::addColumn(const QString& name, ColumnType type, int width)
 {
     m_columns.append({name, type, width});
@@ -49,7 +68,7 @@ void CustomConnection::load()
         const Column& c = m_columns[i];
         db::Value v = i < given.size() ? given[i] : db::Value();
         if (!v.isNull() && c.type == Currency)
-            v = v.toDecimal();
+            v = currencyOf(v, name(), c.name);
         else if (!v.isNull() && c.type == Text) {
             QString s = valueText(v);
             if (c.width > 0 && s.size() > c.width)

@@ -189,6 +189,7 @@ TEST_F(EngineTest, CodeServedRowsAreExactlyThoseAskedForWithBlanksAfterTheData)
 TEST_F(EngineTest, RefusesConnectionsAndFieldsThatAreNotThere)
 {
     connections.push_back(table("RvA", {"X"}, {{"1", "2"}}));
+    connections.push_back(table("RvMoeda", {"V"}, {{"12,50"}, {"doze"}}, {"V"}));
     const struct
     {
         QByteArray json;
@@ -203,6 +204,10 @@ TEST_F(EngineTest, RefusesConnectionsAndFieldsThatAreNotThere)
          "o campo \"X\" não diz de que conexão vem"},
         {R"~({ "name": "R", "sections": [{ "connection": "RvA" }] })~",
          "Conexão RvA: a linha 0 tem 2 valores para 1 colunas"},
+        // A number text is a currency value; a word is not, rather than a zero on the page.
+        {R"~({ "name": "R", "sections": [{ "connection": "RvMoeda", "detail": { "items": [
+            { "type": "field", "field": "V", "rect": [0, 0, 1] }] } }] })~",
+         "Conexão RvMoeda: \"doze\" não é um valor monetário para a coluna V"},
     };
     for (const auto& c : cases) {
         try {
