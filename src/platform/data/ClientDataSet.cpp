@@ -166,7 +166,7 @@ void ClientDataSet::loadFieldDefs()
         if (const QList<FieldDef>* defs = nestedDefs())
             createFields(*defs);
     } else if (m_provider) {
-        d->defs = m_provider->metadata({m_commandText, params()});
+        d->defs = m_provider->metadata({m_commandText, m_params});
         createFields(d->defs);
     }
 }
@@ -293,7 +293,7 @@ void ClientDataSet::doOpen()
     }
     if (!m_provider)
         throw Error(QStringLiteral("Missing data provider or data packet"));
-    loadPacket(m_provider->getRecords({m_commandText, params()}, m_packetRecords), false);
+    loadPacket(m_provider->getRecords({m_commandText, m_params}, m_packetRecords), false);
 }
 
 void ClientDataSet::doClose()
@@ -309,7 +309,7 @@ bool ClientDataSet::fetchMore()
     if (m_complete || !m_provider || m_packetRecords == 0 || d->master)
         return false;
     const int before = int(rows().rows.size());
-    loadPacket(m_provider->getMoreRecords({m_commandText, params()}, d->loaded, m_packetRecords), true);
+    loadPacket(m_provider->getMoreRecords({m_commandText, m_params}, d->loaded, m_packetRecords), true);
     return int(rows().rows.size()) > before;
 }
 
@@ -318,7 +318,7 @@ int ClientDataSet::getNextPacket()
     if (!isActive() || m_complete || !m_provider || d->master)
         return 0;
     const int before = int(rows().rows.size());
-    loadPacket(m_provider->getMoreRecords({m_commandText, params()}, d->loaded, m_packetRecords), true);
+    loadPacket(m_provider->getMoreRecords({m_commandText, m_params}, d->loaded, m_packetRecords), true);
     notifyDataChanged();
     return int(rows().rows.size()) - before;
 }
@@ -353,7 +353,7 @@ int ClientDataSet::execute()
 {
     if (!m_provider)
         throw Error(QStringLiteral("Missing data provider or data packet"));
-    return m_provider->execute({m_commandText, params()});
+    return m_provider->execute({m_commandText, m_params});
 }
 
 Packet ClientDataSet::data() const
@@ -635,7 +635,7 @@ void ClientDataSet::refresh()
     const int loaded = d->loaded;
     d->loaded = 0;
     const int count = m_packetRecords < 0 ? -1 : std::max(m_packetRecords, loaded);
-    loadPacket(m_provider->getRecords({m_commandText, params()}, count), false);
+    loadPacket(m_provider->getRecords({m_commandText, m_params}, count), false);
     rebuildView(false);
     bool found = false;
     if (!keys.isEmpty() && !isEmpty()) {

@@ -61,7 +61,9 @@ public:
     void setProvider(Provider* provider);
     const QString& commandText() const { return m_commandText; }
     void setCommandText(const QString& sql); // parameters re-derived from the text
-    Params& params(); // those of the provider's SQL dataset until the command text is set
+    // Those of the provider's SQL dataset until the command text is set: a copy taken when first
+    // asked for, then sent with every request. Never asked for, the SQL dataset's own values hold.
+    Params& params();
 
     // Rows per request: -1 all, 0 structure only, N then N more whenever the cursor reaches the end
     // (or a grid showing the rows needs more).

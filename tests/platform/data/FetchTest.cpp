@@ -109,6 +109,23 @@ TEST_F(FetchTest, ClientParametersReachTheProvidersStatement)
     EXPECT_EQ(column(chain.cds, "COD_BAIRRO").join(','), "5,7");
 }
 
+TEST_F(FetchTest, ParametersSetOnTheSqlDatasetHoldForEveryOpen)
+{
+    // The caller sets the SQL dataset's own parameters and reopens the client dataset each time.
+    Chain chain(cn, "Select * from DT_BAIRRO where COD_CIDADE = :COD_CIDADE and COD_BAIRRO > :DESDE");
+    chain.sds.params().param("COD_CIDADE").setValue(10);
+    chain.sds.params().param("DESDE").setValue(3);
+    chain.cds.open();
+    EXPECT_EQ(column(chain.cds, "COD_BAIRRO").join(','), "5,7");
+    chain.cds.close();
+    chain.sds.params().param("COD_CIDADE").setValue(20);
+    chain.sds.params().param("DESDE").setValue(0);
+    chain.cds.open();
+    EXPECT_EQ(column(chain.cds, "COD_BAIRRO").join(','), "2,4,6");
+    chain.cds.refresh();
+    EXPECT_EQ(column(chain.cds, "COD_BAIRRO").join(','), "2,4,6");
+}
+
 TEST_F(FetchTest, ADataRequestReplacesTheRowsWithTheAnswer)
 {
     Chain chain(cn, "Select * from DT_BAIRRO", "Consulta");
