@@ -173,3 +173,35 @@ TEST_F(DataSetReportTest, ConnectionPointedAtAnotherDatasetReadsItsRows)
     const qsizetype first = all.indexOf("Cliente 088"), last = all.indexOf("Cliente 001");
     EXPECT_TRUE(first >= 0 && last > first); // the dataset's own order, descending
 }
+
+TEST_F(DataSetReportTest, CalculatedFieldsShowEachRowsOwnValue)
+{
+    cdsVendas.declareField("UF", data::FieldType::FixedChar, 2);
+    cdsVendas.declareField("CIDADE", data::FieldType::String, 30);
+    cdsVendas.declareField("CLIENTE", data::FieldType::String, 40);
+    cdsVendas.declareField("VALOR", data::FieldType::Decimal, 0, 2);
+    cdsVendas.addField("DOBRO", data::FieldType::Currency, 0, data::FieldKind::Calculated);
+    cdsVendas.setIndexFieldNames("CLIENTE");
+    auto calc = cdsVendas.onCalcFields.install([this] {
+        cdsVendas.field("DOBRO").setAsCurrency(cdsVendas.field("VALOR").asDecimal() *
+                                               db::Decimal::fromInt(2));
+    });
+    // The detail shows the client and the calculated field in place of the city.
+    QFile f(dir.filePath("ZVK.rav"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(projectOf(
+        QByteArray(SalesLayout).replace(R"("field": "CIDADE")", R"("field": "DOBRO", "format": "0.00")")));
+    f.close();
+
+    ASSERT_TRUE(rel.executeReport("RpVendasEstado"));
+    const QString all = pdfText(pdf);
+    // Client n has the value n * 10.37; its line shows twice that.
+    for (int n : {1, 45, 90}) {
+        const QString client = QStringLiteral("Cliente %1").arg(n, 3, 10, QChar('0'));
+        const QRegularExpression line(client + R"(\s+(\d+,\d\d))");
+        const QRegularExpressionMatch m = line.match(all);
+        ASSERT_TRUE(m.hasMatch()) << client.toStdString();
+        EXPECT_EQ(m.captured(1), text::formatFloat("0.00", db::Decimal(2 * n * 1037, 2)))
+            << client.toStdString();
+    }
+}
