@@ -7,19 +7,24 @@ namespace report {
 
 namespace {
 
+// Money keeps four decimals, as the currency fields of the datasets do.
+constexpr int CurrencyScale = 4;
+
 // A currency column takes numbers and number texts; anything else would show as a made-up zero.
 db::Decimal currencyOf(const db::Value& v, const QString& connection, const QString& column)
 {
     using Kind = db::Value::Kind;
     std::optional<db::Decimal> d;
-    if (v.kind() == Kind::Integer || v.kind() == Kind::Decimal || v.kind() == Kind::Double)
+    if (v.kind() == Kind::Double) // rounded from the double's exact value
+        return db::Decimal::fromDouble(v.toDouble(), CurrencyScale);
+    if (v.kind() == Kind::Integer || v.kind() == Kind::Decimal)
         d = v.toDecimal();
     else if (v.kind() == Kind::Text)
         d = db::Decimal::tryParse(v.toString());
     if (!d)
         throw Error(QStringLiteral("Conexão %1: \"%2\" não é um valor monetário para a coluna %3")
                         .arg(connection, valueText(v), column));
-    return *d;
+    return d->rounded(CurrencyScale);
 }
 
 } // namespace

@@ -186,6 +186,17 @@ TEST_F(EngineTest, CodeServedRowsAreExactlyThoseAskedForWithBlanksAfterTheData)
     EXPECT_EQ(asked.last(), 7);
 }
 
+TEST_F(EngineTest, CurrencyColumnsKeepFourDecimals)
+{
+    connections.push_back(table("RvMoeda", {"V"},
+                                {{1.0 / 3}, {db::Decimal(123456, 5)}, {"2,71828"}, {7}, {db::Decimal(-5, 5)}},
+                                {"V"}));
+    const Document doc = run(R"~({ "name": "R", "sections": [{ "connection": "RvMoeda", "detail": {
+        "height": 5, "items": [{ "type": "field", "field": "V", "rect": [0, 0, 30] }] } }] })~");
+    // Half-even: -0.00005 rounds to zero.
+    EXPECT_EQ(texts(doc.pages[0]), QStringList({"0,3333", "1,2346", "2,7183", "7", "0"}));
+}
+
 TEST_F(EngineTest, RefusesConnectionsAndFieldsThatAreNotThere)
 {
     connections.push_back(table("RvA", {"X"}, {{"1", "2"}}));
