@@ -726,8 +726,9 @@ TEST_F(CatalogueTest, EveryTableAndViewHasItsColumnsWithTheirTypes)
         QString type = c.type;
         if (isView(c.relation))
             type.replace(QRegularExpression("^NUMERIC\\(\\d+,"), "NUMERIC(*,");
-        if (columns.contains(c.name))
+        if (columns.contains(c.name)) {
             EXPECT_EQ(columns[c.name], type) << c.relation << "." << c.name;
+        }
     }
     // Nothing beyond what the program uses, so a misspelt column cannot hide next to the right one.
     // The order-print view is the exception: its other columns are whatever the print layouts read.
