@@ -5,23 +5,15 @@
 //   try { cds.post(); } catch (const data::KeyViolation& e) { ... e.message() == "Key violation." }
 //   throw data::Abort();   // a handler refusing silently (before-insert, on-validate, ...)
 
-#include <QByteArray>
-#include <QString>
-#include <exception>
+#include "platform/text/UserError.h"
 
 namespace data {
 
 // A dataset refused an operation; the message is meant for the user.
-class Error : public std::exception
+class Error : public text::UserError
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 // A post would give two rows the same values of a unique client index.

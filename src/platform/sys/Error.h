@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <exception>
+#include "platform/text/UserError.h"
 
 namespace sys {
 
 // A failure of the system services layer (a path leaving its folder, ...).
-class Error : public std::exception
+class Error : public text::UserError
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 } // namespace sys

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <exception>
+#include "UserError.h"
 
 namespace text {
 
 // A failure of the text layer, with the message the user would see.
-class Error : public std::exception
+class Error : public text::UserError
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using UserError::UserError;
 };
 
 // A text that does not read as a number or a date ("'abc' is not a valid integer value").
