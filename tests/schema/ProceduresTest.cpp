@@ -9,19 +9,6 @@ namespace {
 class ProceduresTest : public SchemaTest
 {
 protected:
-    // Runs "execute procedure ..." and answers its output values as text.
-    QStringList call(const QString& sql, const QList<db::Value>& values = {})
-    {
-        db::Statement st(cn, sql);
-        st.bindAll(values);
-        st.execute();
-        QStringList out;
-        if (st.next())
-            for (const db::Value& v : st.row())
-                out << v.toString();
-        return out;
-    }
-
     QString produto(const char* column, int codigo)
     {
         return value(QString("select %1 from PRODUTO where COD_EMP = 1 and COD_PRODUTO = :P").arg(column),
@@ -99,37 +86,37 @@ TEST_F(ProceduresTest, TwoWorkstationsTakingStockAtOnceLoseNoUnit)
 TEST_F(ProceduresTest, TheOrderFormsLookupsAnswerFromTheTables)
 {
     // Tax row of a product for the client's state and the sale type.
-    EXPECT_EQ(call("execute procedure PRC_RET_PRODUTO_FISCAL (:E, :UF, :P, :OP)", {1, "GO", 2, 4}),
+    EXPECT_EQ(row("execute procedure PRC_RET_PRODUTO_FISCAL (:E, :UF, :P, :OP)", {1, "GO", 2, 4}),
               QStringList{"2"});
     cn.execute("delete from PRODUTO_FISCAL where COD_PRODUTO = 2 and COD_UF = 'TO'");
-    EXPECT_EQ(call("execute procedure PRC_RET_PRODUTO_FISCAL (:E, :UF, :P, :OP)", {1, "TO", 2, 4}),
+    EXPECT_EQ(row("execute procedure PRC_RET_PRODUTO_FISCAL (:E, :UF, :P, :OP)", {1, "TO", 2, 4}),
               QStringList{"0"});
 
-    EXPECT_EQ(call("execute procedure PRC_RET_VLR_CUE (1, 2)"), QStringList{"4.900"});
+    EXPECT_EQ(row("execute procedure PRC_RET_VLR_CUE (1, 2)"), QStringList{"4.900"});
     cn.execute("update PRODUTO set VLR_CUE = null where COD_PRODUTO = 3");
-    EXPECT_EQ(call("execute procedure PRC_RET_VLR_CUE (1, 3)"), QStringList{"0.000"});
-    EXPECT_EQ(call("execute procedure PRC_RET_VLR_CUE (1, 999)"), QStringList{"0.000"});
+    EXPECT_EQ(row("execute procedure PRC_RET_VLR_CUE (1, 3)"), QStringList{"0.000"});
+    EXPECT_EQ(row("execute procedure PRC_RET_VLR_CUE (1, 999)"), QStringList{"0.000"});
 
-    EXPECT_EQ(call("execute procedure PRC_RET_SITPROD (1, 2)"), QStringList{"N"});
+    EXPECT_EQ(row("execute procedure PRC_RET_SITPROD (1, 2)"), QStringList{"N"});
     cn.execute("update PRODUTO set COD_SIT_PRODUTO = 1 where COD_PRODUTO = 2"); // BLOQUEADO
-    EXPECT_EQ(call("execute procedure PRC_RET_SITPROD (1, 2)"), QStringList{"S"});
+    EXPECT_EQ(row("execute procedure PRC_RET_SITPROD (1, 2)"), QStringList{"S"});
 
     // Price and allowed discount of a package: the table's, or a running promotion's when larger.
-    EXPECT_EQ(call("execute procedure PRC_RET_PRCVND_DESC (1, 1, 20)"), (QStringList{"66.15", "5.000"}));
-    EXPECT_EQ(call("execute procedure PRC_RET_PRCVND_DESC (1, 2, 20)"), (QStringList{"62.72", "3.000"}));
+    EXPECT_EQ(row("execute procedure PRC_RET_PRCVND_DESC (1, 1, 20)"), (QStringList{"66.15", "5.000"}));
+    EXPECT_EQ(row("execute procedure PRC_RET_PRCVND_DESC (1, 2, 20)"), (QStringList{"62.72", "3.000"}));
     cn.execute("update TABELA_PRECO set PER_DESC_PROMOCAO = 8, DAT_PROMOCAO = current_date "
                "where COD_TABELA_VENDA = 1 and COD_PROD_EMB = 20");
-    EXPECT_EQ(call("execute procedure PRC_RET_PRCVND_DESC (1, 1, 20)"), (QStringList{"66.15", "8.000"}));
+    EXPECT_EQ(row("execute procedure PRC_RET_PRCVND_DESC (1, 1, 20)"), (QStringList{"66.15", "8.000"}));
     cn.execute("update TABELA_PRECO set DAT_PROMOCAO = current_date - 1 where COD_PROD_EMB = 20");
-    EXPECT_EQ(call("execute procedure PRC_RET_PRCVND_DESC (1, 1, 20)"), (QStringList{"66.15", "5.000"}));
-    EXPECT_EQ(call("execute procedure PRC_RET_PRCVND_DESC (1, 1, 9999)"), (QStringList{"0.00", "0.000"}));
+    EXPECT_EQ(row("execute procedure PRC_RET_PRCVND_DESC (1, 1, 20)"), (QStringList{"66.15", "5.000"}));
+    EXPECT_EQ(row("execute procedure PRC_RET_PRCVND_DESC (1, 1, 9999)"), (QStringList{"0.00", "0.000"}));
 
     // Free units of a lot.
     cn.execute(
         "update ESTOQUE_LOTE_VENDA set QTD_RESERVADA = 40, QTD_UTILIZADA = null where COD_LOTE = 'L250312A'");
-    EXPECT_EQ(call("execute procedure PRC_RET_QTDLOTEDISP (:E, :P, :L)", {1, 25, "L250312A"}),
+    EXPECT_EQ(row("execute procedure PRC_RET_QTDLOTEDISP (:E, :P, :L)", {1, 25, "L250312A"}),
               QStringList{"200.000000"});
-    EXPECT_EQ(call("execute procedure PRC_RET_QTDLOTEDISP (:E, :P, :L)", {1, 25, "NENHUM"}),
+    EXPECT_EQ(row("execute procedure PRC_RET_QTDLOTEDISP (:E, :P, :L)", {1, 25, "NENHUM"}),
               QStringList{"0.000000"});
 }
 
@@ -140,24 +127,23 @@ TEST_F(ProceduresTest, ClientChecksFindOverdueTitlesAndTakenDocuments)
     titulo(5002, 4, hoje); // due today: not overdue
     titulo(5003, 6, "2020-01-10");
     cn.execute("update CONTA_RECEBER set DAT_PGTO_TOTAL = '2020-01-09' where COD_DOC = 5003");
-    EXPECT_EQ(call("execute procedure PRC_RET_TIT_CLIE (3)"), QStringList{"3"});
-    EXPECT_EQ(call("execute procedure PRC_RET_TIT_CLIE (4)"), QStringList{"0"});
-    EXPECT_EQ(call("execute procedure PRC_RET_TIT_CLIE (6)"), QStringList{"0"});
+    EXPECT_EQ(row("execute procedure PRC_RET_TIT_CLIE (3)"), QStringList{"3"});
+    EXPECT_EQ(row("execute procedure PRC_RET_TIT_CLIE (4)"), QStringList{"0"});
+    EXPECT_EQ(row("execute procedure PRC_RET_TIT_CLIE (6)"), QStringList{"0"});
 
     const QString documento = value("select COD_CNPJ_CIC from CLIENTE where COD_CLIENTE = 2").trimmed();
-    EXPECT_EQ(call("execute procedure PRC_RET_CLIE_CAD (:D)", {documento}),
+    EXPECT_EQ(row("execute procedure PRC_RET_CLIE_CAD (:D)", {documento}),
               (QStringList{"2", "SUPERMERCADO BOM PRECO LTDA"}));
-    EXPECT_EQ(call("execute procedure PRC_RET_CLIE_CAD (:D)", {"00.000.000/0001-91"}),
-              (QStringList{"0", ""}));
+    EXPECT_EQ(row("execute procedure PRC_RET_CLIE_CAD (:D)", {"00.000.000/0001-91"}), (QStringList{"0", ""}));
 }
 
 TEST_F(ProceduresTest, HourlyNoticesCountMobileClientsAndUnsentRemittances)
 {
-    EXPECT_EQ(call("execute procedure PRC_RET_NOVO_CLIE_MB (null)"), QStringList{"0"});
-    EXPECT_EQ(call("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"0"});
+    EXPECT_EQ(row("execute procedure PRC_RET_NOVO_CLIE_MB (null)"), QStringList{"0"});
+    EXPECT_EQ(row("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"0"});
 
     cn.execute("update CLIENTE set COD_STA = 1 where COD_CLIENTE in (7, 11)");
-    EXPECT_EQ(call("execute procedure PRC_RET_NOVO_CLIE_MB (null)"), QStringList{"2"});
+    EXPECT_EQ(row("execute procedure PRC_RET_NOVO_CLIE_MB (null)"), QStringList{"2"});
 
     titulo(5001, 3, "2030-01-10", "42");
     titulo(5002, 3, "2030-01-10");       // not numbered yet
@@ -165,9 +151,9 @@ TEST_F(ProceduresTest, HourlyNoticesCountMobileClientsAndUnsentRemittances)
     titulo(5004, 4, "2030-01-10", "44"); // cancelled below
     cn.execute("update CONTA_RECEBER set DATA_ENVIO_REMESSA = current_date where COD_DOC = 5003");
     cn.execute("update CONTA_RECEBER set STA_CANCELADO = 'S' where COD_DOC = 5004");
-    EXPECT_EQ(call("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"1"});
+    EXPECT_EQ(row("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"1"});
     const QString documento = value("select COD_CNPJ_CIC from CLIENTE where COD_CLIENTE = 4").trimmed();
-    EXPECT_EQ(call("execute procedure PRC_ALERTA_REMESSA (:D)", {documento}), QStringList{"0"});
+    EXPECT_EQ(row("execute procedure PRC_ALERTA_REMESSA (:D)", {documento}), QStringList{"0"});
 }
 
 TEST_F(ProceduresTest, CopyingAProductNumbersItFromTheCounterWithoutItsStock)

@@ -20,6 +20,19 @@ protected:
 
     QString value(const QString& sql, const QList<db::Value>& values = {}) { return db.scalar(sql, values); }
 
+    // The first row of a query, or the output of "execute procedure ...", every value as text.
+    QStringList row(const QString& sql, const QList<db::Value>& values = {})
+    {
+        db::Statement st(cn, sql);
+        st.bindAll(values);
+        st.execute();
+        QStringList out;
+        if (st.next())
+            for (const db::Value& v : st.row())
+                out << v.toString();
+        return out;
+    }
+
     // An order of company 1 as the order form stores it: client 2 (Goiânia), seller 1, condition 2,
     // document type 1, sale type 4; the columns the database fills are left out.
     void pedido(int numero, int cliente = 2, const char* frete = "0", const char* descontoComercial = "0")

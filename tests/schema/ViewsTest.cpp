@@ -29,18 +29,6 @@ protected:
         nota(5001, 103);
     }
 
-    // The first row of a query, every value as text.
-    QStringList row(const QString& sql)
-    {
-        db::Statement st(cn, sql);
-        st.execute();
-        QStringList out;
-        if (st.next())
-            for (const db::Value& v : st.row())
-                out << v.toString();
-        return out;
-    }
-
     QString pedidos(const QString& view, const QString& condition = {})
     {
         return value("select list(COD_PEDIDO, ' ') from (select COD_PEDIDO from " + view + " " + condition +
