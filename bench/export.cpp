@@ -1,7 +1,7 @@
 // The grid export against the library it writes with: 100,000 rows of 10 columns exported from a
 // data grid into an .xlsx, beside the same cells written by a bare libxlsxwriter loop from values
 // made before the clock. Prints both times and their ratio (goal: at most 1.5).
-#include "app/forms/U_ExportacaoBasico.h"
+#include "comum/forms/U_ExportacaoBasico.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Application.h"

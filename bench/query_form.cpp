@@ -3,8 +3,8 @@
 // statement. Also typing a code (the incremental search reads every row) and the condition search that
 // lists one row out of the 100,000. Best of 5 runs each.
 #include "TestDatabase.h"
-#include "app/U_DMPrincipal.h"
-#include "app/forms/FConBasico.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/forms/FConBasico.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"

@@ -24,3 +24,18 @@ function(zvk_layer layer)
         zvk_library(zvk_${layer} "" ${ARGN})
     endif()
 endfunction()
+
+# One layer of the system: src/<folder> with its subfolders, library zvk_<folder>. The program's
+# entry (src/app/main.cpp) is left to the program.
+function(zvk_system_layer folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+         ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+    list(FILTER sources EXCLUDE REGEX "src/app/main\\.cpp$")
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(cpp)
+        zvk_library(zvk_${folder} "${sources}" ${ARGN})
+    else()
+        zvk_library(zvk_${folder} "" ${ARGN})
+    endif()
+endfunction()

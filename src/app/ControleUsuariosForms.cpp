@@ -1,6 +1,6 @@
 #include "ControleUsuariosForms.h"
 
-#include "U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialogs.h"

@@ -1,13 +1,13 @@
 #include "FPrincipal.h"
 
 #include "FSenha.h"
-#include "U_Acesso.h"
-#include "U_Auxiliar.h"
-#include "U_DMAcao.h"
-#include "U_DMPrincipal.h"
+#include "comum/U_Acesso.h"
+#include "comum/U_Auxiliar.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
-#include "md_modulo.h"
+#include "comum/md_modulo.h"
 
 #include "platform/db/Error.h"
 #include "platform/sys/Paths.h"

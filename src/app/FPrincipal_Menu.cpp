@@ -1,7 +1,7 @@
 // The main menu: items with an action run it and show its caption, unless the item has a caption of
 // its own; items without an action do nothing.
 #include "FPrincipal.h"
-#include "U_DMAcao.h"
+#include "comum/U_DMAcao.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"

@@ -1,9 +1,9 @@
 #include "FSenha.h"
 
 #include "SenhaHash.h"
-#include "U_Acesso.h"
-#include "U_DMPrincipal.h"
-#include "U_Filtro.h"
+#include "comum/U_Acesso.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/U_Filtro.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"

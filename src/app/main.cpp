@@ -1,11 +1,12 @@
 // The program's entry: the application title, the action module, the main window and the message
 // loop. The start-up itself runs when the main window is first shown.
 #include "FPrincipal.h"
-#include "U_DMAcao.h"
-#include "U_DMPrincipal.h"
+#include "LigaAcoes.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
-#include "md_modulo.h"
+#include "comum/md_modulo.h"
 
 #include "platform/ui/Application.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         DMAcao = std::make_unique<TDMAcao>();
+        LigaAcoes(*DMAcao);
         TF_Principal principal;
         principal.showMaximized();
         result = app.exec();

@@ -4,7 +4,7 @@
 // name as the user types.
 
 #include "FPesquisaLista.h"
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TF_Bairro : public TF_CadastroPadrao
 {

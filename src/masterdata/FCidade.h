@@ -5,7 +5,7 @@
 // by code or name as the user types.
 
 #include "FPesquisaLista.h"
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TF_Cidade : public TF_CadastroPadrao
 {

@@ -3,7 +3,7 @@
 // Credit situations: a code numbered from the counter, a name, and what the situation forbids
 // (sales, cheques, all but cash), nothing when the situation is started.
 
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TF_SituacaoCredito : public TF_CadastroPadrao
 {

@@ -3,7 +3,7 @@
 // Client types of company 1: a code numbered from the counter, a required name and the status,
 // active when the type is started.
 
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TF_TipoCliente : public TF_CadastroPadrao
 {

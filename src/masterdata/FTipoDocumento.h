@@ -3,7 +3,7 @@
 // Collection document types of company 1: a code numbered from the counter, a required name and
 // whether the document is a bank slip (not, when the type is started).
 
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TF_TipoDocumento : public TF_CadastroPadrao
 {

@@ -3,7 +3,7 @@
 // States: the two-letter code and the name. The form only warns when one is missing: the database
 // has the last word on what it stores.
 
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TF_Uf : public TF_CadastroPadrao
 {

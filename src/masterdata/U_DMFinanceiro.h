@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DataModule.h"
+#include "comum/DataModule.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/FPrincipal.h"
 #include "FormTest.h"
-#include "app/U_DMAcao.h"
-#include "app/U_DMPrincipal.h"
-#include "app/md_modulo.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/md_modulo.h"
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
 

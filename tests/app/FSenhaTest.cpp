@@ -1,9 +1,9 @@
 #include "app/FSenha.h"
 #include "FormTest.h"
 #include "app/SenhaHash.h"
-#include "app/U_Acesso.h"
-#include "app/U_DMPrincipal.h"
-#include "app/U_Filtro.h"
+#include "comum/U_Acesso.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/U_Filtro.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
 

@@ -1,6 +1,6 @@
 // The rows a new installation starts with, and the demo company.
 #include "SchemaFixture.h"
-#include "app/U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The menu actions open the master-data forms.
 #include "CadastrosTeste.h"
-#include "app/U_DMAcao.h"
+#include "comum/U_DMAcao.h"
 #include "platform/ui/Form.h"
 
 TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)

@@ -1,9 +1,10 @@
 #include "CadastrosTeste.h"
 
-#include "app/U_Acesso.h"
-#include "app/U_Auxiliar.h"
-#include "app/U_DMAcao.h"
-#include "app/U_DMPrincipal.h"
+#include "comum/U_Acesso.h"
+#include "comum/U_Auxiliar.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
+#include "masterdata/AcoesCadastro.h"
 #include "masterdata/U_DMCadastro.h"
 
 #include <QRadioButton>
@@ -15,6 +16,7 @@ void CadastrosTest::SetUp()
     DMPrincipal = std::make_unique<TDMPrincipal>();
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
     DMAcao = std::make_unique<TDMAcao>();
+    LigaAcoesCadastro(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
     DMAcao->ConfiguraDataModule(*DMCadastro);
     ControleAcesso.CodUsuario = 1;

@@ -1,8 +1,8 @@
 // The registration form driven as a user drives it: keys, typing, answers; then what the user saw
 // and what the database holds.
 #include "CadastroTeste.h"
-#include "app/U_DMAcao.h"
-#include "app/U_DMPrincipal.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
 #include "platform/ui/Hint.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/md_modulo.h"
+#include "comum/md_modulo.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>

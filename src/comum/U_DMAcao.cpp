@@ -3,12 +3,6 @@
 #include "DataModule.h"
 #include "U_Acesso.h"
 #include "U_DMPrincipal.h"
-#include "masterdata/FBairro.h"
-#include "masterdata/FCidade.h"
-#include "masterdata/FSituacaoCredito.h"
-#include "masterdata/FTipoCliente.h"
-#include "masterdata/FTipoDocumento.h"
-#include "masterdata/FUf.h"
 
 #include "platform/ui/Dialogs.h"
 
@@ -32,12 +26,8 @@ TDMAcao::TDMAcao()
     // Kept in the list with empty handlers, as they were: nothing runs them.
     actEmiteBoletoBancarioporCarga->setHandler([] {});
     actConhecimentoFrete->setHandler([] {});
-    actUF->setHandler([this] { ExecutaForm<TF_Uf>(); });
-    actCidade->setHandler([this] { ExecutaForm<TF_Cidade>(); });
-    actBairro->setHandler([this] { ExecutaForm<TF_Bairro>(); });
-    actTipoCliente->setHandler([this] { ExecutaForm<TF_TipoCliente>(); });
-    actTipoDocumento->setHandler([this] { ExecutaForm<TF_TipoDocumento>(); });
-    actSituacaoCredito->setHandler([this] { ExecutaForm<TF_SituacaoCredito>(); });
+    // The form actions are wired by the subsystems that own the forms (LigaAcoes in the shell); one
+    // not wired yet reports that it did not run.
 
     // The program creates this module before the principal one: the start-up gives dspSQL its
     // dataset then.

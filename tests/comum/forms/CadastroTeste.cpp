@@ -1,6 +1,6 @@
 #include "CadastroTeste.h"
 
-#include "app/U_DMPrincipal.h"
+#include "comum/U_DMPrincipal.h"
 #include "platform/ui/Events.h"
 
 TDMTeste::TDMTeste(db::Connection& cn) : TDataModule(cn)

@@ -1,5 +1,5 @@
 #include "FormTest.h"
-#include "app/forms/FGridEdicaoPadrao.h"
+#include "comum/forms/FGridEdicaoPadrao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/BitBtn.h"

@@ -6,8 +6,8 @@
 // FATOR n (a double column); DES_WHERE a text column whose name holds the keyword.
 
 #include "FormTest.h"
-#include "app/U_DMPrincipal.h"
-#include "app/forms/FConBasico.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/forms/FConBasico.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 

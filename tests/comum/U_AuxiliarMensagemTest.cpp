@@ -1,5 +1,5 @@
 // The standard message boxes and the modal opening of a form, seen through the dialog script.
-#include "app/U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Form.h"

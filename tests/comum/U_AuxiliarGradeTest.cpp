@@ -1,6 +1,6 @@
 // The routines of the data-aware controls: sorting a grid by a clicked title, the cell hint, and the
 // lookup combo's key copy on Enter.
-#include "app/U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"

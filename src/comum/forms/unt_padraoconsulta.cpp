@@ -1,6 +1,6 @@
 #include "unt_padraoconsulta.h"
 
-#include "app/md_modulo.h"
+#include "comum/md_modulo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBGrid.h"

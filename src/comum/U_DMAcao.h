@@ -34,6 +34,11 @@ public:
     {
         AbreFormModal<TForm>(nullptr);
     }
+    // The action runs ExecutaForm<TForm>.
+    template <class TForm> void LigaForm(ui::Action* Acao)
+    {
+        Acao->setHandler([this] { ExecutaForm<TForm>(); });
+    }
 
     // Every post of the module's client datasets is applied at once and refreshed; every applied
     // record writes its audit row first; a refused change is undone and the user told why.

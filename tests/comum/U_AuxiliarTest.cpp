@@ -1,6 +1,6 @@
 // The shared routines that need no window or dataset: check digits, the state-tax-id library call,
 // text conversions and file sizes.
-#include "app/U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 #include "TestDatabase.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"

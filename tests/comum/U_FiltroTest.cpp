@@ -1,5 +1,5 @@
-#include "app/U_Filtro.h"
-#include "app/U_Acesso.h"
+#include "comum/U_Filtro.h"
+#include "comum/U_Acesso.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The opening methods behind the registration forms' "&Auxiliares" menus: each runs its action.
 #include "FCadastroPadrao.h"
 
-#include "app/U_DMAcao.h"
+#include "comum/U_DMAcao.h"
 
 void TF_CadastroPadrao::AbreBairro()
 {

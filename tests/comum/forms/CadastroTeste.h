@@ -4,8 +4,8 @@
 // small data module of shared datasets whose posts are written through to the database at once.
 
 #include "FormTest.h"
-#include "app/DataModule.h"
-#include "app/forms/FCadastroPadrao.h"
+#include "comum/DataModule.h"
+#include "comum/forms/FCadastroPadrao.h"
 
 class TDMTeste : public TDataModule
 {

@@ -1,7 +1,7 @@
 #include "FConBasico.h"
 
-#include "app/U_Auxiliar.h"
-#include "app/U_DMPrincipal.h"
+#include "comum/U_Auxiliar.h"
+#include "comum/U_DMPrincipal.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"

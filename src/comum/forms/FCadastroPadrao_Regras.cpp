@@ -2,8 +2,8 @@
 // function keys and the close question.
 #include "FCadastroPadrao.h"
 
-#include "app/U_Auxiliar.h"
-#include "app/U_DMPrincipal.h"
+#include "comum/U_Auxiliar.h"
+#include "comum/U_DMPrincipal.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"

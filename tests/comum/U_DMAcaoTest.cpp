@@ -1,7 +1,7 @@
-#include "app/U_DMAcao.h"
+#include "comum/U_DMAcao.h"
 #include "FormTest.h"
-#include "app/DataModule.h"
-#include "app/U_DMPrincipal.h"
+#include "comum/DataModule.h"
+#include "comum/U_DMPrincipal.h"
 #include "platform/ui/Abort.h"
 
 #include <QSet>

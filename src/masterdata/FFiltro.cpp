@@ -1,6 +1,6 @@
 #include "FFiltro.h"
 
-#include "app/U_Filtro.h"
+#include "comum/U_Filtro.h"
 #include "masterdata/U_DMCadastro.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "FormTest.h"
-#include "app/forms/unt_padraoconsulta.h"
-#include "app/md_modulo.h"
+#include "comum/forms/unt_padraoconsulta.h"
+#include "comum/md_modulo.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Edit.h"

@@ -1,4 +1,4 @@
-#include "app/U_DMPrincipal.h"
+#include "comum/U_DMPrincipal.h"
 #include "TestDatabase.h"
 
 #include <QSet>

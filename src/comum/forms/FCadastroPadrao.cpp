@@ -2,7 +2,7 @@
 #include "FCadastroPadrao.h"
 
 #include "U_ExportacaoBasico.h"
-#include "app/U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 
 #include <QMenu>
 #include <QMenuBar>

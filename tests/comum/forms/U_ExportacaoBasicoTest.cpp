@@ -1,5 +1,5 @@
 // Grid exports read back from the .xlsx files written: cells, number formats, header, names.
-#include "app/forms/U_ExportacaoBasico.h"
+#include "comum/forms/U_ExportacaoBasico.h"
 #include "CadastroTeste.h"
 #include "LeitorXlsx.h"
 #include "platform/ui/Application.h"

@@ -1,6 +1,6 @@
 // Pictures moved between files, a blob column and an image control: bitmaps recoded as JPEG of
 // quality 90, JPEG files stored as they are, other files refused.
-#include "app/U_Auxiliar.h"
+#include "comum/U_Auxiliar.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Image.h"
