@@ -1,6 +1,7 @@
 #include "U_DMPrincipal.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Retry.h"
 #include "platform/db/Statement.h"
 
 std::unique_ptr<TDMPrincipal> DMPrincipal;
@@ -43,25 +44,23 @@ int TDMPrincipal::GeraCodigo(int Empresa, const QString& Nome)
 {
     const QString nome = Nome.toUpper();
     db::Connection& cn = SQLCnctnPrincipal;
-    // Outside a transaction of the caller each try is a transaction of its own: a workstation that
-    // loses the race for the row tries again on the value the winner committed.
-    const int tries = cn.inTransaction() ? 1 : 50;
-    for (int attempt = 1;; ++attempt) {
-        try {
+    // A workstation that loses the race for the row tries again on the value the winner committed.
+    return db::retryOnConflict(cn, [&] {
+        for (;;) {
             if (auto value = advance(cn, Empresa, nome))
                 return *value;
-            cn.execute("insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) values (:COD_EMP, "
-                       ":DES_CODIGO, 1)",
-                       {Empresa, nome});
-            return 1;
-        } catch (const db::KeyViolation&) {
-            if (attempt >= tries) // another workstation created the row first
-                throw;
-        } catch (const db::UpdateConflict&) {
-            if (attempt >= tries)
-                throw;
+            try {
+                cn.execute("insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) values (:COD_EMP, "
+                           ":DES_CODIGO, 1)",
+                           {Empresa, nome});
+                return 1;
+            } catch (const db::KeyViolation&) {
+                if (cn.inTransaction())
+                    throw;
+                // Another workstation created the row first: advance it.
+            }
         }
-    }
+    });
 }
 
 void TDMPrincipal::GravaLogDados(int CodUsuario, int CodEmp, const QString& Acao, const QString& Tabela)
