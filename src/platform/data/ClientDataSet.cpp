@@ -7,6 +7,7 @@
 #include "SqlDataSet.h"
 #include "platform/db/Statement.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -116,8 +117,6 @@ Field& ClientDataSet::declareField(const QString& name, FieldType type, int size
 {
     if (isActive())
         throw Error(QStringLiteral("Cannot declare field '%1' of an open dataset").arg(name));
-    if (d->master)
-        throw Error(QStringLiteral("Field '%1': a nested detail has its master's columns").arg(name));
     if (size != 0 && type != FieldType::String && type != FieldType::FixedChar)
         throw Error(QStringLiteral("Field '%1': only a text field has a size").arg(name));
     // Not findField: that would read the statement's columns first.
@@ -159,6 +158,49 @@ void checkDeclared(const Field& f, const FieldDef& column, const QString& dataSe
 
 } // namespace
 
+bool ClientDataSet::hasDeclared(const QList<Field*>& fields)
+{
+    return std::any_of(fields.begin(), fields.end(), [](const Field* f) { return f->m_declared; });
+}
+
+// A nested detail that declares its fields holds its rows in the order of those fields: the
+// master's nested columns are mapped to them by name (and checked), and the master's definition
+// of the nested columns becomes the declared ones.
+std::vector<int> ClientDataSet::mapNested(FieldDef& nestedDef)
+{
+    std::vector<int> columnOf(size_t(fieldCount()), -1);
+    QList<FieldDef> declared;
+    for (Field* f : fields()) {
+        if (f->kind() != FieldKind::Data || f->type() == FieldType::DataSet)
+            continue;
+        int col = -1;
+        for (int k = 0, c = 0; k < nestedDef.nested.size() && col < 0; ++k) {
+            const FieldDef& def = nestedDef.nested[k];
+            if (def.type == FieldType::DataSet)
+                continue;
+            if (def.name.compare(f->name(), Qt::CaseInsensitive) == 0) {
+                col = c;
+                if (f->m_declared)
+                    checkDeclared(*f, def, name());
+                if (f->m_column.isEmpty()) {
+                    f->m_table = def.table;
+                    f->m_column = def.column;
+                    if (!f->m_flagsSet)
+                        f->m_providerFlags = def.flags;
+                }
+                declared.append(def);
+            }
+            ++c;
+        }
+        if (col < 0)
+            throw Error(
+                QStringLiteral("Field '%1' of '%2' is not a column of its statement").arg(f->name(), name()));
+        columnOf[size_t(f->index())] = col;
+    }
+    nestedDef.nested = declared;
+    return columnOf;
+}
+
 void ClientDataSet::loadFieldDefs()
 {
     if (d->master) {
@@ -175,6 +217,20 @@ void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
 {
     if (fieldCount() == 0)
         createFields(packet.fields);
+    // Nested details that declare their fields, by the position of their dataset field.
+    std::vector<std::vector<int>> nestedMaps;
+    for (ClientDataSet* n : std::as_const(d->nested)) {
+        if (!hasDeclared(n->fields()))
+            continue;
+        const int k = nestedIndex(*n->m_dataSetField);
+        for (FieldDef& def : packet.fields)
+            if (def.type == FieldType::DataSet &&
+                def.name.compare(n->m_dataSetField->name(), Qt::CaseInsensitive) == 0) {
+                if (nestedMaps.size() <= size_t(k))
+                    nestedMaps.resize(size_t(k) + 1);
+                nestedMaps[size_t(k)] = n->mapNested(def);
+            }
+    }
     d->defs = packet.fields;
     // Where each field's value is in the packet rows.
     QList<int> dataColumns, nestedColumns;
@@ -244,8 +300,19 @@ void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
                 !pr.details[size_t(nestedOf[k])])
                 continue;
             RowSet& set = *row->details[k];
-            for (PacketRow& nr : pr.details[size_t(nestedOf[k])]->rows)
-                set.add(std::move(nr.values), 0);
+            const std::vector<int>* map =
+                k < nestedMaps.size() && !nestedMaps[k].empty() ? &nestedMaps[k] : nullptr;
+            for (PacketRow& nr : pr.details[size_t(nestedOf[k])]->rows) {
+                if (!map) {
+                    set.add(std::move(nr.values), 0);
+                    continue;
+                }
+                std::vector<db::Value> mapped(map->size());
+                for (size_t i = 0; i < map->size(); ++i)
+                    if ((*map)[i] >= 0 && size_t((*map)[i]) < nr.values.size())
+                        mapped[i] = std::move(nr.values[size_t((*map)[i])]);
+                set.add(std::move(mapped), 0);
+            }
         }
     }
     d->loaded += int(packet.rows.size());
@@ -372,6 +439,13 @@ Packet ClientDataSet::data() const
     }
     if (!isActive())
         return p;
+    // Rows of a detail that declares its fields hold them in field order: its data fields go out.
+    std::vector<std::vector<int>> nestedSlots(static_cast<size_t>(nestedCount()));
+    for (const ClientDataSet* n : std::as_const(d->nested))
+        if (hasDeclared(n->fields()))
+            for (const Field* f : n->fields())
+                if (f->kind() == FieldKind::Data && f->type() != FieldType::DataSet)
+                    nestedSlots[size_t(nestedIndex(*n->m_dataSetField))].push_back(f->index());
     for (const auto& r : rows().rows) {
         if (r->status == UpdateStatus::Deleted)
             continue;
@@ -379,11 +453,23 @@ Packet ClientDataSet::data() const
         for (int slot : slotIndexes)
             pr.values.push_back(slot >= 0 && size_t(slot) < r->values.size() ? r->values[size_t(slot)]
                                                                              : db::Value());
-        for (const auto& set : r->details) {
+        for (size_t k = 0; k < r->details.size(); ++k) {
             auto np = std::make_shared<Packet>();
-            for (const auto& nr : set->rows)
-                if (nr->status != UpdateStatus::Deleted)
+            const std::vector<int>* dataSlots =
+                k < nestedSlots.size() && !nestedSlots[k].empty() ? &nestedSlots[k] : nullptr;
+            for (const auto& nr : r->details[k]->rows) {
+                if (nr->status == UpdateStatus::Deleted)
+                    continue;
+                if (!dataSlots) {
                     np->rows.push_back(PacketRow{nr->values, {}});
+                    continue;
+                }
+                PacketRow out;
+                for (int slot : *dataSlots)
+                    out.values.push_back(size_t(slot) < nr->values.size() ? nr->values[size_t(slot)]
+                                                                          : db::Value());
+                np->rows.push_back(std::move(out));
+            }
             pr.details.push_back(std::move(np));
         }
         p.rows.push_back(std::move(pr));
@@ -672,10 +758,9 @@ void ClientDataSet::setDataSetField(Field& field)
     auto* master = dynamic_cast<ClientDataSet*>(&field.dataSet());
     if (!master)
         throw Error(QStringLiteral("Field '%1' does not belong to a client dataset").arg(field.name()));
-    // Nested rows hold their values in the order of the master's columns, not of declared fields.
-    for (const Field* f : fields())
-        if (f->m_declared)
-            throw Error(QStringLiteral("'%1' declares its fields: it cannot be a nested detail").arg(name()));
+    // Declared fields are mapped when the master reads its rows: an open master has read them.
+    if (master->isActive() && hasDeclared(fields()))
+        throw Error(QStringLiteral("'%1' declares its fields: bind it before its master opens").arg(name()));
     close();
     if (d->master)
         d->master->d->nested.removeOne(this);

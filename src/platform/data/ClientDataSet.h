@@ -88,7 +88,8 @@ public:
     // opened (nothing is read from the database): the dataset then has these data fields only. Each
     // open checks them against the statement's columns; a column missing, or of another type, size
     // (texts only) or scale, is an error. Provider flags set on them before that open are kept.
-    // A nested detail has its master's columns and declares none.
+    // A nested detail may declare its fields too (bound before its master opens): they are checked
+    // against its statement's columns whenever the master reads rows.
     Field& declareField(const QString& name, FieldType type, int size = 0, int scale = 0);
 
     // --- change log
@@ -126,6 +127,8 @@ private:
     void createFields(const QList<FieldDef>& defs);
     const QList<FieldDef>* nestedDefs() const;
     void loadPacket(Packet&& packet, bool keepRows);
+    std::vector<int> mapNested(FieldDef& nestedDef);
+    static bool hasDeclared(const QList<Field*>& fields);
     Delta buildDelta(RowSet& set) const;
     int nestedIndexOfDef(const QString& name) const;
     void reconcile(Delta& delta, RowSet& set, ClientDataSet& top);

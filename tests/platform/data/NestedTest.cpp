@@ -197,14 +197,76 @@ TEST_F(NestedTest, ProviderFlagsSetAtRunTimeLocateTheItems)
     EXPECT_EQ(db.scalar("select QTD_PEDIDO from DT_ITEM where COD_PROD_EMB = 11"), "2");
 }
 
-TEST_F(NestedTest, ADetailDeclaresNoFieldsOfItsOwn)
+TEST_F(NestedTest, ADetailWithDeclaredFieldsHoldsThoseInItsOwnOrder)
 {
-    // Its rows hold the master's nested columns in their order: declared fields would misread them.
-    EXPECT_THROW(CdsPedidoItem.declareField("QTD_PEDIDO", data::FieldType::Integer), data::Error);
-    data::ClientDataSet declared;
+    // A declared subset in another order, a calculated field among them: unbound first.
+    data::ClientDataSet declared{nullptr, "CdsDeclarado"};
     declared.declareField("QTD_PEDIDO", data::FieldType::Integer);
-    EXPECT_THROW(declared.setDataSetField(CdsPedidoCab.field("SdsPedidoItem")), data::Error);
-    EXPECT_EQ(declared.dataSetField(), nullptr);
+    declared.addField("DES_ITEM", data::FieldType::String, 20, data::FieldKind::Calculated);
+    declared.declareField("COD_PROD_EMB", data::FieldType::Integer);
+    declared.declareField("COD_PEDIDO", data::FieldType::Integer);
+    declared.declareField("COD_EMP", data::FieldType::Integer);
+    auto calc = declared.onCalcFields.install([&] {
+        declared.field("DES_ITEM")
+            .setValue(declared.field("COD_PROD_EMB").asString() + "x" +
+                      declared.field("QTD_PEDIDO").asString());
+    });
+    data::ClientDataSet master{&DspPedidoCab, "CdsMestre"};
+    master.params().param("COD_EMP").setValue(1);
+    master.declareField("COD_EMP", data::FieldType::Integer);
+    master.declareField("COD_PEDIDO", data::FieldType::Integer);
+    master.declareField("SdsPedidoItem", data::FieldType::DataSet);
+    declared.setDataSetField(master.field("SdsPedidoItem"));
+    master.open();
+
+    EXPECT_EQ(declared.fieldCount(), 5);
+    EXPECT_EQ(declared.findField("NUM_LOTE"), nullptr);
+    EXPECT_EQ(column(declared, "COD_PROD_EMB").join(','), "11,12");
+    EXPECT_EQ(column(declared, "QTD_PEDIDO").join(','), "2,3");
+    EXPECT_EQ(declared.field("DES_ITEM").asString(), "11x2");
+    EXPECT_TRUE(declared.field("COD_PROD_EMB").providerFlags().inKey); // the table's key
+
+    declared.first();
+    declared.edit();
+    declared.field("QTD_PEDIDO").setValue(7);
+    declared.post();
+    addRow(declared, {"COD_EMP", "COD_PEDIDO", "COD_PROD_EMB", "QTD_PEDIDO"}, {1, 100, 14, 4});
+    EXPECT_EQ(master.applyUpdates(0), 0);
+    EXPECT_EQ(db.scalar("select list(COD_PROD_EMB || '=' || QTD_PEDIDO, ',') from "
+                        "(select * from DT_ITEM order by COD_PROD_EMB)"),
+              "11=7,12=3,14=4");
+
+    // A copy of the rows reads back in the same order.
+    data::ClientDataSet copia{nullptr, "CdsCopia"};
+    copia.declareField("COD_PEDIDO", data::FieldType::Integer);
+    copia.declareField("SdsPedidoItem", data::FieldType::DataSet);
+    data::ClientDataSet itensCopia{nullptr, "CdsItensCopia"};
+    itensCopia.declareField("COD_PROD_EMB", data::FieldType::Integer);
+    itensCopia.declareField("QTD_PEDIDO", data::FieldType::Integer);
+    itensCopia.setDataSetField(copia.field("SdsPedidoItem"));
+    copia.setData(master.data());
+    EXPECT_EQ(column(itensCopia, "QTD_PEDIDO").join(','), "7,3,4");
+}
+
+TEST_F(NestedTest, ADetailsDeclarationIsCheckedAndBoundBeforeItsMasterOpens)
+{
+    data::ClientDataSet master{&DspPedidoCab, "CdsMestre"};
+    master.params().param("COD_EMP").setValue(1);
+    data::ClientDataSet wrong{nullptr, "CdsErrado"};
+    wrong.declareField("NUM_LOTE", data::FieldType::String, 20); // the column holds 10
+    wrong.setDataSetField(master.field("SdsPedidoItem"));
+    try {
+        master.open();
+        ADD_FAILURE() << "a declaration that differs from its column is refused";
+    } catch (const data::Error& e) {
+        EXPECT_TRUE(e.message().contains("NUM_LOTE")) << e.message().toStdString();
+    }
+    data::ClientDataSet late{nullptr, "CdsTarde"};
+    late.declareField("QTD_PEDIDO", data::FieldType::Integer);
+    CdsPedidoCab.params().param("COD_EMP").setValue(1);
+    CdsPedidoCab.open();
+    EXPECT_THROW(late.setDataSetField(CdsPedidoCab.field("SdsPedidoItem")), data::Error);
+    EXPECT_EQ(late.dataSetField(), nullptr);
 }
 
 TEST_F(NestedTest, ADetailOutlivingItsMasterIsLeftClosed)
