@@ -6,6 +6,7 @@
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
+#include "sales/U_DMVenda.h"
 #include "comum/md_modulo.h"
 
 #include "platform/ui/Application.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     DMAcao.reset();
+    DMVenda.reset();
     DMFinanceiro.reset();
     DMCadastro.reset();
     dm_modulo.reset();

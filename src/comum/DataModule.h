@@ -49,12 +49,17 @@ protected:
         sds.setCommandText(sql);
         dsp.setDataSet(&sds);
         cds.setProvider(&dsp);
+        declara(cds, colunas);
+        m_providers.append(&dsp);
+        m_clientDataSets.append(&cds);
+    }
+    // Persistent fields of a client dataset (a nested detail's too), in the order given.
+    static void declara(data::ClientDataSet& cds, const QList<Coluna>& colunas)
+    {
         for (const Coluna& c : colunas) {
             const bool texto = c.Tipo == data::FieldType::String || c.Tipo == data::FieldType::FixedChar;
             cds.declareField(QString::fromLatin1(c.Nome), c.Tipo, texto ? c.Tamanho : 0, c.Escala);
         }
-        m_providers.append(&dsp);
-        m_clientDataSets.append(&cds);
     }
     void registra(data::Provider& dsp) { m_providers.append(&dsp); }
     void registra(data::ClientDataSet& cds) { m_clientDataSets.append(&cds); }

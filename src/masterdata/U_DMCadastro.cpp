@@ -15,6 +15,7 @@ TDMCadastro::TDMCadastro(db::Connection& connection) : TDataModule(connection)
     CriaCadastros();
     CriaProdutos();
     CriaForcaVendas();
+    CriaConsultaCliente();
     // The order form reads both lists before any form has shown them.
     CdsCondPgto.open();
     CdsEmbalagem.open();
@@ -24,7 +25,12 @@ void TDMCadastro::chain(data::SqlDataSet& sds, data::Provider& dsp, data::Client
                         const QString& sql, const QList<Coluna>& colunas)
 {
     TDataModule::chain(sds, dsp, cds, sql, colunas);
-    for (data::Field* f : cds.fields()) {
+    FormatosPadrao(cds);
+}
+
+void TDMCadastro::FormatosPadrao(data::ClientDataSet& Cds)
+{
+    for (data::Field* f : Cds.fields()) {
         if (f->type() == data::FieldType::Date)
             f->setDisplayFormat("dd/MM/yyyy").setEditMask("!99/99/9999;1;_");
         else if (f->type() == data::FieldType::Decimal && f->scale() == 2)
@@ -70,45 +76,8 @@ void TDMCadastro::CriaCadastros()
            {"COD_IBGE", Integer}});
     Obrigatorios(CdsCidade, "COD_IBGE");
 
-    // Name and address of a client or a supplier, the same columns in both tables.
-    const QList<Coluna> nomeEndereco = {
-        {"NOM_RAZAO_SOCIAL", String, 40}, {"NOM_FANTASIA", String, 40},
-        {"DES_ENDERECO", String, 40},     {"DES_COMPLEMENTO_ENDERECO", String, 40},
-        {"COD_SETOR", Integer},           {"COD_CIDADE", Integer},
-        {"DES_CEP", String, 10},          {"DES_UF", String, 2},
-        {"DES_FONE", String, 13},         {"DES_FAX", String, 13}};
-    const QList<Coluna> cliente =
-        QList<Coluna>{
-            {"COD_EMP", Integer},   {"COD_CLIENTE", Integer},          {"COD_CNPJ_CIC", FixedChar, 18},
-            {"DES_RG", String, 14}, {"COD_INSC_ESTADUAL", String, 14}, {"COD_INSC_MUNICIPAL", String, 14}} +
-        nomeEndereco +
-        QList<Coluna>{{"DES_CELULAR", String, 14},
-                      {"NOM_CONTATO", String, 20},
-                      {"DES_E_MAIL", String, 80},
-                      {"DES_E_MAIL2", String, 80},
-                      {"DES_E_MAIL3", String, 80},
-                      {"COD_TIPO_CLIENTE", Integer},
-                      {"COD_VENDEDOR", Integer},
-                      {"COD_REDE", Integer},
-                      {"COD_ROTA_ENTREGA", Integer},
-                      {"COD_SIT_CREDITO", Integer},
-                      {"COD_TIP_DOC", Integer},
-                      {"VLR_LIMITE_CREDITO", Decimal, 15, 2},
-                      {"VLR_POTEN_COMPRA", Decimal, 15, 2},
-                      {"DAT_CADASTRO", Date},
-                      {"DAT_ULT_COMPRA", Date},
-                      {"VLR_ULT_COMPRA", Decimal, 15, 2},
-                      {"TIP_PESSOA", String, 1},
-                      {"CONTRIBUINTE", String, 1},
-                      {"CONSUMIDOR_FINAL", String, 1},
-                      {"COD_PAIS", Integer},
-                      {"DES_OBS", FixedChar, 80},
-                      {"OBSERVACAO", Memo},
-                      {"COD_STA", Integer},
-                      {"COD_CLASSIFICACAO_ABC", String, 1},
-                      {"PERC_DESC_FINAN", Decimal, 15, 2},
-                      {"DATA_ULT_CONTATO", Date},
-                      {"DATA_PROX_CONTATO", Date}};
+    const QList<Coluna> nomeEndereco = ColunasNomeEndereco();
+    const QList<Coluna> cliente = ColunasCliente();
     chain(SdsCliente, DspCliente, CdsCliente, "Select * from CLIENTE", cliente);
     CdsCliente.removeField("COD_PAIS");
     chain(SdsClienteNew, DspClienteNew, CdsClienteNew,

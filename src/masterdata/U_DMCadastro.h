@@ -199,6 +199,19 @@ public:
     data::Provider DspCondPgtoPrz{nullptr, "DspCondPgtoPrz"};
     data::ClientDataSet CdsCondPgtoPrz{nullptr, "CdsCondPgtoPrz"};
 
+    // --- the client search of the client registration (the order form's twin is in DMVenda): the
+    // statement with its seven text parameters, read 50 rows at a time as a grid scrolls
+    data::SqlDataSet sqldsConCadCliente{nullptr, {}, "sqldsConCadCliente"};
+    data::Provider dspConCadCliente{nullptr, "dspConCadCliente"};
+    data::ClientDataSet cdsConCadCliente{nullptr, "cdsConCadCliente"};
+    static QString ConsultaClienteSql();
+    // The columns of a client row, and of a search row (with the city and district names).
+    static QList<Coluna> ColunasCliente();
+    static QList<Coluna> ColunasConsultaCliente();
+    // Dates shown "dd/MM/yyyy" and typed through "!99/99/9999;1;_"; decimals of scale 2 and 3 shown
+    // with thousands and typed plain: the formats of every chain of the module.
+    static void FormatosPadrao(data::ClientDataSet& Cds);
+
     // --- stored procedures: set the inputs by name, execProc, read the outputs by name
     data::StoredProc spClieCad{nullptr, "PRC_RET_CLIE_CAD"};
     data::StoredProc spCopiaProduto{nullptr, "PRC_COPIA_PRODUTO"};
@@ -226,6 +239,8 @@ private:
     void CriaCadastros();   // places, parties, users, code tables, counters, sale terms
     void CriaProdutos();    // products, packages, tax tables
     void CriaForcaVendas(); // sales force, delivery, equipment
+    void CriaConsultaCliente();
+    static QList<Coluna> ColunasNomeEndereco(); // a client's or a supplier's name and address
 };
 
 extern std::unique_ptr<TDMCadastro> DMCadastro;

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "comum/DataModule.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/StoredProc.h"
+#include "platform/db/Decimal.h"
+
+#include <memory>
+
+// The sales data module: the order header with its nested items, the product row of the stock
+// reservation, the client search of the order form, the load and picking lists, the invoice and
+// receivable-title datasets, the open-order analysis, the order form's stored procedures and two
+// scratch datasets. It carries no hook: the forms apply its datasets themselves, nothing writes
+// audit rows, and a rejected order row shows the database's own message.
+//
+//   TDMVenda& venda = CriaDMVenda();       // on the principal connection, created on first use
+//   venda.CdsPedidoCab.params().param("COD_EMP").setValue(1);
+//   venda.AtualizaAFaturar(1, 20, db::Decimal::fromInt(36), true);
+//
+// Stock reservation, the rule every caller keeps: PRODUTO.QTD_A_FATURAR holds, per company and
+// product, the QTD_VENDA of every stored open item of the orders whose sale type moves stock
+// (MovimentaEstoque). Such an item is reserved in full when it is posted, also when the stock is
+// short and negative stock is allowed, and given back in full when it is changed, deleted or its
+// order cancelled; items of other sale types reserve nothing and give nothing back. Invoicing takes
+// the invoiced units out (PRC_TIRA_AFATURAR).
+class TDMVenda : public TDataModule
+{
+public:
+    // Scratch is the SQL dataset the scratch providers send their statements to (DMPrincipal's SdsSQL
+    // in the program).
+    TDMVenda(db::Connection& connection, data::SqlDataSet& Scratch);
+    ~TDMVenda() override;
+
+    // --- orders: the header and its items, applied together
+    data::SqlDataSet SdsPedidoCab{nullptr, {}, "SdsPedidoCab"};
+    data::Provider DspPedidoCab{nullptr, "DspPedidoCab"};
+    data::ClientDataSet CdsPedidoCab{nullptr, "CdsPedidoCab"};
+    data::DataSource dsPedidoCab{&SdsPedidoCab};
+    data::SqlDataSet SdsPedidoItem{nullptr, {}, "SdsPedidoItem"};
+    data::ClientDataSet CdsPedidoItem{nullptr, "CdsPedidoItem"}; // the header's field SdsPedidoItem
+
+    // --- the product row of the reservation, re-opened for every use
+    data::SqlDataSet SdsConProduto{nullptr, {}, "SdsConProduto"};
+    data::Provider dspConProduto{nullptr, "dspConProduto"};
+    data::ClientDataSet cdsConProduto{nullptr, "cdsConProduto"};
+
+    // --- scratch: the caller sets the statement text (with :PARAMETERS and bound values), then
+    // opens or executes it
+    data::Provider dspSQL{nullptr, "dspSQL"};
+    data::ClientDataSet cdsSQL{nullptr, "cdsSQL"};
+    data::Provider dspSQLAux{nullptr, "dspSQLAux"};
+    data::ClientDataSet cdsSQLAux{nullptr, "cdsSQLAux"};
+
+    // --- the client search of the order form (the same statement as DMCadastro's)
+    data::SqlDataSet sqldsConCadCliente{nullptr, {}, "sqldsConCadCliente"};
+    data::Provider dspConCadCliente{nullptr, "dspConCadCliente"};
+    data::ClientDataSet cdsConCadCliente{nullptr, "cdsConCadCliente"};
+
+    // --- one client's invoiced orders, open titles and paid titles (open-order analysis)
+    data::SqlDataSet sdsHistPedidos{nullptr, {}, "sdsHistPedidos"};
+    data::Provider dspHistPedidos{nullptr, "dspHistPedidos"};
+    data::ClientDataSet cdsHistPedidos{nullptr, "cdsHistPedidos"};
+    data::SqlDataSet sdsTitAberto{nullptr, {}, "sdsTitAberto"};
+    data::Provider dspTitAberto{nullptr, "dspTitAberto"};
+    data::ClientDataSet cdsTitAberto{nullptr, "cdsTitAberto"};
+    data::SqlDataSet sdsTitPagos{nullptr, {}, "sdsTitPagos"};
+    data::Provider dspTitPagos{nullptr, "dspTitPagos"};
+    data::ClientDataSet cdsTitPagos{nullptr, "cdsTitPagos"};
+
+    // --- the orders of the load assembly and of the picking list
+    data::SqlDataSet SdsMontaCarga{nullptr, {}, "SdsMontaCarga"};
+    data::Provider DspMontaCarga{nullptr, "DspMontaCarga"};
+    data::ClientDataSet CdsMontaCarga{nullptr, "CdsMontaCarga"};
+    data::SqlDataSet SdsMontaLista{nullptr, {}, "SdsMontaLista"};
+    data::Provider DspMontaLista{nullptr, "DspMontaLista"};
+    data::ClientDataSet CdsMontaLista{nullptr, "CdsMontaLista"};
+
+    // --- invoice documents of an order or a load
+    data::SqlDataSet SdsNotaCab{nullptr, {}, "SdsNotaCab"};
+    data::Provider DspNotaCab{nullptr, "DspNotaCab"};
+    data::ClientDataSet CdsNotaCab{nullptr, "CdsNotaCab"};
+    data::DataSource dsNotaCab{&SdsNotaCab};
+    data::SqlDataSet SdsNotaItens{nullptr, {}, "SdsNotaItens"};
+    data::ClientDataSet CdsNotaItens{nullptr, "CdsNotaItens"}; // the header's field SdsNotaItens
+    data::SqlDataSet SdsVwCabNotaFiscal{nullptr, {}, "SdsVwCabNotaFiscal"};
+    data::Provider DspVwCabNotaFiscal{nullptr, "DspVwCabNotaFiscal"};
+    data::ClientDataSet CdsVwCabNotaFiscal{nullptr, "CdsVwCabNotaFiscal"};
+    data::SqlDataSet SdsVwCabNota{nullptr, {}, "SdsVwCabNota"};
+    data::Provider DspVwCabNota{nullptr, "DspVwCabNota"};
+    data::ClientDataSet CdsVwCabNota{nullptr, "CdsVwCabNota"};
+    data::SqlDataSet SdsParamEmp{nullptr, {}, "SdsParamEmp"};
+    data::Provider DspParamEmp{nullptr, "DspParamEmp"};
+    data::ClientDataSet CdsParamEmp{nullptr, "CdsParamEmp"};
+    data::SqlDataSet SdsConPedidoItem{nullptr, {}, "SdsConPedidoItem"};
+    data::Provider dspConPedidoItem{nullptr, "dspConPedidoItem"};
+    data::ClientDataSet cdsConPedidoItem{nullptr, "cdsConPedidoItem"};
+    data::StoredProc spApagaCarga{nullptr, "PRC_APAGA_CARGA_2"}; // no parameters
+
+    // --- receivable titles of a load
+    data::ClientDataSet cdsConTituloReceber{nullptr, "cdsConTituloReceber"}; // its text through dspSQL
+    data::SqlDataSet SdsTituloReceber{nullptr, {}, "SdsTituloReceber"};
+    data::Provider dspTituloReceber{nullptr, "dspTituloReceber"};
+    data::ClientDataSet cdsTituloReceber{nullptr, "cdsTituloReceber"};
+
+    // --- stored procedures of the order form: set the inputs by name, execProc, read the outputs
+    data::StoredProc spValidaProdFiscal{nullptr, "PRC_RET_PRODUTO_FISCAL"};
+    data::StoredProc spValidaCusto{nullptr, "PRC_RET_VLR_CUE"};
+    data::StoredProc spRetSitProd{nullptr, "PRC_RET_SITPROD"};
+    data::StoredProc spValidaDesc{nullptr, "PRC_RET_PRCVND_DESC"};
+    data::StoredProc spTituloVenc{nullptr, "PRC_RET_TIT_CLIE"};
+    data::StoredProc spRetQtdLoteDisp{nullptr, "PRC_RET_QTDLOTEDISP"};
+
+    // --- declared, used by no operation. NOTA_ITENS_CST and PRC_RET_LOTEDISP are not in the
+    // database: CdsNotaItensCtf and spRetLoteDisp are never opened or run.
+    data::SqlDataSet SdsTipVenda{nullptr, {}, "SdsTipVenda"};
+    data::Provider DspTipVenda{nullptr, "DspTipVenda"};
+    data::ClientDataSet CdsTipVenda{nullptr, "CdsTipVenda"};
+    data::SqlDataSet sqldsPedidosLista{nullptr, {}, "sqldsPedidosLista"};
+    data::Provider dspPedidosLista{nullptr, "dspPedidosLista"};
+    data::ClientDataSet cdsPedidosLista{nullptr, "cdsPedidosLista"};
+    data::SqlDataSet SdsNotaItensCtf{nullptr, {}, "SdsNotaItensCtf"};
+    data::Provider DspNotaItensCtf{nullptr, "DspNotaItensCtf"};
+    data::ClientDataSet CdsNotaItensCtf{nullptr, "CdsNotaItensCtf"};
+    data::SqlDataSet SdsAux{nullptr, {}, "SdsAux"};
+    data::Provider DspAux{nullptr, "DspAux"};
+    data::ClientDataSet CdsAux{nullptr, "CdsAux"};
+    data::StoredProc spRetLoteDisp{nullptr, "PRC_RET_LOTEDISP"};
+
+    // --- stock reservation (the rule above)
+    // Adds Quantidade to the product's QTD_A_FATURAR (takes it away when Soma is false) in one
+    // relative statement; the value may go below 0. Inside the caller's transaction when one is
+    // open, else a short transaction of its own, run again when another workstation changed the row
+    // at the same moment. A product that does not exist changes nothing: its message, then a silent
+    // abort. cdsConProduto is left open on the product as it stands after the change.
+    bool AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Quantidade, bool Soma);
+    // Gives back QTD_VENDA of every stored item of the order when its sale type moves stock, all or
+    // nothing, in the caller's transaction when one is open.
+    void EstornaAFaturarPedido(int CodEmp, int CodPedido);
+    // Whether orders of the sale type move stock: its MOVIMENTA_ESTOQUE is exactly 'S' or empty
+    // (NULL), as invoicing reads it; 'N', 's', a blank or a sale type that does not exist move none.
+    bool MovimentaEstoque(int CodTipVenda);
+
+    // --- reconcile handlers: the database's message of the rejected row in a plain message box;
+    // the action stays the data layer's default (the change stays pending) and the caller of the
+    // apply reports the failure.
+    void CdsPedidoCabReconcileError(data::ClientDataSet& DataSet, const data::ReconcileError& E,
+                                    data::UpdateKind UpdateKind, data::ReconcileAction& Action);
+    void CdsPedidoItemReconcileError(data::ClientDataSet& DataSet, const data::ReconcileError& E,
+                                     data::UpdateKind UpdateKind, data::ReconcileAction& Action);
+
+private:
+    void CriaPedidos();   // orders, product row, scratch, client search
+    void CriaConsultas(); // analysis, loads, invoices, titles, the unused chains
+    void giveBack(int CodEmp, int CodPedido);
+};
+
+// The one sales module of the program: DMVenda after CriaDMVenda; destroyed at shut-down before the
+// master-data and principal modules.
+extern std::unique_ptr<TDMVenda> DMVenda;
+// Creates DMVenda on the principal connection when it does not exist yet; every caller uses it.
+TDMVenda& CriaDMVenda();

@@ -1,0 +1,76 @@
+// The stock reservation: PRODUTO.QTD_A_FATURAR raised and lowered by relative statements, so two
+// workstations reserving the same product lose nothing of each other's.
+#include "U_DMVenda.h"
+
+#include "comum/U_Auxiliar.h"
+#include "platform/db/Retry.h"
+#include "platform/db/Statement.h"
+
+bool TDMVenda::AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Quantidade, bool Soma)
+{
+    db::Connection& cn = Conexao();
+    data::ControlsDisabled congelado(cdsConProduto);
+    const int linhas = db::retryOnConflict(cn, [&] {
+        return cn.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
+                          "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
+                          {Soma ? Quantidade : -Quantidade, CodEmp, CodProduto});
+    });
+    cdsConProduto.close();
+    cdsConProduto.params().param("COD_EMP").setValue(CodEmp);
+    cdsConProduto.params().param("COD_PRODUTO").setValue(CodProduto);
+    cdsConProduto.open();
+    if (linhas == 0)
+        MensagemAborta(QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! "
+                                         "Verifique..."));
+    return true;
+}
+
+bool TDMVenda::MovimentaEstoque(int CodTipVenda)
+{
+    db::Statement st(Conexao(), "select MOVIMENTA_ESTOQUE from TIP_VENDA where COD_TIP_VENDA = :COD");
+    st.bind("COD", CodTipVenda);
+    st.execute();
+    if (!st.next())
+        return false;
+    const db::Value movimenta = st.value(0);
+    return movimenta.isNull() || movimenta.toString() == QLatin1String("S");
+}
+
+void TDMVenda::giveBack(int CodEmp, int CodPedido)
+{
+    db::Connection& cn = Conexao();
+    const db::Value tipo = cn.scalar("select COD_TIP_VENDA from PEDIDO_CAB where COD_EMP = :COD_EMP and "
+                                     "COD_PEDIDO = :COD_PEDIDO",
+                                     {CodEmp, CodPedido});
+    if (tipo.isNull() || !MovimentaEstoque(tipo.toInt()))
+        return;
+    cdsSQLAux.close();
+    cdsSQLAux.setCommandText("select COD_PRODUTO, QTD_VENDA from PEDIDO_ITEM where COD_EMP = :COD_EMP "
+                             "and COD_PEDIDO = :COD_PEDIDO");
+    cdsSQLAux.params().param("COD_EMP").setValue(CodEmp);
+    cdsSQLAux.params().param("COD_PEDIDO").setValue(CodPedido);
+    cdsSQLAux.open();
+    for (cdsSQLAux.first(); !cdsSQLAux.eof(); cdsSQLAux.next())
+        AtualizaAFaturar(CodEmp, int(cdsSQLAux.field("COD_PRODUTO").asInteger()),
+                         db::Decimal::fromInt(cdsSQLAux.field("QTD_VENDA").asInteger()), false);
+}
+
+void TDMVenda::EstornaAFaturarPedido(int CodEmp, int CodPedido)
+{
+    db::Connection& cn = Conexao();
+    if (cn.inTransaction()) {
+        giveBack(CodEmp, CodPedido);
+        return;
+    }
+    // One unit of work of its own, tried again when another workstation changed a product meanwhile.
+    db::retryOnConflict(cn, [&] {
+        cn.startTransaction();
+        try {
+            giveBack(CodEmp, CodPedido);
+            cn.commit();
+        } catch (...) {
+            cn.rollback();
+            throw;
+        }
+    });
+}
