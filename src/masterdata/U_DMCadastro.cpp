@@ -16,6 +16,7 @@ TDMCadastro::TDMCadastro(db::Connection& connection) : TDataModule(connection)
     CriaProdutos();
     CriaForcaVendas();
     CriaConsultaCliente();
+    CriaNfe();
     // The order form reads both lists before any form has shown them.
     CdsCondPgto.open();
     CdsEmbalagem.open();

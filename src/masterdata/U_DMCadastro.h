@@ -212,6 +212,21 @@ public:
     // with thousands and typed plain: the formats of every chain of the module.
     static void FormatosPadrao(data::ClientDataSet& Cds);
 
+    // --- NF-e and NFC-e request files: a document's header, items, carrier and titles. Parameters
+    // COD_EMP, COD_NF, COD_SERIE and, for the header and the items, TPDOCF (the document kind).
+    data::SqlDataSet SqlDsNfe{nullptr, {}, "SqlDsNfe"};
+    data::Provider DspNfe{nullptr, "DspNfe"};
+    data::ClientDataSet CdsNfe{nullptr, "CdsNfe"};
+    data::SqlDataSet SQLDsNfeItens{nullptr, {}, "SQLDsNfeItens"};
+    data::Provider DspNfeItens{nullptr, "DspNfeItens"};
+    data::ClientDataSet CdsNfeitens{nullptr, "CdsNfeitens"};
+    data::SqlDataSet SqlDsNfeTransp{nullptr, {}, "SqlDsNfeTransp"};
+    data::Provider DspNfeTransp{nullptr, "DspNfeTransp"};
+    data::ClientDataSet CdsNfeTransp{nullptr, "CdsNfeTransp"};
+    data::SqlDataSet SqlDsCobrDup{nullptr, {}, "SqlDsCobrDup"};
+    data::Provider DspCobrDup{nullptr, "DspCobrDup"};
+    data::ClientDataSet cdsCobrDup{nullptr, "cdsCobrDup"};
+
     // --- stored procedures: set the inputs by name, execProc, read the outputs by name
     data::StoredProc spClieCad{nullptr, "PRC_RET_CLIE_CAD"};
     data::StoredProc spCopiaProduto{nullptr, "PRC_COPIA_PRODUTO"};
@@ -241,6 +256,7 @@ private:
     void CriaForcaVendas(); // sales force, delivery, equipment
     void CriaConsultaCliente();
     static QList<Coluna> ColunasNomeEndereco(); // a client's or a supplier's name and address
+    void CriaNfe();                             // the NF-e and NFC-e request files' datasets
 };
 
 extern std::unique_ptr<TDMCadastro> DMCadastro;

@@ -60,12 +60,17 @@ TEST_F(DMCadastroTest, EveryDeclaredFieldIsAColumnOfItsTableWithTheSameTypeSizeA
                 return d.name.compare(f->name(), Qt::CaseInsensitive) == 0;
             });
             ASSERT_NE(c, colunas.end()) << f->name().toStdString();
-            // The client search adds the names of the client's city and district.
+            // The client search adds the names of the client's city and district; the request files'
+            // statements read each column from the table it names.
             const bool juntada =
                 cds.name() == "cdsConCadCliente" && (f->name() == "DES_NOME" || f->name() == "DES_BAIRRO");
-            EXPECT_EQ(c->table.toUpper(),
-                      juntada ? (f->name() == "DES_NOME" ? "CIDADE" : "BAIRRO") : tabela.toUpper())
-                << f->name().toStdString();
+            const bool requisicao =
+                QStringList({"CdsNfe", "CdsNfeitens", "CdsNfeTransp", "cdsCobrDup"}).contains(cds.name());
+            if (!requisicao) {
+                EXPECT_EQ(c->table.toUpper(),
+                          juntada ? (f->name() == "DES_NOME" ? "CIDADE" : "BAIRRO") : tabela.toUpper())
+                    << f->name().toStdString();
+            }
             EXPECT_EQ(c->type, f->type()) << f->name().toStdString();
             if (f->isText() && !f->isBlob()) {
                 EXPECT_EQ(c->size, f->size()) << f->name().toStdString();
