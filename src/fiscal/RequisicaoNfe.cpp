@@ -2,8 +2,8 @@
 
 #include "EnvioEletronico.h"
 #include "comum/U_Auxiliar.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Format.h"
-#include "platform/text/IniFile.h"
 
 #include <algorithm>
 
@@ -436,9 +436,13 @@ Requisicao MontaRequisicao(TipoRequisicao Tipo, const DadosNfe& Dados)
 
 QByteArray BytesRequisicao(const Requisicao& Arquivo)
 {
-    text::IniFile ini(QString(), text::IniFile::Mode::Buffered);
-    for (const SecaoNfe& s : Arquivo)
+    // Written line by line rather than through the INI service, which drops a value's leading blanks:
+    // the sender gets "Placa= " and "RNTC= " as the file's tables give them.
+    QString texto;
+    for (const SecaoNfe& s : Arquivo) {
+        texto += u'[' + s.Nome + QStringLiteral("]\r\n");
         for (const ChaveNfe& c : s.Chaves)
-            ini.writeString(s.Nome, c.Chave, c.Valor);
-    return ini.toBytes();
+            texto += c.Chave + u'=' + c.Valor + QStringLiteral("\r\n");
+    }
+    return text::Cp1252::encode(texto, '?');
 }

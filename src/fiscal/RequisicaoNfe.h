@@ -5,7 +5,7 @@
 //
 //   DadosNfe dados;                       // the rows of DMCadastro's CdsNfe, CdsNfeitens, ...
 //   Requisicao r = MontaRequisicao(TipoRequisicao::NFe, dados);  // RequisicaoRecusada on bad data
-//   QByteArray bytes = BytesRequisicao(r);                        // Windows-1252, CR LF
+//   QByteArray bytes = BytesRequisicao(r);     // an INI file: Windows-1252, CR LF, no blank lines
 //
 // Every check runs before anything is built: a document that is missing, authorised, incomplete or
 // whose totals are not the sums of its items is refused with a message naming it.
