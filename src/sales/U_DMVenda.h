@@ -140,6 +140,14 @@ public:
     // (NULL), as invoicing reads it; 'N', 's', a blank or a sale type that does not exist move none.
     bool MovimentaEstoque(int CodTipVenda);
 
+    // --- request files for the electronic-document sender (written in fiscal/U_DMVenda_Nfe.cpp)
+    // The NF-e request of invoice CodNotaFiscal of series "01" (c:\Nfe\Req\N<number>.ini), or the
+    // NFC-e request of coupon CodCupom of series "11" (C:\NFC\REQ\N<number>.ini), then the success
+    // message. A document the sender must not get, or a file that cannot be written, is told and
+    // nothing is written, deleted or renamed. True when the request was handed over.
+    bool GeraArquivoNFe(int CodNotaFiscal);
+    bool GeraArquivoNFCe(int CodCupom);
+
     // --- reconcile handlers: the database's message of the rejected row in a plain message box;
     // the action stays the data layer's default (the change stays pending) and the caller of the
     // apply reports the failure.

@@ -4,6 +4,7 @@
 #include "NfeTeste.h"
 #include "fiscal/EnvioEletronico.h"
 #include "platform/text/Format.h"
+#include "sales/U_DMVenda.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,4 +278,24 @@ TEST_F(NfeTest, ACouponWithADiscountCarriesItOnTheItemsSoItsTotalIsTheirSum)
     EXPECT_EQ(chave(com, "ITEM1", "vDesc"), "0,69");
     EXPECT_EQ(chave(com, "ICMSTot", "vDesc"), "1");
     EXPECT_EQ(chave(com, "ICMSTot", "vNF"), "34,98");
+}
+
+TEST_F(NfeTest, TheSalesModuleWritesAnInvoiceOfSeries01AndACouponOfSeries11)
+{
+    data::SqlDataSet rascunho(&db.connection());
+    TDMVenda venda(db.connection(), rascunho);
+    db.connection().execute(
+        "update EMPRESA set IMPRIME_CODPRODFORN_DANFE = 'S', IMPRIME_DESC_COMPL_NFE = 'N' where COD_EMP = 1");
+    EXPECT_TRUE(venda.GeraArquivoNFCe(902));
+    EXPECT_EQ(conteudo(pastaNfce() + "/N902.ini"), esperado("N902.ini"));
+    db.connection().execute(
+        "update EMPRESA set IMPRIME_CODPRODFORN_DANFE = 'N', IMPRIME_DESC_COMPL_NFE = 'S' where COD_EMP = 1");
+    EXPECT_TRUE(venda.GeraArquivoNFe(901));
+    EXPECT_EQ(conteudo(pastaNfe() + "/N901.ini"), esperado("N901.ini"));
+    EXPECT_EQ(dialogs.messages(), QStringList({sucessoNfce, sucessoNfe}));
+
+    // The invoice of another series is not the sales module's.
+    db.connection().execute("update NOTA_CAB set COD_SERIE = '02' where COD_NOTA_FISCAL = 901");
+    EXPECT_FALSE(venda.GeraArquivoNFe(901));
+    EXPECT_EQ(dialogs.lastMessage(), "Nota Fiscal não encontrada !");
 }
