@@ -104,10 +104,10 @@ TEST_F(VendasTest, EachStatementOpensWithItsParameters)
     db.connection().execute("update PEDIDO_CAB set SIT_FATURADO = 'S' where COD_PEDIDO = 900");
     db.connection().execute(
         "insert into CONTA_RECEBER (COD_EMP, COD_DOC, COD_PARC, COD_CLIENTE, DAT_VENCIMENTO, VLR_TITULO, "
-        "TIP_PGTO) values (1, 77, 1, 2, current_date + 5, 100, '1')");
+        "TIP_PGTO) values (1, 77, 1, 3, current_date + 5, 100, '1')");
     db.connection().execute(
         "insert into CONTA_RECEBER (COD_EMP, COD_DOC, COD_PARC, COD_CLIENTE, DAT_VENCIMENTO, VLR_TITULO, "
-        "DAT_PGTO_TOTAL, VLR_RECEBIDO, TIP_PGTO) values (1, 77, 2, 2, current_date - 3, 50.5, current_date, "
+        "DAT_PGTO_TOTAL, VLR_RECEBIDO, TIP_PGTO) values (1, 77, 2, 3, current_date - 3, 50.5, current_date, "
         "50.5, '1')");
     struct Caso
     {
@@ -120,8 +120,8 @@ TEST_F(VendasTest, EachStatementOpensWithItsParameters)
         {&v.CdsPedidoCab, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 1},
         {&v.cdsConProduto, {{"COD_EMP", 1}, {"COD_PRODUTO", 2}}, 1},
         {&v.cdsHistPedidos, {{"cod_cliente", 2}}, 1},
-        {&v.cdsTitAberto, {{"COD_CLIE", 2}}, 1},
-        {&v.cdsTitPagos, {{"COD_CLIE", 2}}, 1},
+        {&v.cdsTitAberto, {{"COD_CLIE", 3}}, 1}, // client 2 has the demo invoice's titles
+        {&v.cdsTitPagos, {{"COD_CLIE", 3}}, 1},
         {&v.CdsVwCabNotaFiscal, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 0}, // invoiced: left the view
         {&v.CdsVwCabNota, {{"COD_EMP", 1}, {"COD_CARGA", 0}}, 0},
         {&v.CdsParamEmp, {{"COD_EMP", 1}}, 1},

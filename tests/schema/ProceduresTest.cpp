@@ -270,6 +270,6 @@ TEST_F(ProceduresTest, Bank104NossoNumeroIsCompletedToItsSeventeenDigits)
     titulo(5004, 3, "2030-01-10", db::Value(), 104); // not numbered
     cn.execute("execute procedure PRC_COMPLETA_NOSSO_NUMERO (1)");
     EXPECT_EQ(value("select list(coalesce(COD_NOSSO_NUMERO, '-'), ' ') from (select COD_NOSSO_NUMERO from "
-                    "CONTA_RECEBER order by COD_DOC)"),
+                    "CONTA_RECEBER where COD_DOC > 5000 order by COD_DOC)"),
               "14000000000000042 14000000000000043 44 -");
 }
