@@ -53,7 +53,8 @@ void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo)
     if (info.exists() && !QFile::remove(final))
         throw falha;
     // What an interrupted write of this number left: every "N123.*" but the request itself.
-    for (const QString& resto : pasta.entryList({nome + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+    for (const QString& resto :
+         pasta.entryList({nome + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive))
         if (resto != info.fileName())
             QFile::remove(pasta.filePath(resto));
 

@@ -11,6 +11,7 @@ void TDMCadastro::CriaNfe()
                                      {"COD_PEDIDO", Integer},  {"DAT_EMISSAO", Date},
                                      {"DAT_SAIDA", Date},      {"VLR_TOT_NOTA", Decimal, 15, 2}};
 
+    // A document, item or title without its validity mark is valid: only 'S' marks a cancelled one.
     // Left joins, so that a document whose client, seller, place, CFOP, payment condition or document
     // type is missing is still read and the writer can name what is missing. The columns after
     // PAIS.NOME are the document's own codes and the keys of the joined rows, for those checks.
@@ -47,7 +48,8 @@ void TDMCadastro::CriaNfe()
         "left join TIP_DOCUMENTO on TIP_DOCUMENTO.COD_EMP = NOTA_CAB.COD_EMP\n"
         "  and TIP_DOCUMENTO.COD_TIP_DOC = NOTA_CAB.COD_TIP_DOC\n"
         "where NOTA_CAB.COD_EMP = :COD_EMP and NOTA_CAB.COD_NOTA_FISCAL = :COD_NF\n"
-        "  and NOTA_CAB.COD_SERIE = :COD_SERIE and NOTA_CAB.STA_DEV_CANCEL <> 'S' and NOTA_CAB.TIPO = "
+        "  and NOTA_CAB.COD_SERIE = :COD_SERIE and coalesce(NOTA_CAB.STA_DEV_CANCEL, 'N') <> 'S' and "
+        "NOTA_CAB.TIPO = "
         ":TPDOCF",
         documento + QList<Coluna>{{"NOM_RAZAO_SOCIAL", String, 40},
                                   {"NOM_FANTASIA", String, 40},
@@ -126,7 +128,7 @@ void TDMCadastro::CriaNfe()
         "left join TRIBNCM on trim(TRIBNCM.COD_NCM) = trim(PRODUTO.NCM)\n"
         "where NOTA_ITENS.COD_EMP = :COD_EMP and NOTA_ITENS.COD_NOTA_FISCAL = :COD_NF\n"
         "  and NOTA_ITENS.COD_SERIE = :COD_SERIE and NOTA_ITENS.TIPO = :TPDOCF\n"
-        "  and NOTA_ITENS.STA_DEV_CANCEL <> 'S'\n"
+        "  and coalesce(NOTA_ITENS.STA_DEV_CANCEL, 'N') <> 'S'\n"
         "order by PRODUTO.DES_PRODUTO, NOTA_ITENS.COD_PROD_EMB, NOTA_ITENS.NUM_LOTE",
         {{"COD_PROD_EMB", Integer},
          {"DES_PRODUTO", String, 40},
@@ -173,7 +175,7 @@ void TDMCadastro::CriaNfe()
           "left join CIDADE on CIDADE.COD_CIDADE = FORNECEDOR.COD_CIDADE\n"
           "left join BAIRRO on BAIRRO.COD_BAIRRO = FORNECEDOR.COD_SETOR\n"
           "where NOTA_CAB.COD_EMP = :COD_EMP and NOTA_CAB.COD_NOTA_FISCAL = :COD_NF\n"
-          "  and NOTA_CAB.COD_SERIE = :COD_SERIE and NOTA_CAB.STA_DEV_CANCEL <> 'S'",
+          "  and NOTA_CAB.COD_SERIE = :COD_SERIE and coalesce(NOTA_CAB.STA_DEV_CANCEL, 'N') <> 'S'",
           documento + QList<Coluna>{{"COD_CNPJ_CIC", String, 18},
                                     {"NOM_RAZAO_SOCIAL", String, 40},
                                     {"COD_INSC_ESTADUAL", String, 14},
@@ -190,7 +192,7 @@ void TDMCadastro::CriaNfe()
           "  and NOTA_CAB.COD_CLIENTE = CONTA_RECEBER.COD_CLIENTE\n"
           "  and NOTA_CAB.COD_NOTA_FISCAL = CONTA_RECEBER.COD_NOTA_FISCAL\n"
           "where NOTA_CAB.COD_EMP = :COD_EMP and NOTA_CAB.COD_NOTA_FISCAL = :COD_NF\n"
-          "  and NOTA_CAB.COD_SERIE = :COD_SERIE and NOTA_CAB.STA_DEV_CANCEL <> 'S'\n"
+          "  and NOTA_CAB.COD_SERIE = :COD_SERIE and coalesce(NOTA_CAB.STA_DEV_CANCEL, 'N') <> 'S'\n"
           "order by CONTA_RECEBER.COD_DOC, CONTA_RECEBER.COD_PARC, CONTA_RECEBER.DAT_VENCIMENTO",
           {{"COD_DOC", Integer},
            {"COD_PARC", Integer},

@@ -55,6 +55,14 @@ TEST_F(NfeTest, ACouponGivesTheFileOfItsTablesByteForByte)
     EXPECT_TRUE(arquivos(pastaNfe()).isEmpty());
 }
 
+TEST_F(NfeTest, OnlyACancellationMarkTakesADocumentOrAnItemOut)
+{
+    db.connection().execute("update NOTA_CAB set STA_DEV_CANCEL = null where COD_NOTA_FISCAL = 901");
+    db.connection().execute("update NOTA_ITENS set STA_DEV_CANCEL = null where COD_NOTA_FISCAL = 901");
+    EXPECT_TRUE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
+    EXPECT_EQ(conteudo(pastaNfe() + "/N901.ini"), esperado("N901.ini"));
+}
+
 TEST_F(NfeTest, TheTotalsAreTheSumsOfTheItemsAndTheDiscountIsNotLost)
 {
     const Requisicao r = MontaRequisicao(TipoRequisicao::NFe, dados());
