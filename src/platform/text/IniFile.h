@@ -27,9 +27,8 @@ namespace text {
 //   cannot reach the disk (a missing folder, no permission) raises IniFileError with the text
 //   "Unable to write to " + fileName(); the object keeps the written value in memory.
 //
-// The NF-e request files are written as: IniFile ini(base, Buffered); ini.writeString(...)
-// ...; ini.save(); then the file is renamed to base + ".ini". An existing file `base` is read first
-// and its keys kept, as happens with a leftover file.
+// In either mode an existing file is read first and its keys kept. (The NF-e request files are not
+// written through this class: a value of one blank, "RNTC= ", must reach the file.)
 class IniFile
 {
 public:
