@@ -6,6 +6,7 @@
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/AcoesCadastro.h"
 #include "masterdata/U_DMCadastro.h"
+#include "masterdata/U_DMFinanceiro.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -18,7 +19,9 @@ void CadastrosTest::SetUp()
     DMAcao = std::make_unique<TDMAcao>();
     LigaAcoesCadastro(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
+    DMFinanceiro = std::make_unique<TDMFinanceiro>(DMPrincipal->SQLCnctnPrincipal);
     DMAcao->ConfiguraDataModule(*DMCadastro);
+    DMAcao->ConfiguraDataModule(*DMFinanceiro);
     ControleAcesso.CodUsuario = 1;
     ControleAcesso.CodEmp = 1;
     ControleAcesso.NomUsuario = "ADMIN";
@@ -26,6 +29,7 @@ void CadastrosTest::SetUp()
 
 void CadastrosTest::TearDown()
 {
+    DMFinanceiro.reset();
     DMCadastro.reset();
     DMAcao.reset();
     DMPrincipal.reset();
@@ -61,4 +65,11 @@ void marca(QWidget* grupo, int item)
 {
     QRadioButton* botao = grupo->findChildren<QRadioButton*>().at(item);
     click(botao, QPoint(8, botao->height() / 2));
+}
+
+void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
+{
+    const int linha = combo->findText(texto);
+    ASSERT_GE(linha, 0) << texto.toStdString();
+    combo->choose(linha);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // The master-data forms on a test database, with what the program's start-up sets up: the principal
-// module connected, the action module, the master-data module hooked (every post applied at once
-// and audited, a refusal undone and shown), a logged user of company 1 and the pt-BR formats.
+// module connected, the action module, the master-data and financial modules hooked (every post
+// applied at once and audited, a refusal undone and shown), a logged user of company 1 and the pt-BR
+// formats.
 
 #include "FormTest.h"
+#include "platform/ui/DBLookupComboBox.h"
 
 class CadastrosTest : public FormTest
 {
@@ -23,3 +25,5 @@ protected:
 void digitaSobre(QWidget* edit, const QString& texto);
 // The user marks an item of a radio group (on the button's circle).
 void marca(QWidget* grupo, int item);
+// The user chooses the row of a lookup combo that shows the text.
+void escolhe(ui::DBLookupComboBox* combo, const QString& texto);
