@@ -12,6 +12,7 @@
 #include "FAgencia.h"
 #include "FBanco.h"
 #include "FCaixa.h"
+#include "FCons_contagerencial.h"
 #include "FContaCorrente.h"
 #include "FContaGerencial.h"
 #include "FGrupoContaGerencial.h"
@@ -34,4 +35,5 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<TF_HistoricoFinanceiro>(Acao.actHistoricoFinanceiro);
     Acao.LigaForm<Tf_grupocontagerencial>(Acao.actGrupoContaGerencial);
     Acao.LigaForm<TF_ContaGerencial>(Acao.actContaGerencial);
+    Acao.LigaForm<TF_ConsContasGerenciais>(Acao.actConsContaGerencial);
 }

@@ -25,6 +25,7 @@ TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
         {DMAcao->actGrupoContaGerencial, "Tf_grupocontagerencial",
          "Z.V.K - [Cadastro de grupo de conta gerencial]"},
         {DMAcao->actContaGerencial, "TF_ContaGerencial", "Z.V.K - [Cadastra conta gerencial]"},
+        {DMAcao->actConsContaGerencial, "TF_ConsContasGerenciais", "Z.V.K - [Consulta conta gerencial]"},
         {DMAcao->actHistoricoFinanceiro, "TF_HistoricoFinanceiro",
          "Z.V.K - [Cadastro de histórico financeiro]"},
     };
