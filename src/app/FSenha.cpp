@@ -47,8 +47,9 @@ TF_Senha::TF_Senha(QWidget* parent) : ui::Form(parent)
     setFixedSize(524, 195);
     setKeyPreview(true);
     // The background is painted by the dialog itself (paintEvent), so the white labels never stand
-    // on a window system's default black.
-    setStyleSheet("QLabel { color: white; font-weight: bold; background: transparent; }");
+    // on a window system's default black. Only its own labels are white: the permissions
+    // component's login window, a child of this dialog, keeps its own colours.
+    setStyleSheet("TF_Senha > QLabel { color: white; font-weight: bold; background: transparent; }");
     Fundo.load(sys::Paths::executableDir() + "/FundoLogin.png");
 
     lblTitulo = Controle(new QLabel("Z.V.K - Orvane", this), {16, 12, 440, 32});

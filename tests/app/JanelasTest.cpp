@@ -16,10 +16,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -41,8 +41,9 @@ protected:
     }
 };
 
-// Every label with a text is shown inside its window with a size, and its text is painted: the
-// picture of its place holds more than the one colour of what lies behind it.
+// Every label with a text is shown inside its window with a size, and its text is painted so that it
+// can be read: the picture of its place holds, beside its most common colour (what lies behind the
+// text), a colour far from it.
 void confereRotulos(QWidget& janela, const QString& arquivo)
 {
     activate(janela);
@@ -61,11 +62,20 @@ void confereRotulos(QWidget& janela, const QString& arquivo)
         EXPECT_FALSE(onde.isEmpty());
         EXPECT_TRUE(janela.rect().contains(onde))
             << onde.x() << "," << onde.y() << " " << onde.width() << "x" << onde.height();
-        QSet<QRgb> cores;
+        QHash<QRgb, int> cores;
         for (int y = onde.top(); y <= onde.bottom(); ++y)
             for (int x = onde.left(); x <= onde.right(); ++x)
-                cores.insert(imagem.pixel(x, y));
-        EXPECT_GT(cores.size(), 1) << "nothing painted";
+                ++cores[imagem.pixel(x, y)];
+        QRgb fundo = 0;
+        for (auto c = cores.cbegin(); c != cores.cend(); ++c)
+            if (c.value() > cores.value(fundo))
+                fundo = c.key();
+        int contraste = 0;
+        for (auto c = cores.cbegin(); c != cores.cend(); ++c)
+            contraste = std::max({contraste, std::abs(qRed(c.key()) - qRed(fundo)),
+                                  std::abs(qGreen(c.key()) - qGreen(fundo)),
+                                  std::abs(qBlue(c.key()) - qBlue(fundo))});
+        EXPECT_GE(contraste, 96) << "no readable text on " << QColor(fundo).name().toStdString();
     }
 }
 
@@ -76,7 +86,7 @@ TEST_F(JanelasTest, TheLabelsOfTheLoginSplashAboutAndStatusWindowsArePainted)
     TF_Senha senha;
     confereRotulos(senha, "login.png");
     TControleUsuarios controle;
-    TF_UCLogin login(controle);
+    TF_UCLogin login(controle, &senha); // chained: over the login dialog
     confereRotulos(login, "login_usuarios.png");
     TF_Inicio inicio;
     confereRotulos(inicio, "inicio.png");
