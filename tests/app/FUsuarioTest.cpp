@@ -155,6 +155,22 @@ TEST_F(UsuariosTest, ANewUserIsCompanyOnesWithTheNextCodeAndLogsInWithThePasswor
 
     EXPECT_TRUE(entra("maria", "segredo"));
     EXPECT_FALSE(entra("maria", "segreda"));
+
+    // What is typed goes when the list moves.
+    type(form.EdtSenha, "rascunho");
+    DMCadastro->CdsUsuario.first();
+    EXPECT_EQ(form.EdtSenha->text(), "");
+    EXPECT_EQ(form.EdtConfSenha->text(), TF_Usuario::SenhaGuardada);
+}
+
+TEST_F(UsuariosTest, TheShellsActionsOpenTheirFormsWithTheirCaptions)
+{
+    const AcaoForm casos[] = {
+        {DMAcao->actFuncaoUsuario, "TF_FuncaoUsuario", "Z.V.K - [Cadastro de função do usuários]"},
+        {DMAcao->actUsuario, "TF_Usuario", "Z.V.K [Cadastro de Usuários]"},
+        {DMAcao->actSobre, "TF_Sobre", "Z.V.K. - [Sobre do sistema]"},
+    };
+    abreCadaForm(casos);
 }
 
 TEST_F(UsuariosTest, PasswordsAreCheckedBeforeTheUserIsSaved)

@@ -5,13 +5,7 @@
 
 TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
 {
-    struct Caso
-    {
-        ui::Action* acao;
-        const char* classe;
-        const char* titulo;
-    };
-    const Caso casos[] = {
+    const AcaoForm casos[] = {
         {DMAcao->actUF, "TF_Uf", "Z.V.K - [Cadastro de Estados]"},
         {DMAcao->actCidade, "TF_Cidade", "Z.V.K - [Cadastro de Cidades]"},
         {DMAcao->actBairro, "TF_Bairro", "Z.V.K - [Cadastro da Bairro] "},
@@ -29,16 +23,5 @@ TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
         {DMAcao->actHistoricoFinanceiro, "TF_HistoricoFinanceiro",
          "Z.V.K - [Cadastro de histórico financeiro]"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.classe);
-        QString titulo;
-        dialogs.answerForm([&](ui::Form& form) {
-            titulo = form.windowTitle();
-            form.close();
-        });
-        c.acao->execute();
-        ASSERT_NE(dialogs.last(), nullptr);
-        EXPECT_EQ(dialogs.last()->caption, c.classe);
-        EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
-    }
+    abreCadaForm(casos);
 }

@@ -7,6 +7,8 @@
 #include "masterdata/AcoesCadastro.h"
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/Form.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -48,6 +50,20 @@ int CadastrosTest::auditados(const QString& Acao, const QString& Provider)
     return db.count(
         "LOG_DADOS",
         QString("ACAO = '%1' and TABELA = '%2' and COD_USUARIO = 1 and COD_EMP = 1").arg(Acao, Provider));
+}
+
+void CadastrosTest::abreForm(const AcaoForm& caso)
+{
+    SCOPED_TRACE(caso.classe);
+    QString titulo;
+    dialogs.answerForm([&](ui::Form& form) {
+        titulo = form.windowTitle();
+        form.close();
+    });
+    caso.acao->execute();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, caso.classe);
+    EXPECT_EQ(titulo, QString::fromUtf8(caso.titulo));
 }
 
 void digitaSobre(QWidget* edit, const QString& texto)

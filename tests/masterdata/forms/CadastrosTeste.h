@@ -8,6 +8,18 @@
 #include "FormTest.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+namespace ui {
+class Action;
+}
+
+// An action and the form it opens: its class and caption.
+struct AcaoForm
+{
+    ui::Action* acao;
+    const char* classe;
+    const char* titulo;
+};
+
 class CadastrosTest : public FormTest
 {
 protected:
@@ -19,6 +31,13 @@ protected:
     // Audit rows of the action on the provider, and audit rows in all.
     int auditados(const QString& Acao, const QString& Provider);
     int auditados() { return db.count("LOG_DADOS"); }
+    // Each action opens its form modally, with its caption.
+    template <std::size_t N> void abreCadaForm(const AcaoForm (&casos)[N])
+    {
+        for (const AcaoForm& c : casos)
+            abreForm(c);
+    }
+    void abreForm(const AcaoForm& caso);
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.
