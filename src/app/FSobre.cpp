@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const Aviso =
+const char* const AvisoLegal =
     "Este programa de computador é protegido pela lei de direitos autorais e pelos tratados "
     "internacionais.\n\n"
     "Seu uso é licenciado à empresa usuária nos termos do contrato de licença de uso. A reprodução, a "
@@ -35,7 +35,7 @@ TF_Sobre::TF_Sobre(QWidget* parent) : ui::Form(parent)
     lbl1->setAlignment(Qt::AlignCenter);
     mmo1 = new QTextEdit(this);
     mmo1->setReadOnly(true);
-    mmo1->setPlainText(QString::fromUtf8(Aviso));
+    mmo1->setPlainText(QString::fromUtf8(AvisoLegal));
     QTextCursor todo(mmo1->document());
     todo.select(QTextCursor::Document);
     QTextBlockFormat centrado;
