@@ -1,10 +1,13 @@
 // A query form over 100,000 rows: the time from showing the form to its first screen painted (the
 // structure, then one packet of rows), beside the time to fetch all the rows raw through one
 // statement. Also typing a code (the incremental search reads every row) and the condition search that
-// lists one row out of the 100,000. Best of 5 runs each.
+// lists one row out of the 100,000. Then the expense-account lookup over 100,000 accounts in 200
+// groups: its first screen beside fetching the same first 50 rows raw (goal: 0.3 s). Best of 5 runs
+// each.
 #include "TestDatabase.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/forms/FConBasico.h"
+#include "masterdata/FCons_contagerencial.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
@@ -51,23 +54,25 @@ void fill(db::Connection& cn)
         "dateadd(mod(I, 365) day to date '2026-01-01'), mod(I, 50) from C");
 }
 
-double fetchRaw(db::Connection& cn)
+// The first `limit` rows of a statement (every row with -1), fetched raw.
+double fetchRaw(db::Connection& cn, const char* sql, int limit = -1)
 {
     QElapsedTimer t;
     t.start();
     std::vector<QList<db::Value>> rows;
-    db::Statement st(cn, Consulta);
+    db::Statement st(cn, sql);
     st.execute();
-    while (st.next())
+    while ((limit < 0 || rows.size() < size_t(limit)) && st.next())
         rows.push_back(st.row());
-    if (rows.size() != size_t(Rows))
+    st.close();
+    if (limit < 0 && rows.size() != size_t(Rows))
         std::printf("query_form: expected %d rows, fetched %zu\n", Rows, rows.size());
     return ms(t);
 }
 
-double firstScreen(int* loaded)
+template <class TForm> double firstScreen(int* loaded)
 {
-    TF_ConBench form;
+    TForm form;
     QElapsedTimer t;
     t.start();
     form.show();
@@ -108,6 +113,20 @@ double conditionSearch()
     return elapsed;
 }
 
+const char* const ContasDespesa =
+    "select * from CONTA, GRUPO_CONTA where CONTA.COD_GRUPO=GRUPO_CONTA.COD_GRUPO "
+    "and CONTA.TIPO = 'D'";
+
+void fillAccounts(db::Connection& cn)
+{
+    cn.execute(
+        "insert into GRUPO_CONTA (COD_GRUPO, DES_GRUPO) select COD, 'GRUPO ' || COD from BENCH_CONSULTA "
+        "where COD <= 200");
+    cn.execute(
+        "insert into CONTA (COD_CONTA, DES_CONTA, COD_GRUPO, TIPO, INVESTIMENTO) select COD, 'CONTA ' || "
+        "COD, mod(COD, 200) + 1, 'D', 'N' from BENCH_CONSULTA");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,8 +141,8 @@ int main(int argc, char** argv)
     double raw = 1e12, screen = 1e12, typing = 1e12, search = 1e12;
     int loaded = 0;
     for (int round = 0; round < 5; ++round) {
-        raw = std::min(raw, fetchRaw(DMPrincipal->SQLCnctnPrincipal));
-        screen = std::min(screen, firstScreen(&loaded));
+        raw = std::min(raw, fetchRaw(DMPrincipal->SQLCnctnPrincipal, Consulta));
+        screen = std::min(screen, firstScreen<TF_ConBench>(&loaded));
         typing = std::min(typing, incrementalSearch());
         search = std::min(search, conditionSearch());
     }
@@ -131,6 +150,18 @@ int main(int argc, char** argv)
                 Rows, screen, loaded, raw);
     std::printf("query form: typing a code goes to its row, reading all %d rows  %.1f ms\n", Rows, typing);
     std::printf("query form: condition search on the key, one row of %d listed  %.1f ms\n", Rows, search);
+
+    fillAccounts(DMPrincipal->SQLCnctnPrincipal);
+    double accountsFirst = 1e12, accountsFetch = 1e12;
+    int accountsLoaded = 0;
+    for (int round = 0; round < 5; ++round) {
+        accountsFetch = std::min(accountsFetch, fetchRaw(DMPrincipal->SQLCnctnPrincipal, ContasDespesa, 50));
+        accountsFirst = std::min(accountsFirst, firstScreen<TF_ConsContasGerenciais>(&accountsLoaded));
+    }
+    std::printf(
+        "account lookup: %d accounts in 200 groups  first screen %.1f ms (%d rows read, goal 300 ms)  "
+        "first 50 rows fetched raw %.1f ms  ratio %.1f\n",
+        Rows, accountsFirst, accountsLoaded, accountsFetch, accountsFirst / accountsFetch);
     DMPrincipal.reset();
     return 0;
 }

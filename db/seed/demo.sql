@@ -1205,3 +1205,17 @@ update or insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) values (1, 
     matching (COD_EMP, DES_CODIGO);
 
 commit;
+
+/* Financial registrations: the shop's cash register, the usual history codes and a revenue account
+   (the expense-account lookup leaves it out). */
+insert into CAIXA (COD_EMP, COD_CAIXA, NOM_CAIXA, STA_ATIVO) values (1, 1, 'CAIXA PRINCIPAL', 'S');
+insert into HISTORICO_FIN (COD_HISTORICO, DES_HISTORICO, TIP_DEBITO, TIP_BANCO) values (1, 'RECEBIMENTO CLIENTE', 'C', 'N');
+insert into HISTORICO_FIN (COD_HISTORICO, DES_HISTORICO, TIP_DEBITO, TIP_BANCO) values (2, 'PAGAMENTO FORNECEDOR', 'D', 'N');
+insert into HISTORICO_FIN (COD_HISTORICO, DES_HISTORICO, TIP_DEBITO, TIP_BANCO) values (3, 'TARIFA BANCARIA', 'D', 'S');
+insert into GRUPO_CONTA (COD_GRUPO, DES_GRUPO) values (3, 'RECEITAS OPERACIONAIS');
+insert into CONTA (COD_CONTA, DES_CONTA, COD_GRUPO, TIPO, INVESTIMENTO) values (501, 'RECEITA DE VENDAS', 3, 'R', 'N');
+insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) select 1, 'COD_CAIXA', max(COD_CAIXA) from CAIXA;
+insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) select 1, 'COD_HISTORICO', max(COD_HISTORICO) from HISTORICO_FIN;
+update CONTROLE_NUM set VLR_CODIGO = (select max(COD_GRUPO) from GRUPO_CONTA) where COD_EMP = 1 and DES_CODIGO = 'COD_GRUPO';
+
+commit;

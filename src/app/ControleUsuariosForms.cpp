@@ -42,7 +42,11 @@ void Dispoe(QWidget* janela, QLayoutItem* conteudo, std::initializer_list<QWidge
     for (QWidget* b : botoes)
         linha->addWidget(b);
     auto* tudo = new QVBoxLayout(janela);
-    tudo->addItem(conteudo);
+    // A layout is adopted as a layout, so that the labels it made for its rows join the window.
+    if (QLayout* layout = conteudo->layout())
+        tudo->addLayout(layout);
+    else
+        tudo->addItem(conteudo);
     tudo->addLayout(linha);
 }
 

@@ -5,6 +5,7 @@
 #include "comum/U_DMPrincipal.h"
 #include "comum/U_Filtro.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialogs.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 TF_Senha* F_Senha = nullptr;
@@ -44,8 +46,11 @@ TF_Senha::TF_Senha(QWidget* parent) : ui::Form(parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(524, 195);
     setKeyPreview(true);
-    setStyleSheet("TF_Senha { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0b3d6e, "
-                  "stop:1 #1f7a9c); } QLabel { color: white; font-weight: bold; }");
+    // The background is painted by the dialog itself (paintEvent), so the white labels never stand
+    // on a window system's default black. Only its own labels are white: the permissions
+    // component's login window, a child of this dialog, keeps its own colours.
+    setStyleSheet("TF_Senha > QLabel { color: white; font-weight: bold; background: transparent; }");
+    Fundo.load(sys::Paths::executableDir() + "/FundoLogin.png");
 
     lblTitulo = Controle(new QLabel("Z.V.K - Orvane", this), {16, 12, 440, 32});
     QFont titulo = lblTitulo->font();
@@ -85,6 +90,15 @@ void TF_Senha::showEvent(QShowEvent* event)
 {
     FormShow();
     ui::Form::showEvent(event);
+}
+
+void TF_Senha::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    if (Fundo.isNull())
+        pintor.fillRect(rect(), CorFundo);
+    else
+        pintor.drawPixmap(rect(), Fundo);
 }
 
 void TF_Senha::FormShow()

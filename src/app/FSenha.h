@@ -11,6 +11,9 @@
 
 #include "platform/ui/Form.h"
 
+#include <QColor>
+#include <QPixmap>
+
 class QLabel;
 namespace ui {
 class Button;
@@ -34,6 +37,11 @@ public:
     ui::Button* SbtnSair;
     ui::Button* btnFechar;
 
+    // The picture "FundoLogin.png" beside the program, when it is there; otherwise a plain fill of
+    // CorFundo.
+    QPixmap Fundo;
+    static inline const QColor CorFundo{0x0b, 0x3d, 0x6e};
+
     // Failed attempts since the dialog was shown; the click after the fourth ends the login.
     int Tentativas = 0;
 
@@ -49,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void formKeyPressEvent(QKeyEvent* event) override;
 
 private:

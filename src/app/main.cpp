@@ -1,7 +1,7 @@
-// The program's entry: the application title, the action module, the main window and the message
-// loop. The start-up itself runs when the main window is first shown.
+// The program's entry: the splash, the application title, the action module, the main window and the
+// message loop. The start-up itself runs when the main window is first shown.
+#include "Entrada.h"
 #include "FPrincipal.h"
-#include "LigaAcoes.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
@@ -14,13 +14,10 @@
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
-    ui::Application::setTitle(QStringLiteral("Z.V.K - Faturamento"));
     int result = 0;
     {
-        DMAcao = std::make_unique<TDMAcao>();
-        LigaAcoes(*DMAcao);
-        TF_Principal principal;
-        principal.showMaximized();
+        const std::unique_ptr<TF_Principal> principal = PreparaEntrada();
+        MostraPrincipal(*principal);
         result = app.exec();
     }
     DMAcao.reset();

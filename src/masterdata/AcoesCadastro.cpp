@@ -8,6 +8,16 @@
 #include "FUf.h"
 #include "comum/U_DMAcao.h"
 
+// Financial registrations and management accounts
+#include "FAgencia.h"
+#include "FBanco.h"
+#include "FCaixa.h"
+#include "FCons_contagerencial.h"
+#include "FContaCorrente.h"
+#include "FContaGerencial.h"
+#include "FGrupoContaGerencial.h"
+#include "FHistoricoFinanceiro.h"
+
 void LigaAcoesCadastro(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_Uf>(Acao.actUF);
@@ -16,4 +26,14 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<TF_TipoCliente>(Acao.actTipoCliente);
     Acao.LigaForm<TF_TipoDocumento>(Acao.actTipoDocumento);
     Acao.LigaForm<TF_SituacaoCredito>(Acao.actSituacaoCredito);
+
+    // Financial registrations and management accounts
+    Acao.LigaForm<TF_Caixa>(Acao.actCaixa);
+    Acao.LigaForm<TF_Banco>(Acao.actBanco);
+    Acao.LigaForm<TF_Agencia>(Acao.actAgencia);
+    Acao.LigaForm<TF_ContaCorrente>(Acao.actContaCorrente);
+    Acao.LigaForm<TF_HistoricoFinanceiro>(Acao.actHistoricoFinanceiro);
+    Acao.LigaForm<Tf_grupocontagerencial>(Acao.actGrupoContaGerencial);
+    Acao.LigaForm<TF_ContaGerencial>(Acao.actContaGerencial);
+    Acao.LigaForm<TF_ConsContasGerenciais>(Acao.actConsContaGerencial);
 }

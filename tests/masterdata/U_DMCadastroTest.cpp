@@ -1,4 +1,5 @@
 #include "masterdata/U_DMCadastro.h"
+#include "CadeiasTeste.h"
 #include "TestDatabase.h"
 #include "platform/data/Error.h"
 #include "platform/text/Format.h"
@@ -16,15 +17,6 @@ protected:
     TestDatabase db;
     db::Connection& cn = db.connection();
     TDMCadastro dm{cn};
-
-    // The name after its Sds / Dsp / Cds / sqlds prefix, without case: "CdsBairro" -> "bairro".
-    static QString semPrefixo(const QString& nome)
-    {
-        for (const char* p : {"sqlds", "sds", "dsp", "cds"})
-            if (nome.startsWith(QLatin1String(p), Qt::CaseInsensitive))
-                return nome.mid(int(qstrlen(p))).toLower();
-        return nome;
-    }
 };
 
 QStringList nomes(const QList<data::Field*>& campos)
@@ -40,49 +32,15 @@ QStringList nomes(const QList<data::Field*>& campos)
 
 TEST_F(DMCadastroTest, EveryDeclaredFieldIsAColumnOfItsTableWithTheSameTypeSizeAndScale)
 {
-    const auto& cdss = dm.ClientDataSets();
-    ASSERT_EQ(cdss.size(), dm.Providers().size());
-    for (int i = 0; i < cdss.size(); ++i) {
-        data::ClientDataSet& cds = *cdss[i];
-        SCOPED_TRACE(cds.name().toStdString());
-        // The hook walks both lists side by side: the provider of a dataset stands at its place.
-        ASSERT_EQ(cds.provider(), dm.Providers()[i]);
-        data::Provider& dsp = *cds.provider();
-        EXPECT_EQ(semPrefixo(dsp.name()), semPrefixo(cds.name()));
-        EXPECT_EQ(semPrefixo(dsp.dataSet()->name()), semPrefixo(cds.name()));
-        EXPECT_EQ(dsp.dataSet()->connection(), &cn);
-
-        const QString tabela = data::Provider::tableName(dsp.dataSet()->commandText());
-        const QList<data::FieldDef> colunas = dsp.metadata({});
-        ASSERT_GT(cds.fieldCount(), 0);
-        for (const data::Field* f : cds.fields()) {
-            auto c = std::find_if(colunas.begin(), colunas.end(), [f](const data::FieldDef& d) {
-                return d.name.compare(f->name(), Qt::CaseInsensitive) == 0;
-            });
-            ASSERT_NE(c, colunas.end()) << f->name().toStdString();
-            // The client search adds the names of the client's city and district; the request files'
-            // statements read each column from the table it names.
-            const bool juntada =
-                cds.name() == "cdsConCadCliente" && (f->name() == "DES_NOME" || f->name() == "DES_BAIRRO");
-            const bool requisicao =
-                QStringList({"CdsNfe", "CdsNfeitens", "CdsNfeTransp", "cdsCobrDup"}).contains(cds.name());
-            if (!requisicao) {
-                EXPECT_EQ(c->table.toUpper(),
-                          juntada ? (f->name() == "DES_NOME" ? "CIDADE" : "BAIRRO") : tabela.toUpper())
-                    << f->name().toStdString();
-            }
-            EXPECT_EQ(c->type, f->type()) << f->name().toStdString();
-            if (f->isText() && !f->isBlob()) {
-                EXPECT_EQ(c->size, f->size()) << f->name().toStdString();
-            }
-            EXPECT_EQ(c->scale, f->scale()) << f->name().toStdString();
-        }
-        // And the statement runs on the database as it is (parameters left empty).
-        const bool aberto = cds.isActive();
-        cds.close();
-        EXPECT_NO_THROW(cds.open());
-        cds.setActive(aberto);
-    }
+    // The client search adds the names of the client's city and district; the request files'
+    // statements read each column from the table they name.
+    ConfereCadeias(dm, cn,
+                   {{"cdsConCadCliente.DES_NOME", "CIDADE"},
+                    {"cdsConCadCliente.DES_BAIRRO", "BAIRRO"},
+                    {"CdsNfe.*", "*"},
+                    {"CdsNfeitens.*", "*"},
+                    {"CdsNfeTransp.*", "*"},
+                    {"cdsCobrDup.*", "*"}});
 }
 
 TEST_F(DMCadastroTest, OnlyThePaymentConditionsAndThePackagesAreOpenFromTheStart)

@@ -1,6 +1,7 @@
 #include "FormTest.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 FormTest::FormTest()
@@ -67,4 +68,10 @@ void click(QWidget* widget, QPoint at)
 {
     activate(widget);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+bool savePicture(QWidget& widget, const QString& fileName)
+{
+    const QString folder = QStringLiteral(ZVK_BINARY_DIR) + "/artifacts";
+    return QDir().mkpath(folder) && widget.grab().save(folder + "/" + fileName);
 }

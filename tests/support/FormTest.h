@@ -50,6 +50,10 @@ inline void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt
 // The text typed key by key into the widget (taking the focus as press does).
 void type(QWidget* widget, const QString& text);
 
+// The widget's picture kept under the build's artifacts as the file named ("cidade.png"); true when
+// it was written.
+bool savePicture(QWidget& widget, const QString& fileName);
+
 // A mouse click in the middle of a widget (or at a point of it).
 void click(QWidget* widget);
 void click(QWidget* widget, QPoint at);

@@ -228,6 +228,7 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
     if (!campo)
         return {};
     const QString coluna = cbbFiltro->currentText();
+    const QString expressao = ExpressaoCampo.value(Campo, Campo);
     switch (campo->type()) {
     case data::FieldType::Date:
     case data::FieldType::DateTime: {
@@ -236,7 +237,7 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
             MensagemAborta(
                 QString::fromUtf8("Digite a data no formato dd/mm/aaaa para buscar por %1.").arg(coluna));
         m_valorPesquisa = *data;
-        return " (" + Campo + " =  :PESQUISA) ";
+        return " (" + expressao + " =  :PESQUISA) ";
     }
     case data::FieldType::String:
     case data::FieldType::FixedChar:
@@ -244,7 +245,7 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
         const QString padrao = "%" + Texto.toUpper() + "%";
         m_valorPesquisa = padrao;
         // Cast to its own length: the column's would refuse a pattern longer than the column.
-        return QString("(%1 Like CAST(:PESQUISA AS VARCHAR(%2)))").arg(Campo).arg(padrao.size());
+        return QString("(%1 Like CAST(:PESQUISA AS VARCHAR(%2)))").arg(expressao).arg(padrao.size());
     }
     case data::FieldType::Integer: {
         bool inteiro = false;
@@ -252,7 +253,7 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
         if (!inteiro)
             MensagemAborta(QString::fromUtf8("Digite um número inteiro para buscar por %1.").arg(coluna));
         m_valorPesquisa = numero;
-        return "(" + Campo + " = :PESQUISA)";
+        return "(" + expressao + " = :PESQUISA)";
     }
     case data::FieldType::Decimal: {
         // Read as the fields read what is typed: "1,5", "1.234,56" or "1.5".
@@ -260,7 +261,7 @@ QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
         if (!numero)
             MensagemAborta(QString::fromUtf8("Digite um número para buscar por %1.").arg(coluna));
         m_valorPesquisa = *numero;
-        return "(" + Campo + " = :PESQUISA)";
+        return "(" + expressao + " = :PESQUISA)";
     }
     default:
         return {};

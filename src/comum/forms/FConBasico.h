@@ -26,6 +26,7 @@
 #include "platform/data/SqlDataSet.h"
 #include "platform/ui/Form.h"
 
+#include <QHash>
 #include <QStringList>
 
 class QComboBox;
@@ -67,6 +68,9 @@ public:
     QString ConsultaInicial;
     // The field of each visible grid column, in the order of the combo's titles.
     QStringList CamposFiltro;
+    // How a condition names a field where its name alone would not do, as a column that both tables
+    // of a join have: {"COD_GRUPO", "CONTA.COD_GRUPO"}. Other fields are named as they are.
+    QHash<QString, QString> ExpressaoCampo;
 
     void FormShow();
     void MontaFiltro(QComboBox& Combo, ui::DBGrid& Grid);

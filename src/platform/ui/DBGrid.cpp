@@ -78,6 +78,14 @@ void DBGrid::setColumn(int index, const GridColumn& column)
     m_model.setColumns(columns);
 }
 
+void DBGrid::setColumnVisible(const QString& fieldName, bool visible)
+{
+    const int index = columnOfField(fieldName);
+    GridColumn c = column(index);
+    c.visible = visible;
+    setColumn(index, c);
+}
+
 void DBGrid::moveColumn(int from, int to)
 {
     QList<GridColumn> columns = m_model.columns();

@@ -69,6 +69,8 @@ public:
     GridColumn column(int index) const { return m_model.columns().value(index); }
     void setColumn(int index, const GridColumn& column);
     void moveColumn(int from, int to);
+    // Hides or shows the column of a field; a hidden column keeps its place (and is not exported).
+    void setColumnVisible(const QString& fieldName, bool visible);
     int columnOfField(const QString& fieldName) const;
     QString columnTitle(int index) const { return m_model.titleOf(index); }
     data::Field* columnField(int index) const { return m_model.fieldAt(index); }

@@ -219,6 +219,29 @@ TEST_F(ConsultaTest, TheConditionFollowsAWhereOnlyWhenTheBaseQueryHasItsOwn)
     EXPECT_EQ(dialogs.messages(), QStringList());
 }
 
+TEST_F(ConsultaTest, AColumnBothTablesOfAJoinHaveIsSearchedThroughTheExpressionTheFormNames)
+{
+    const QString juncao = "select a.COD, a.DES, b.COD from CONSULTA_TESTE a, CONSULTA_TESTE b "
+                           "where b.COD = a.COD + 1";
+    TF_ConTeste form(juncao);
+    form.ExpressaoCampo.insert("COD", "a.COD");
+    mostra(form);
+    escolhe(form, 0);
+    type(form.EdtPesquisa, "42");
+    click(form.btnBusca);
+    EXPECT_EQ(codigos(form.cdsConsulta), QList<qint64>{42});
+    EXPECT_EQ(form.cdsConsulta.field("COD_1").asInteger(), 43);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+
+    // Named by the field alone, the database cannot tell which table's column is meant.
+    TF_ConTeste semExpressao(juncao);
+    mostra(semExpressao);
+    escolhe(semExpressao, 0);
+    type(semExpressao.EdtPesquisa, "42");
+    click(semExpressao.btnBusca);
+    EXPECT_TRUE(dialogs.lastMessage().contains("mbiguous")) << dialogs.lastMessage().toStdString();
+}
+
 TEST_F(ConsultaTest, WithoutABaseQueryNothingOpensOrSearches)
 {
     TF_ConTeste form("");

@@ -6,6 +6,9 @@
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/AcoesCadastro.h"
 #include "masterdata/U_DMCadastro.h"
+#include "masterdata/U_DMFinanceiro.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/Form.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -18,7 +21,9 @@ void CadastrosTest::SetUp()
     DMAcao = std::make_unique<TDMAcao>();
     LigaAcoesCadastro(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
+    DMFinanceiro = std::make_unique<TDMFinanceiro>(DMPrincipal->SQLCnctnPrincipal);
     DMAcao->ConfiguraDataModule(*DMCadastro);
+    DMAcao->ConfiguraDataModule(*DMFinanceiro);
     ControleAcesso.CodUsuario = 1;
     ControleAcesso.CodEmp = 1;
     ControleAcesso.NomUsuario = "ADMIN";
@@ -26,6 +31,7 @@ void CadastrosTest::SetUp()
 
 void CadastrosTest::TearDown()
 {
+    DMFinanceiro.reset();
     DMCadastro.reset();
     DMAcao.reset();
     DMPrincipal.reset();
@@ -46,6 +52,20 @@ int CadastrosTest::auditados(const QString& Acao, const QString& Provider)
         QString("ACAO = '%1' and TABELA = '%2' and COD_USUARIO = 1 and COD_EMP = 1").arg(Acao, Provider));
 }
 
+void CadastrosTest::abreForm(const AcaoForm& caso)
+{
+    SCOPED_TRACE(caso.classe);
+    QString titulo;
+    dialogs.answerForm([&](ui::Form& form) {
+        titulo = form.windowTitle();
+        form.close();
+    });
+    caso.acao->execute();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, caso.classe);
+    EXPECT_EQ(titulo, QString::fromUtf8(caso.titulo));
+}
+
 void digitaSobre(QWidget* edit, const QString& texto)
 {
     activate(edit);
@@ -61,4 +81,11 @@ void marca(QWidget* grupo, int item)
 {
     QRadioButton* botao = grupo->findChildren<QRadioButton*>().at(item);
     click(botao, QPoint(8, botao->height() / 2));
+}
+
+void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
+{
+    const int linha = combo->findText(texto);
+    ASSERT_GE(linha, 0) << texto.toStdString();
+    combo->choose(linha);
 }

@@ -1,10 +1,24 @@
 #pragma once
 
 // The master-data forms on a test database, with what the program's start-up sets up: the principal
-// module connected, the action module, the master-data module hooked (every post applied at once
-// and audited, a refusal undone and shown), a logged user of company 1 and the pt-BR formats.
+// module connected, the action module, the master-data and financial modules hooked (every post
+// applied at once and audited, a refusal undone and shown), a logged user of company 1 and the pt-BR
+// formats.
 
 #include "FormTest.h"
+#include "platform/ui/DBLookupComboBox.h"
+
+namespace ui {
+class Action;
+}
+
+// An action and the form it opens: its class and caption.
+struct AcaoForm
+{
+    ui::Action* acao;
+    const char* classe;
+    const char* titulo;
+};
 
 class CadastrosTest : public FormTest
 {
@@ -17,9 +31,18 @@ protected:
     // Audit rows of the action on the provider, and audit rows in all.
     int auditados(const QString& Acao, const QString& Provider);
     int auditados() { return db.count("LOG_DADOS"); }
+    // Each action opens its form modally, with its caption.
+    template <std::size_t N> void abreCadaForm(const AcaoForm (&casos)[N])
+    {
+        for (const AcaoForm& c : casos)
+            abreForm(c);
+    }
+    void abreForm(const AcaoForm& caso);
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.
 void digitaSobre(QWidget* edit, const QString& texto);
 // The user marks an item of a radio group (on the button's circle).
 void marca(QWidget* grupo, int item);
+// The user chooses the row of a lookup combo that shows the text.
+void escolhe(ui::DBLookupComboBox* combo, const QString& texto);

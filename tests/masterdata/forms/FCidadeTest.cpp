@@ -4,20 +4,8 @@
 #include "masterdata/U_DMCadastro.h"
 
 #include <QApplication>
-#include <QDir>
 
 using data::State;
-
-namespace {
-
-void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
-{
-    const int linha = combo->findText(texto);
-    ASSERT_GE(linha, 0) << texto.toStdString();
-    combo->choose(linha);
-}
-
-} // namespace
 
 TEST_F(CadastrosTest, CidadeNumbersANewCityAndSavesItWithTheStateChosenByName)
 {
@@ -34,8 +22,7 @@ TEST_F(CadastrosTest, CidadeNumbersANewCityAndSavesItWithTheStateChosenByName)
     type(form.edtPopulacao, "46000");
     type(form.edtIBGE, "5208806");
 
-    QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
-    EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/cidade.png"));
+    EXPECT_TRUE(savePicture(form, "cidade.png"));
 
     press(form, Qt::Key_F7);
     EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);

@@ -1,10 +1,11 @@
-// The incremental search of the city and district lists: by name at start, or by code.
+// The incremental search of the city, district and account lists: by name at start, or by code.
 #include "CadastrosTeste.h"
 #include "masterdata/FBairro.h"
 #include "masterdata/FCidade.h"
+#include "masterdata/FContaGerencial.h"
 #include "masterdata/U_DMCadastro.h"
 
-TEST_F(CadastrosTest, CityAndDistrictListsMoveToTheNearestRowAsTheUserTypes)
+TEST_F(CadastrosTest, CityDistrictAndAccountListsMoveToTheNearestRowAsTheUserTypes)
 {
     struct Caso
     {
@@ -34,6 +35,12 @@ TEST_F(CadastrosTest, CityAndDistrictListsMoveToTheNearestRowAsTheUserTypes)
           {1, "rio z", "SENADOR CANEDO"},
           {0, "10", "SÃO PAULO"},
           {0, "6", "RIO VERDE"}}},
+        {[] { return std::make_unique<TF_ContaGerencial>(); },
+         DMCadastro->CdsContagerencial,
+         "DES_CONTA",
+         {{1, "fre", "FRETES SOBRE COMPRAS"},
+          {0, "102", "FRETES SOBRE COMPRAS"},
+          {0, "150", "MATERIAL DE EXPEDIENTE"}}},
     };
     for (const Lista& l : listas) {
         SCOPED_TRACE(l.campoNome);

@@ -181,6 +181,11 @@ TEST_F(DBGridTest, ColumnsMoveHideAndTellTheCellUnderTheMouse)
     code.visible = false;
     grid->setColumn(0, code);
     EXPECT_TRUE(grid->isColumnHidden(0));
+    grid->setColumnVisible(code.fieldName, true);
+    EXPECT_FALSE(grid->isColumnHidden(0));
+    grid->setColumnVisible(code.fieldName, false);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_FALSE(grid->column(0).visible);
     QList<ui::DBGrid::Cell> cells;
     QObject::connect(grid, &ui::DBGrid::mouseMoved, [&](ui::DBGrid::Cell c) { cells << c; });
     QTest::mouseMove(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
