@@ -2,6 +2,7 @@
 
 #include "fiscal/AcoesFiscal.h"
 #include "masterdata/AcoesCadastro.h"
+#include "sales/AcoesVenda.h"
 
 // The shell's own forms
 #include "FFuncaoUsuario.h"
@@ -13,6 +14,7 @@
 void LigaAcoes(TDMAcao& Acao)
 {
     LigaAcoesCadastro(Acao);
+    LigaAcoesVenda(Acao);
     LigaAcoesFiscal(Acao);
 
     // The shell's own forms

@@ -4,6 +4,7 @@
 #include "U_Acesso.h"
 #include "U_DMPrincipal.h"
 
+#include "platform/ui/Abort.h"
 #include "platform/ui/Dialogs.h"
 
 std::unique_ptr<TDMAcao> DMAcao;
@@ -65,8 +66,11 @@ void TDMAcao::AplicaAposGravar(data::DataSet& DataSet)
 {
     auto& cds = static_cast<data::ClientDataSet&>(DataSet);
     // Also after a refused change (undone by CancelaReconcilia): the rows as the database has them.
-    cds.applyUpdates(-1);
+    const int recusadas = cds.applyUpdates(-1);
     cds.refresh();
+    // The user has been told why; what was to follow the save does not run.
+    if (recusadas > 0)
+        throw ui::Abort();
 }
 
 void TDMAcao::CancelaReconcilia(data::ClientDataSet&, const data::ReconcileError& Erro, data::UpdateKind,

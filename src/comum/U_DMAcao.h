@@ -41,7 +41,8 @@ public:
     }
 
     // Every post of the module's client datasets is applied at once and refreshed; every applied
-    // record writes its audit row first; a refused change is undone and the user told why.
+    // record writes its audit row first; a refused change is undone, the user told why, and the
+    // operation that posted ends there (a silent ui::Abort out of the post).
     void ConfiguraDataModule(TDataModule& Modulo);
     void AplicaAposGravar(data::DataSet& DataSet);
     void CancelaReconcilia(data::ClientDataSet& DataSet, const data::ReconcileError& Erro,

@@ -17,6 +17,7 @@ TDMCadastro::TDMCadastro(db::Connection& connection) : TDataModule(connection)
     CriaForcaVendas();
     CriaConsultaCliente();
     CriaNfe();
+    CriaPrecos();
     // The order form reads both lists before any form has shown them.
     CdsCondPgto.open();
     CdsEmbalagem.open();

@@ -227,6 +227,20 @@ public:
     data::Provider DspCobrDup{nullptr, "DspCobrDup"};
     data::ClientDataSet cdsCobrDup{nullptr, "cdsCobrDup"};
 
+    // --- price rows of the sale tables, the priced-product list and the bulk price change
+    data::SqlDataSet SdsTabelaPreco{nullptr, {}, "SdsTabelaPreco"};
+    data::Provider DspTabelaPreco{nullptr, "DspTabelaPreco"};
+    data::ClientDataSet CdsTabelaPreco{nullptr, "CdsTabelaPreco"};
+    data::SqlDataSet sdsProdutoTab{nullptr, {}, "sdsProdutoTab"};
+    data::Provider dspProdutoTab{nullptr, "dspProdutoTab"};
+    data::ClientDataSet cdsProdutoTab{nullptr, "cdsProdutoTab"};
+    data::SqlDataSet SdsAltVariosPrecos{nullptr, {}, "SdsAltVariosPrecos"};
+    data::Provider dspAltVariosPrecos{nullptr, "dspAltVariosPrecos"};
+    data::ClientDataSet cdsAltVariosPrecos{nullptr, "cdsAltVariosPrecos"};
+    data::SqlDataSet sdsLinhaProduto{nullptr, {}, "sdsLinhaProduto"};
+    data::Provider dspLinhaProduto{nullptr, "dspLinhaProduto"};
+    data::ClientDataSet cdsLinhaProduto{nullptr, "cdsLinhaProduto"};
+
     // --- stored procedures: set the inputs by name, execProc, read the outputs by name
     data::StoredProc spClieCad{nullptr, "PRC_RET_CLIE_CAD"};
     data::StoredProc spCopiaProduto{nullptr, "PRC_COPIA_PRODUTO"};
@@ -257,6 +271,8 @@ private:
     void CriaConsultaCliente();
     static QList<Coluna> ColunasNomeEndereco(); // a client's or a supplier's name and address
     void CriaNfe();                             // the NF-e and NFC-e request files' datasets
+
+    void CriaPrecos(); // price rows, priced products, bulk price change
 };
 
 extern std::unique_ptr<TDMCadastro> DMCadastro;
@@ -274,3 +290,7 @@ struct TProdutoEmbalagem
 };
 // The inverse: the product and package of a key (refused when negative).
 TProdutoEmbalagem SeparaCodProdEmb(qint64 CodProdEmb);
+
+// The data fields of Modelo declared on Cds (not yet opened), with their labels, formats, masks and
+// required flags: a form's own dataset over the same statement as a chain of the module.
+void DeclaraCamposComo(data::ClientDataSet& Cds, data::ClientDataSet& Modelo);

@@ -119,7 +119,7 @@ TEST_F(DMAcaoTest, ARefusedChangeKeepsItsAuditRowIsUndoneAndTheUserIsTold)
     cds.append();
     cds.field("COD_BAIRRO").setValue(9002);
     cds.field("DES_BAIRRO").setValue("DUPLICADO");
-    cds.post();
+    EXPECT_THROW(cds.post(), ui::Abort); // what was to follow the save does not run
     EXPECT_EQ(cds.changeCount(), 0);
     EXPECT_EQ(cds.recordCount(), rows);
     EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 9002"), "JARDIM");
@@ -143,7 +143,7 @@ TEST_F(DMAcaoTest, AfterARefusedChangeTheDatasetIsReadAgain)
     cds.append();
     cds.field("COD_BAIRRO").setValue(9003);
     cds.field("DES_BAIRRO").setValue("DUPLICADO");
-    cds.post();
+    EXPECT_THROW(cds.post(), ui::Abort); // what was to follow the save does not run
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(cds.changeCount(), 0);
     // The row that refused the change is now on the screen.

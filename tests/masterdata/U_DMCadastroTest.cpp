@@ -40,7 +40,14 @@ TEST_F(DMCadastroTest, EveryDeclaredFieldIsAColumnOfItsTableWithTheSameTypeSizeA
                     {"CdsNfe.*", "*"},
                     {"CdsNfeitens.*", "*"},
                     {"CdsNfeTransp.*", "*"},
-                    {"cdsCobrDup.*", "*"}});
+                    {"cdsCobrDup.*", "*"},
+                    // The bulk price change shows the names of the table, product and package, and
+                    // the product lines their supplier's.
+                    {"cdsAltVariosPrecos.DES_NOM", "TABELA_VENDA"},
+                    {"cdsAltVariosPrecos.DES_PRODUTO", "PRODUTO"},
+                    {"cdsAltVariosPrecos.COD_FORNECEDOR", "PRODUTO"},
+                    {"cdsAltVariosPrecos.DES_EMBALAGEM", "EMBALAGEM"},
+                    {"cdsLinhaProduto.NOM_RAZAO_SOCIAL", "FORNECEDOR"}});
 }
 
 TEST_F(DMCadastroTest, OnlyThePaymentConditionsAndThePackagesAreOpenFromTheStart)
@@ -161,6 +168,7 @@ TEST_F(DMCadastroTest, TheDatasetRefusesEmptyRequiredColumns)
         {&dm.CdsGrupoContaGerencial, "COD_GRUPO;DES_GRUPO"},
         {&dm.CdsContagerencial, "COD_CONTA;COD_GRUPO;DES_CONTA;INVESTIMENTO;TIPO"},
         {&dm.CdsProduto, "COD_EMP;COD_PRODUTO"},
+        {&dm.cdsProdutoTab, "COD_EMP;COD_PRODUTO"},
         {&dm.CdsEmbalagem, "COD_EMBALAGEM;COD_EMP;COD_PRODUTO"},
         {&dm.CdsCodigoFiscal, "COD_CFOP_ESTADUAL;COD_CFOP_INTERESTADUAL"},
         {&dm.CdsCfop, "COD_CFOP"},

@@ -1,0 +1,21 @@
+#include "AcoesVenda.h"
+
+#include "FAltVariosPrecos.h"
+#include "FCondicaoPagamento.h"
+#include "FGeraTabelaVenda.h"
+#include "FPrazoCondicaoPagamento.h"
+#include "FPrazoTabela.h"
+#include "FTabelaPreco.h"
+#include "FTabelaVenda.h"
+#include "comum/U_DMAcao.h"
+
+void LigaAcoesVenda(TDMAcao& Acao)
+{
+    Acao.LigaForm<TF_TabelaVenda>(Acao.actTabelaVenda);
+    Acao.LigaForm<TF_PrazoTabela>(Acao.actPrazoTabela);
+    Acao.LigaForm<TF_TabelaPreco>(Acao.actTabelaPreco);
+    Acao.LigaForm<TF_GeraTabelaVenda>(Acao.actGeraTabelaVenda);
+    Acao.LigaForm<TF_AltVariosPrecos>(Acao.actAltVariosPrecos);
+    Acao.LigaForm<TF_CondicaoPagamento>(Acao.actCondicaoPagamento);
+    Acao.LigaForm<TF_PrazoCondicaoPagamento>(Acao.actPrazoCondicaoPagamento);
+}

@@ -1,0 +1,45 @@
+#include "TabelasTeste.h"
+
+#include "comum/U_DMAcao.h"
+#include "comum/U_Filtro.h"
+#include "platform/ui/Form.h"
+#include "sales/AcoesVenda.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+void TabelasTest::SetUp()
+{
+    CadastrosTest::SetUp();
+    LigaAcoesVenda(*DMAcao);
+}
+
+void TabelasTest::TearDown()
+{
+    Filtro = TFiltro();
+    CadastrosTest::TearDown();
+}
+
+QString TabelasTest::preco(int Tabela, int Produto, int Embalagem, const QString& Coluna)
+{
+    return db.scalar(
+        "select " + Coluna +
+            " from TABELA_PRECO where COD_EMP = 1 and COD_TABELA_VENDA = :T and COD_PRODUTO = :P "
+            "and COD_EMBALAGEM = :E",
+        {Tabela, Produto, Embalagem});
+}
+
+void TabelasTest::aciona(QAction* item)
+{
+    item->trigger();
+    QCoreApplication::processEvents();
+}
+
+void TabelasTest::fechaProximos(int quantos)
+{
+    for (int i = 0; i < quantos; ++i)
+        dialogs.answerForm([this](ui::Form& f) {
+            abertos << f.metaObject()->className();
+            f.close();
+        });
+}
