@@ -111,7 +111,9 @@ TF_TabelaPreco::TF_TabelaPreco(QWidget* parent) : TF_CadastroPadrao(parent)
     grdPrecos->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grdPrecos, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { mnuPrecos->popup(grdPrecos->viewport()->mapToGlobal(at)); });
-    ScrollBox1->widget()->layout()->addWidget(tela);
+    // The grid takes the height of the tab.
+    ScrollBox1->hide();
+    Cadastro->layout()->addWidget(tela);
 
     connect(ExportarExcel, &QAction::triggered, this,
             [this] { ui::Application::guard([this] { ExportaGrade(*grdPrecos); }); });
