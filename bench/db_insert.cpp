@@ -1,35 +1,17 @@
 // 20,000 prepared inserts in one transaction through db::Statement, beside the same inserts written
 // directly against Firebird's OO API; prints both times and their ratio (goal: at most 1.2).
+#include "CpuTimer.h"
 #include "TestDatabase.h"
 #include "platform/db/Statement.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <ctime>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 namespace {
 
 constexpr int Rows = 20000;
-
-// CPU time of this thread: the embedded engine works in the caller's thread, and other processes on
-// a busy machine do not count.
-class CpuTimer
-{
-public:
-    void start() { m_start = now(); }
-    double elapsedMs() const { return (now() - m_start) / 1e6; }
-
-private:
-    static double now()
-    {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return ts.tv_sec * 1e9 + ts.tv_nsec;
-    }
-    double m_start = 0;
-};
 
 double throughLayer(db::Connection& cn)
 {
@@ -62,7 +44,8 @@ double direct(db::Connection& cn)
     tpb->insertTag(&status, isc_tpb_read_committed);
     tpb->insertTag(&status, isc_tpb_rec_version);
     tpb->insertTag(&status, isc_tpb_wait);
-    ITransaction* tra = att->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+    ITransaction* tra =
+        att->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
     tpb->dispose();
     const char* sql = "insert into BENCH_B (COD, NOME, VALOR, DIA) values (?, ?, ?, ?)";
     IStatement* st = att->prepare(&status, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
@@ -99,8 +82,9 @@ int main(int argc, char** argv)
     TestDatabase db(TestDatabase::Seed::Base);
     db::Connection& cn = db.connection();
     for (const char* table : {"BENCH_A", "BENCH_B"})
-        cn.execute(QStringLiteral("create table %1 (COD integer, NOME varchar(40), VALOR numeric(15,2), DIA date)")
-                       .arg(table));
+        cn.execute(
+            QStringLiteral("create table %1 (COD integer, NOME varchar(40), VALOR numeric(15,2), DIA date)")
+                .arg(table));
     // Alternate the two runs a few times and keep the best of each.
     double layer = 1e12, raw = 1e12;
     for (int round = 0; round < 5; ++round) {
@@ -109,7 +93,7 @@ int main(int argc, char** argv)
         raw = std::min(raw, direct(cn));
         layer = std::min(layer, throughLayer(cn));
     }
-    std::printf("db_insert: %d rows  layer %.1f ms  direct %.1f ms (CPU)  ratio %.2f (goal <= 1.20)\n", Rows, layer, raw,
-                layer / raw);
+    std::printf("db_insert: %d rows  layer %.1f ms  direct %.1f ms (CPU)  ratio %.2f (goal <= 1.20)\n", Rows,
+                layer, raw, layer / raw);
     return 0;
 }

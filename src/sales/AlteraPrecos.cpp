@@ -19,7 +19,9 @@ QString NovoPreco(TTipoPrecificacao Tipo)
                      "cast(VLR_PRECO_AVISTA * (100 + cast(:VALOR as numeric(15,4))) / 100 as numeric(15,2))");
 }
 
-QString Comando(TTipoPrecificacao Tipo)
+} // namespace
+
+QString ComandoAlteraPrecos(TTipoPrecificacao Tipo)
 {
     if (Tipo == TTipoPrecificacao::Desconto)
         return QStringLiteral("update TABELA_PRECO set PER_DESC = cast(:VALOR as numeric(9,3))") + ChavePreco;
@@ -29,8 +31,6 @@ QString Comando(TTipoPrecificacao Tipo)
            novo + ChavePreco + " and VLR_PRECO_AVISTA is distinct from " + novo;
 }
 
-} // namespace
-
 int AlteraPrecos(db::Connection& Conexao, data::DataSet& Lista, TTipoPrecificacao Tipo,
                  const db::Decimal& Valor, const std::function<void(int)>& Progresso)
 {
@@ -39,7 +39,7 @@ int AlteraPrecos(db::Connection& Conexao, data::DataSet& Lista, TTipoPrecificaca
                                   &Lista.field(chave[3])};
     Conexao.startTransaction();
     try {
-        db::Statement st(Conexao, Comando(Tipo));
+        db::Statement st(Conexao, ComandoAlteraPrecos(Tipo));
         st.bind("VALOR", Valor);
         int alteradas = 0;
         // The rows as listed, read without moving the list's cursor.

@@ -7,6 +7,7 @@
 
 #include "platform/db/Decimal.h"
 
+#include <QString>
 #include <functional>
 
 namespace db {
@@ -32,3 +33,7 @@ enum class TTipoPrecificacao
 // Returns the rows changed.
 int AlteraPrecos(db::Connection& Conexao, data::DataSet& Lista, TTipoPrecificacao Tipo,
                  const db::Decimal& Valor, const std::function<void(int)>& Progresso = {});
+
+// The UPDATE of one row: parameters VALOR, COD_EMP, COD_TABELA_VENDA, COD_PRODUTO and COD_EMBALAGEM,
+// in that order.
+QString ComandoAlteraPrecos(TTipoPrecificacao Tipo);
