@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QProgressBar>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -197,4 +199,49 @@ TEST_F(AltVariosPrecosTest, AnEmptyLineCodeIsNotANumber)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.lastMessage().contains("integer")) << dialogs.lastMessage().toStdString();
     EXPECT_FALSE(DMCadastro->cdsAltVariosPrecos.isActive());
+}
+
+TEST_F(AltVariosPrecosTest, ARowAnotherWorkstationIsChangingIsWaitedFor)
+{
+    // The other workstation holds the first listed row (ARROZ PARBOILIZADO 1KG, FD 10UN), then rolls
+    // back (the bulk change goes on) or commits (its change wins: all is rolled back and reported).
+    for (const bool outraGrava : {false, true}) {
+        SCOPED_TRACE(outraGrava ? "commit" : "rollback");
+        TF_AltVariosPrecos form;
+        form.show();
+        pesquisa(form);
+        const QString precoAntes = preco(2, 3, 0, "VLR_PRECO_AVISTA");
+        const QString outroAntes = preco(2, 1, 0, "VLR_PRECO_AVISTA");
+        db::Connection& outra = db.connection();
+        outra.startTransaction();
+        outra.execute("update TABELA_PRECO set PER_DESC = 4 where COD_EMP = 1 and COD_TABELA_VENDA = 2 and "
+                      "COD_PRODUTO = 3 and COD_EMBALAGEM = 0");
+        std::thread termina([&] {
+            db::Connection olheiro;
+            olheiro.open(db.params());
+            for (int i = 0;
+                 i < 500 &&
+                 olheiro.scalar("select count(*) from MON$STATEMENTS where MON$STATE = 1 and "
+                                "MON$SQL_TEXT starting with 'update TABELA_PRECO set VLR_PRC_ULTIMO'")
+                         .toInt() == 0;
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            outraGrava ? outra.commit() : outra.rollback();
+        });
+        dialogs.clear();
+        processa(form, 0, "10");
+        termina.join();
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        if (outraGrava) {
+            EXPECT_TRUE(dialogs.lastMessage().contains("update conflicts"))
+                << dialogs.lastMessage().toStdString();
+            EXPECT_EQ(preco(2, 3, 0, "VLR_PRECO_AVISTA || '/' || PER_DESC"), precoAntes + "/4.000");
+            EXPECT_EQ(preco(2, 1, 0, "VLR_PRECO_AVISTA"), outroAntes);
+            EXPECT_TRUE(form.btnProcessar->isEnabled()); // the list stays for another try
+        } else {
+            EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Preços alterados com sucesso"));
+            EXPECT_EQ(preco(2, 3, 0, "VLR_PRC_ULTIMO || '/' || PER_DESC"), precoAntes + "/3.000");
+            EXPECT_NE(preco(2, 1, 0, "VLR_PRECO_AVISTA"), outroAntes);
+        }
+    }
 }
