@@ -12,6 +12,7 @@
 TF_CondicaoPagamento::TF_CondicaoPagamento(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Condição de pagamento]");
+    resize(860, 640);
     data::ClientDataSet& condicoes = DMCadastro->CdsCondPgto;
     auto* campos = bind(condicoes);
     dsCondPgto = campos->dataSource();

@@ -14,6 +14,8 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QTabWidget>
 
 TF_GeraTabelaVenda::TF_GeraTabelaVenda(QWidget* parent) : TF_CadastroPadrao(parent)
 {
@@ -62,6 +64,10 @@ TF_GeraTabelaVenda::TF_GeraTabelaVenda(QWidget* parent) : TF_CadastroPadrao(pare
     btnGerar = new ui::BitBtn("&Gerar");
     campos->addRow({}, btnGerar);
     ui::onClick(btnGerar, [this] { btnGerarClick(); });
+    // One record, shown whole: no list, no scrolling.
+    PageControl1->setTabVisible(PageControl1->indexOf(Consulta), false);
+    ScrollBox1->hide();
+    Cadastro->layout()->addWidget(campos);
 }
 
 void TF_GeraTabelaVenda::FormShow()

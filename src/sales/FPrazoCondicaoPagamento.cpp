@@ -13,6 +13,7 @@
 TF_PrazoCondicaoPagamento::TF_PrazoCondicaoPagamento(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de prazo da condição de pagamento]");
+    resize(760, 480);
     dsCondicao = source(DMCadastro->CdsCondPgto);
     dsCondicao->setEnabled(false); // the header shows the condition once the form is set up
     dbtCondicao = new ui::DBText(dsCondicao, "DES_COND_PGTO", PnlNavegacao);
@@ -47,7 +48,17 @@ ui::DBEdit* TF_PrazoCondicaoPagamento::edtDias() const
 void TF_PrazoCondicaoPagamento::FormShow()
 {
     data::ClientDataSet& dias = DMCadastro->CdsCondPgtoPrz;
-    install(dias.afterInsert, [&dias] { dias.field("COD_COND_PGTO").setValue(Filtro.CodCondPgto); });
+    install(dias.afterInsert, [this, &dias] {
+        dias.field("COD_COND_PGTO").setValue(Filtro.CodCondPgto);
+        // The user types the new day at once, in its panel (placed once the insert is done).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ui::DBEdit* qtd = edtDias())
+                    qtd->setFocus();
+            },
+            Qt::QueuedConnection);
+    });
     install(dias.beforePost, [this, &dias] {
         data::Field& qtd = dias.field("QTD_DIAS_PRZ");
         if (!qtd.isNull() && qtd.asInteger() < 0) {

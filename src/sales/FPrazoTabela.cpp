@@ -27,6 +27,7 @@ ui::DBEdit* editDoPainel(const ui::DBCtrlGrid& grade, const QString& campo)
 TF_PrazoTabela::TF_PrazoTabela(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K. - [Prazo da tabela de venda]");
+    resize(640, 480);
     auto* campos = bind(DMCadastro->CdsPrzTabela);
     DBCtrlGrid1 = new ui::DBCtrlGrid;
     DBCtrlGrid1->setAllowDelete(false);
@@ -71,9 +72,17 @@ void TF_PrazoTabela::FormShow()
             throw ui::Abort();
         }
     });
-    install(prazos.afterInsert, [&prazos] {
+    install(prazos.afterInsert, [this, &prazos] {
         prazos.field("COD_EMP").setValue(int(Filtro.CodEmp));
         prazos.field("COD_TABELA_VENDA").setValue(Filtro.CodTabelaVenda);
+        // The user types the new term's name at once, in its panel (placed once the insert is done).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (ui::DBEdit* descricao = edtDescricao())
+                    descricao->setFocus();
+            },
+            Qt::QueuedConnection);
     });
     install(prazos.beforePost, [this] { CadastroAntesGravar(); });
     TF_CadastroPadrao::FormShow();

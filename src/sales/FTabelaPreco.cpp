@@ -23,6 +23,7 @@
 TF_TabelaPreco::TF_TabelaPreco(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Tabela de preço dos produtos]");
+    resize(900, 640);
     PageControl1->setTabVisible(PageControl1->indexOf(Consulta), false);
     DBNavigator1->hide();
 

@@ -8,6 +8,7 @@
 TF_TabelaPrecoProduto::TF_TabelaPrecoProduto(int CodEmp, int CodTabelaVenda, QWidget* parent)
     : TF_GridEdicaoPadrao(parent), m_CodEmp(CodEmp), m_CodTabelaVenda(CodTabelaVenda)
 {
+    resize(800, 360);
     DspTabelaPreco.setDataSet(&DMCadastro->SdsTabelaPreco);
     CdsTabelaPreco.setProvider(&DspTabelaPreco);
     DeclaraCamposComo(CdsTabelaPreco, DMCadastro->CdsTabelaPreco);
@@ -51,7 +52,8 @@ data::Field& TF_TabelaPrecoProduto::CampoPreco(const QString& Nome, int Escala, 
 
 void TF_TabelaPrecoProduto::Coluna(const QString& Campo, const QString& Titulo, bool SoLeitura)
 {
-    const int i = dbgrdEdicao->addColumn(Campo, Titulo);
+    // The product's name is long, and shown the same on every row.
+    const int i = dbgrdEdicao->addColumn(Campo, Titulo, Campo == "DESPRODUTO" ? 240 : -1);
     ui::GridColumn c = dbgrdEdicao->column(i);
     c.readOnly = SoLeitura;
     dbgrdEdicao->setColumn(i, c);

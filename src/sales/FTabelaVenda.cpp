@@ -13,6 +13,7 @@
 TF_TabelaVenda::TF_TabelaVenda(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de tabelas de venda]");
+    resize(560, 440);
     auto* titulo = new QLabel("Cadastro de tabelas de venda", PnlNavegacao);
     QFont negrito = titulo->font();
     negrito.setBold(true);

@@ -4,6 +4,8 @@
 #include "comum/U_Filtro.h"
 #include "masterdata/U_DMCadastro.h"
 
+#include <QApplication>
+
 using data::State;
 
 namespace {
@@ -12,6 +14,7 @@ void novoDia(TF_PrazoCondicaoPagamento& form, const QString& dias)
 {
     press(form, Qt::Key_F5);
     ASSERT_NE(form.edtDias(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.edtDias()); // the new day is typed at once
     type(form.edtDias(), dias);
     press(form, Qt::Key_F7);
 }

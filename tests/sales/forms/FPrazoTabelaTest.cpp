@@ -4,19 +4,23 @@
 #include "comum/U_Filtro.h"
 #include "masterdata/U_DMCadastro.h"
 
+#include <QApplication>
+
 using data::State;
 
 namespace {
 
-// A new term typed into the panel of the new row and saved.
+// F5, then (when a new term was started) its name and interest typed into its panel, and F7.
 void novoPrazo(TF_PrazoTabela& form, const QString& nome, const QString& juros)
 {
     press(form, Qt::Key_F5);
-    if (form.edtDescricao()) {
-        type(form.edtDescricao(), nome);
-        type(form.edtJuros(), juros);
-        press(form, Qt::Key_F7);
-    }
+    if (DMCadastro->CdsPrzTabela.state() != data::State::Insert)
+        return;
+    ASSERT_NE(form.edtDescricao(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.edtDescricao()); // the name is typed at once
+    type(form.edtDescricao(), nome);
+    type(form.edtJuros(), juros);
+    press(form, Qt::Key_F7);
 }
 
 } // namespace
