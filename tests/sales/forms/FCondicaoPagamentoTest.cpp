@@ -7,17 +7,6 @@
 
 using data::State;
 
-namespace {
-
-void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
-{
-    const int linha = combo->findText(texto);
-    ASSERT_GE(linha, 0) << texto.toStdString();
-    combo->choose(linha);
-}
-
-} // namespace
-
 TEST_F(TabelasTest, CondicaoPagamentoNewIsNumberedNeedsItsAverageTermThenOpensItsDays)
 {
     TF_CondicaoPagamento form;
