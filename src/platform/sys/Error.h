@@ -11,4 +11,11 @@ public:
     using UserError::UserError;
 };
 
+// A file or folder that cannot be created or written, with the input/output message.
+class IoError : public Error
+{
+public:
+    using Error::Error;
+};
+
 } // namespace sys

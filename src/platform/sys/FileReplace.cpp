@@ -1,0 +1,63 @@
+#include "FileReplace.h"
+
+#include "Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+[[noreturn]] void falha(const QString& arquivo, const QString& motivo)
+{
+    throw IoError(QStringLiteral("Erro de entrada/saída ao gravar o arquivo %1: %2").arg(arquivo, motivo));
+}
+
+QString motivoDoSistema(int erro)
+{
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+// The folder's own entry is flushed too, so the new name survives a power cut.
+void sincronizaPasta(const QString& pasta)
+{
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void replaceFile(const QString& path, QByteArrayView bytes)
+{
+    const QFileInfo destino(path);
+    const QString pasta = destino.absolutePath();
+    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
+        throw IoError(QStringLiteral("Erro de entrada/saída ao criar a pasta %1").arg(pasta));
+
+    QTemporaryFile temporario(pasta + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
+    temporario.setAutoRemove(true); // whatever fails below, it goes
+    if (!temporario.open())
+        falha(path, temporario.errorString());
+    if (temporario.write(bytes.data(), bytes.size()) != bytes.size() || !temporario.flush())
+        falha(path, temporario.errorString());
+    if (::fsync(temporario.handle()) != 0)
+        falha(path, motivoDoSistema(errno));
+    const QByteArray de = QFile::encodeName(temporario.fileName());
+    const QByteArray para = QFile::encodeName(destino.absoluteFilePath());
+    if (std::rename(de.constData(), para.constData()) != 0)
+        falha(path, motivoDoSistema(errno));
+    temporario.setAutoRemove(false); // it is the file now
+    sincronizaPasta(pasta);
+}
+
+} // namespace sys
