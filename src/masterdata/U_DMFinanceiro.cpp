@@ -79,6 +79,8 @@ TDMFinanceiro::TDMFinanceiro(db::Connection& Conexao) : TDataModule(Conexao)
     for (data::Field* f : CdsContaCorrente.fieldList("VLR_LIMITE;VLR_CAUCAO;VLR_CAUCIONADO"))
         f->setDisplayFormat(",0.00").setEditFormat("0.00");
 
+    CriaRemessa();
+
     // The account form's agency list is there before any form opens it.
     CdsAgencia.open();
 }

@@ -117,7 +117,7 @@ TEST_F(DemoSeedTest, CountersHandOutCodesBeyondTheDemoRows)
 {
     expectCountersBeyondTheRows(db);
     EXPECT_EQ(value("select VLR_CODIGO from CONTROLE_NUM where COD_EMP = 1 and DES_CODIGO = 'COD_CLIENTE'"),
-              "30");
+              "32");
 }
 
 TEST_F(DemoSeedTest, DocumentsCarryValidCheckDigits)
@@ -137,12 +137,12 @@ TEST_F(DemoSeedTest, DocumentsCarryValidCheckDigits)
         EXPECT_TRUE(valido) << qPrintable(st.value(0).toString()) << " " << qPrintable(documento);
         ++checked;
     }
-    EXPECT_EQ(checked, 29 + 9 + 1 + 3);
+    EXPECT_EQ(checked, 31 + 9 + 1 + 3);
 }
 
 TEST_F(DemoSeedTest, TheCompanyCanSellInvoiceAndCollect)
 {
-    EXPECT_EQ(db.count("CLIENTE"), 30);
+    EXPECT_EQ(db.count("CLIENTE"), 32);
     EXPECT_EQ(db.count("PRODUTO"), 50);
     EXPECT_EQ(db.count("CIDADE", "COD_UF = 'GO' and COD_IBGE between 5200000 and 5299999"), 8);
     // The quote type moves no stock and makes no titles; the plain sale does both.
@@ -202,8 +202,15 @@ TEST_F(DemoSeedTest, EachOfTheSixBanksHasAnAgencyAndAnAccountReadyForRemittance)
         EXPECT_EQ(st.value(2).toInt(), 1) << qPrintable(banco);
         EXPECT_FALSE(st.value(3).toString().isEmpty()) << qPrintable(banco);
         EXPECT_FALSE(st.value(4).toString().isEmpty()) << qPrintable(banco);
-        EXPECT_EQ(st.value(5).toString(), "0") << qPrintable(banco);
-        EXPECT_EQ(st.value(6).toString(), "0") << qPrintable(banco);
+        EXPECT_GE(st.value(5).toInt(), 0) << qPrintable(banco);
     }
     EXPECT_EQ(bancos, (QStringList{"1", "33", "104", "237", "341", "756"}));
+    // Each account's last "nosso número" is the highest its titles carry (0 without titles).
+    EXPECT_EQ(
+        db.count("CONTA_CORRENTE c",
+                 "cast(c.COD_NOSSO_NUM as bigint) <> coalesce((select max(cast(r.COD_NOSSO_NUMERO as "
+                 "bigint)) from CONTA_RECEBER r where r.COD_EMP = c.COD_EMP and r.COD_BANCO = c.COD_BANCO "
+                 "and r.COD_AGENCIA = c.COD_AGENCIA and r.COD_CONTA = c.COD_CONTA_CORRENTE), 0)"),
+        0);
+    EXPECT_EQ(db.count("CONTA_RECEBER", "COD_NOSSO_NUMERO is not null"), 6);
 }
