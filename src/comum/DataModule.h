@@ -45,13 +45,20 @@ protected:
     void chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds, const QString& sql,
                const QList<Coluna>& colunas = {})
     {
+        consulta(sds, dsp, cds, sql, colunas);
+        m_providers.append(&dsp);
+        m_clientDataSets.append(&cds);
+    }
+    // A chain that only reads (a query over several tables): linked as chain() links it, but left out
+    // of the module's lists, so the write-through hook has nothing of it to apply.
+    void consulta(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds, const QString& sql,
+                  const QList<Coluna>& colunas = {})
+    {
         sds.setConnection(&m_connection);
         sds.setCommandText(sql);
         dsp.setDataSet(&sds);
         cds.setProvider(&dsp);
         declara(cds, colunas);
-        m_providers.append(&dsp);
-        m_clientDataSets.append(&cds);
     }
     // Persistent fields of a client dataset (a nested detail's too), in the order given.
     static void declara(data::ClientDataSet& cds, const QList<Coluna>& colunas)

@@ -35,7 +35,7 @@ void TDMFinanceiro::CriaRemessa()
 {
     using enum data::FieldType;
 
-    chain(
+    consulta(
         sqdsTitulosremessa, dspTitulosRemessa, cdsTitulosRemessa,
         QStringLiteral(
             "select CONTA_RECEBER.COD_DOC, CONTA_RECEBER.COD_PARC, CONTA_RECEBER.COD_NOSSO_NUMERO,\n"
@@ -85,7 +85,7 @@ void TDMFinanceiro::CriaRemessa()
 
     // The account's company row, read for each file by the account's key (the company is the one
     // that registered the account), with the header values the banks take from the account.
-    chain(
+    consulta(
         sqlEmpresaConta, dspEmpresaConta, sdsEmpresaConta,
         "select empresa.nom_razao_social, empresa.cod_cnpj, conta_corrente.cod_banco,\n"
         "    conta_corrente.cod_agencia, conta_corrente.cod_conta_corrente, conta_corrente.digito_agencia,\n"

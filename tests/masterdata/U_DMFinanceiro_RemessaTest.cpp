@@ -102,6 +102,9 @@ TEST_F(DMFinanceiroRemessaTest, EveryFieldIsTheColumnOfTheTableItNames)
     ASSERT_EQ(colunas.size(), dm.cdsTitulosRemessa.fieldCount());
     for (const data::FieldDef& c : colunas)
         EXPECT_EQ(c.table.toUpper(), daConta.value(c.name, "CONTA_RECEBER")) << qPrintable(c.name);
+    // Read only: the write-through hook does not walk them.
+    EXPECT_FALSE(dm.ClientDataSets().contains(&dm.cdsTitulosRemessa));
+    EXPECT_FALSE(dm.ClientDataSets().contains(&dm.sdsEmpresaConta));
     for (const char* campo : {"COD_DOC", "COD_PARC", "COD_UF"})
         EXPECT_TRUE(dm.cdsTitulosRemessa.field(campo).isRequired()) << campo;
     ConfiguraRegional();
