@@ -146,10 +146,12 @@ int ValidaInscricaoEstadual(const QString& Inscricao, const QString& UF, const c
 
 QString SoNumeros(const QString& Texto)
 {
-    QString resultado;
+    QString resultado(Texto.size(), Qt::Uninitialized);
+    qsizetype n = 0;
     for (QChar c : Texto)
         if (ehDigito(c))
-            resultado += c;
+            resultado[n++] = c;
+    resultado.truncate(n);
     return resultado;
 }
 

@@ -30,7 +30,7 @@ QString NossoNumero11(LinhaRemessa& l)
 
 db::Value NossoNumero(LinhaRemessa& l)
 {
-    return NossoNumero11(l);
+    return l.PorTitulo([](LinhaRemessa& t) -> db::Value { return NossoNumero11(t); });
 }
 
 // Modulus 11 with weights 2..7 over the portfolio and the number: remainder 1 gives "P", 0 gives "0",
@@ -40,7 +40,7 @@ db::Value DigitoNossoNumero(LinhaRemessa& l)
     QString numero;
     try {
         const db::Value carteira = l.Titulo("CARTEIRA");
-        numero = (carteira.isNull() ? QString() : carteira.toString().trimmed()) + NossoNumero11(l);
+        numero = (carteira.isNull() ? QString() : carteira.toString().trimmed()) + NossoNumero(l).toString();
         int resto = 0;
         DigitoModulo11(numero, 7, resto);
         return resto == 1   ? QStringLiteral("P")

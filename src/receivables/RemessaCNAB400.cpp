@@ -49,6 +49,10 @@ int codifica(const QString& texto, int limite, char* destino)
     const QStringView v(texto);
     for (qsizetype i = 0; i < v.size() && escritos < limite; ++i) {
         char32_t c = v[i].unicode();
+        if (c >= 0x20 && c < 0x7F) { // printable ASCII, most of every text
+            destino[escritos++] = char(c);
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(v[i].unicode(), v[i + 1].unicode());
             ++i;
@@ -65,37 +69,65 @@ int codifica(const QString& texto, int limite, char* destino)
     return escritos;
 }
 
+// Characters, a surrogate pair counting as one.
 qsizetype caracteres(const QString& texto)
 {
-    return QStringView(texto).toUcs4().size();
+    qsizetype n = texto.size();
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+        if (texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate())
+            --n;
+    return n;
 }
 
-void numeroComZeros(const QString& digitos, int largura, char* destino)
+// A whole number >= 0 with zeros on the left in `largura` places; false when it has more digits.
+bool inteiroComZeros(qint64 n, int largura, char* destino)
 {
-    const int zeros = largura - int(digitos.size());
-    std::memset(destino, '0', size_t(zeros));
-    for (int i = 0; i < digitos.size(); ++i)
-        destino[zeros + i] = char(digitos[i].unicode());
+    for (int i = largura - 1; i >= 0; --i) {
+        destino[i] = char('0' + n % 10);
+        n /= 10;
+    }
+    return n == 0;
+}
+
+// The significant digits of a text read as a whole number: blanks around and leading zeros
+// dropped, decimal digits only. Refuses an empty text and anything else.
+QStringView digitosDoNumero(QStringView texto)
+{
+    QStringView v = texto;
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    if (v.isEmpty())
+        throw RecusaCampo(QStringLiteral("em branco"));
+    for (QChar c : v)
+        if (c < u'0' || c > u'9')
+            throw RecusaCampo(QStringLiteral("%1 não é um número").arg(MostraValor(texto.toString())));
+    while (v.size() > 1 && v.front() == u'0')
+        v = v.sliced(1);
+    return v;
 }
 
 void escreveNumero(const db::Value& v, int largura, char* destino)
 {
-    QString digitos;
-    QString mostrado;
     if (v.isNull())
         throw RecusaCampo(QStringLiteral("em branco"));
     if (v.kind() == db::Value::Kind::Integer) {
         const qint64 n = v.toInt64();
         if (n < 0)
             throw RecusaCampo(QStringLiteral("%1 é negativo").arg(n));
-        digitos = mostrado = QString::number(n);
-    } else {
-        mostrado = v.toString();
-        digitos = FontesRemessa::LeNumero(mostrado);
+        if (!inteiroComZeros(n, largura, destino))
+            throw RecusaCampo(naoCabe(QString::number(n), largura));
+        return;
     }
+    const QString texto = v.toString();
+    const QStringView digitos = digitosDoNumero(texto);
     if (digitos.size() > largura)
-        throw RecusaCampo(naoCabe(mostrado, largura));
-    numeroComZeros(digitos, largura, destino);
+        throw RecusaCampo(naoCabe(texto, largura));
+    const qsizetype zeros = largura - digitos.size();
+    std::memset(destino, '0', size_t(zeros));
+    for (qsizetype i = 0; i < digitos.size(); ++i)
+        destino[zeros + i] = char(digitos[i].unicode());
 }
 
 void escreveValor(const db::Value& v, bool nuloEhZero, int largura, char* destino)
@@ -107,16 +139,12 @@ void escreveValor(const db::Value& v, bool nuloEhZero, int largura, char* destin
         return;
     }
     const db::Decimal valor = v.toDecimal();
-    const QString mostrado = valor.toString().replace(u'.', u',');
+    auto mostrado = [&valor] { return valor.toString().replace(u'.', u','); };
     if (valor.isNegative())
-        throw RecusaCampo(QStringLiteral("%1 é negativo").arg(mostrado));
-    const qint64 centavos = valor.rounded(2).mantissa();
-    qint64 limite = 1;
-    for (int i = 0; i < largura; ++i)
-        limite *= 10;
-    if (centavos >= limite)
-        throw RecusaCampo(naoCabe(mostrado, largura));
-    numeroComZeros(QString::number(centavos), largura, destino);
+        throw RecusaCampo(QStringLiteral("%1 é negativo").arg(mostrado()));
+    const qint64 centavos = valor.scale() == 2 ? valor.mantissa() : valor.rounded(2).mantissa();
+    if (!inteiroComZeros(centavos, largura, destino))
+        throw RecusaCampo(naoCabe(mostrado(), largura));
 }
 
 void escreveData(const db::Value& v, char* destino)
@@ -124,7 +152,9 @@ void escreveData(const db::Value& v, char* destino)
     const QDate d = v.isNull() ? QDate() : v.toDate();
     if (!d.isValid())
         throw RecusaCampo(QStringLiteral("em branco"));
-    const int partes[] = {d.day(), d.month(), d.year() % 100};
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    const int partes[] = {dia, mes, ano % 100};
     for (int i = 0; i < 3; ++i) {
         destino[2 * i] = char('0' + partes[i] / 10);
         destino[2 * i + 1] = char('0' + partes[i] % 10);
@@ -136,6 +166,7 @@ struct CampoPronto
 {
     const Campo* campo;
     QByteArray literal;
+    data::Field* coluna = nullptr; // of a column source, found once a run
 };
 
 // The fields of a record, checked once: they run 1..400 in order, each literal as wide as its field.
@@ -162,13 +193,13 @@ std::vector<CampoPronto> prepara(const LayoutRegistro& registro)
     return prontos;
 }
 
-db::Value valorDe(const Campo& c, LinhaRemessa& l)
+db::Value valorDe(const CampoPronto& p, LinhaRemessa& l)
 {
+    const Campo& c = *p.campo;
     switch (c.Origem.origem) {
     case Fonte::Origem::Titulo:
-        return l.Titulo(c.Origem.texto);
     case Fonte::Origem::Conta:
-        return l.Conta(c.Origem.texto);
+        return p.coluna->value();
     case Fonte::Origem::Rotina:
         return c.Origem.rotina(l);
     case Fonte::Origem::Literal:
@@ -194,32 +225,29 @@ void escreve(const CampoPronto& p, LinhaRemessa& l, char* destino)
     case Formato::Zeros:
         std::memset(destino, '0', size_t(w));
         return;
-    case Formato::Sequencia: {
-        const QString numero = QString::number(l.Sequencia);
-        if (numero.size() > w)
-            throw RecusaCampo(naoCabe(numero, w));
-        numeroComZeros(numero, w, destino);
+    case Formato::Sequencia:
+        if (!inteiroComZeros(l.Sequencia, w, destino))
+            throw RecusaCampo(naoCabe(QString::number(l.Sequencia), w));
         return;
-    }
     case Formato::Numero:
-        escreveNumero(valorDe(c, l), w, destino);
+        escreveNumero(valorDe(p, l), w, destino);
         return;
     case Formato::Valor:
     case Formato::ValorOuZero:
-        escreveValor(valorDe(c, l), c.Tipo == Formato::ValorOuZero, w, destino);
+        escreveValor(valorDe(p, l), c.Tipo == Formato::ValorOuZero, w, destino);
         return;
     case Formato::Data:
-        escreveData(valorDe(c, l), destino);
+        escreveData(valorDe(p, l), destino);
         return;
     case Formato::Texto: {
-        const int n = codifica(textoDe(valorDe(c, l)), w, destino);
+        const int n = codifica(textoDe(valorDe(p, l)), w, destino);
         std::memset(destino + n, ' ', size_t(w - n));
         return;
     }
     case Formato::TextoInteiro:
     case Formato::ComoGravado:
     case Formato::Calculado: {
-        const QString texto = textoDe(valorDe(c, l));
+        const QString texto = textoDe(valorDe(p, l));
         const qsizetype tamanho = caracteres(texto);
         if (tamanho > w)
             throw RecusaCampo(naoCabe(texto, w));
@@ -236,10 +264,46 @@ void escreve(const CampoPronto& p, LinhaRemessa& l, char* destino)
     }
 }
 
+// The fields of the column sources of a record; a title's column outside a title's record is a fault
+// of the layout.
+void resolveColunas(std::vector<CampoPronto>& campos, data::DataSet* titulos, data::DataSet& conta)
+{
+    for (CampoPronto& p : campos) {
+        const Fonte& f = p.campo->Origem;
+        if (f.origem == Fonte::Origem::Conta)
+            p.coluna = &conta.field(QString::fromLatin1(f.texto));
+        else if (f.origem == Fonte::Origem::Titulo && titulos)
+            p.coluna = &titulos->field(QString::fromLatin1(f.texto));
+        else if (f.origem == Fonte::Origem::Titulo)
+            throw std::logic_error(std::string("layout: title column ") + f.texto +
+                                   " outside a title's record");
+    }
+}
+
 QString posicoes(const Campo& c)
 {
     return c.Tamanho == 1 ? QString::number(c.Inicio)
                           : QStringLiteral("%1-%2").arg(c.Inicio).arg(c.Inicio + c.Tamanho - 1);
+}
+
+// The decimal digits of a whole number at the end of a text (the text of any other value).
+void anexaNumero(QString& texto, const db::Value& v)
+{
+    if (v.kind() != db::Value::Kind::Integer) {
+        texto += textoDe(v);
+        return;
+    }
+    const qint64 n = v.toInt64();
+    quint64 resto = n < 0 ? 0 - quint64(n) : quint64(n);
+    char16_t digitos[21];
+    int i = 21;
+    do {
+        digitos[--i] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    if (n < 0)
+        texto += u'-';
+    texto.append(reinterpret_cast<const QChar*>(digitos + i), 21 - i);
 }
 
 qint64 centavos(const db::Value& v)
@@ -275,6 +339,32 @@ db::Value LinhaRemessa::Titulo(const char* Coluna)
     return campo(m_titulos, m_camposTitulo, Coluna)->value();
 }
 
+db::Value LinhaRemessa::lembra(std::vector<std::pair<Fonte::Rotina, db::Value>>& memoria,
+                               Fonte::Rotina Rotina)
+{
+    for (const auto& [r, valor] : memoria)
+        if (r == Rotina)
+            return valor;
+    db::Value valor = Rotina(*this);
+    memoria.emplace_back(Rotina, valor);
+    return valor;
+}
+
+db::Value LinhaRemessa::PorTitulo(Fonte::Rotina Rotina)
+{
+    return lembra(m_porTitulo, Rotina);
+}
+
+db::Value LinhaRemessa::PorArquivo(Fonte::Rotina Rotina)
+{
+    return lembra(m_porArquivo, Rotina);
+}
+
+void LinhaRemessa::ProximoTitulo()
+{
+    m_porTitulo.clear();
+}
+
 db::Value LinhaRemessa::Conta(const char* Coluna)
 {
     return campo(m_conta, m_camposConta, Coluna)->value();
@@ -295,19 +385,7 @@ QString MostraValor(const QString& valor)
 
 QString LeNumero(const QString& texto)
 {
-    QStringView v(texto);
-    while (!v.isEmpty() && v.front() == u' ')
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back() == u' ')
-        v.chop(1);
-    if (v.isEmpty())
-        throw RecusaCampo(QStringLiteral("em branco"));
-    for (QChar c : v)
-        if (c < u'0' || c > u'9')
-            throw RecusaCampo(QStringLiteral("%1 não é um número").arg(MostraValor(texto)));
-    while (v.size() > 1 && v.front() == u'0')
-        v = v.sliced(1);
-    return v.toString();
+    return digitosDoNumero(texto).toString();
 }
 
 db::Value Hoje(LinhaRemessa& l)
@@ -317,18 +395,22 @@ db::Value Hoje(LinhaRemessa& l)
 
 db::Value InscricaoSacado(LinhaRemessa& l)
 {
-    return SoNumeros(textoDe(l.Titulo("COD_CNPJ_CIC")));
+    return l.PorTitulo(
+        [](LinhaRemessa& t) -> db::Value { return SoNumeros(textoDe(t.Titulo("COD_CNPJ_CIC"))); });
 }
 
 db::Value TipoInscricaoSacado(LinhaRemessa& l)
 {
-    return SoNumeros(textoDe(l.Titulo("COD_CNPJ_CIC"))).size() == 11 ? "01" : "02";
+    return InscricaoSacado(l).toString().size() == 11 ? QStringLiteral("01") : QStringLiteral("02");
 }
 
 db::Value InscricaoEDocumento(LinhaRemessa& l)
 {
-    return SoNumeros(textoDe(l.Titulo("COD_CNPJ_CIC"))) + QStringLiteral(" - ") +
-           textoDe(l.Titulo("COD_DOC"));
+    QString texto = InscricaoSacado(l).toString();
+    texto.reserve(texto.size() + 24);
+    texto += QLatin1StringView(" - ");
+    anexaNumero(texto, l.Titulo("COD_DOC"));
+    return texto;
 }
 
 db::Value CepSacado(LinhaRemessa& l)
@@ -338,7 +420,12 @@ db::Value CepSacado(LinhaRemessa& l)
 
 db::Value ReferenciaTitulo(LinhaRemessa& l)
 {
-    return textoDe(l.Titulo("COD_DOC")) + u'/' + textoDe(l.Titulo("COD_PARC"));
+    QString texto;
+    texto.reserve(24);
+    anexaNumero(texto, l.Titulo("COD_DOC"));
+    texto += u'/';
+    anexaNumero(texto, l.Titulo("COD_PARC"));
+    return texto;
 }
 
 db::Value EmailSacado(LinhaRemessa& l)
@@ -348,7 +435,7 @@ db::Value EmailSacado(LinhaRemessa& l)
 
 db::Value CnpjEmpresa(LinhaRemessa& l)
 {
-    return SoNumeros(textoDe(l.Conta("COD_CNPJ")));
+    return l.PorArquivo([](LinhaRemessa& c) -> db::Value { return SoNumeros(textoDe(c.Conta("COD_CNPJ"))); });
 }
 
 bool TemEmail(LinhaRemessa& l)
@@ -390,13 +477,17 @@ QString RemessaCNAB400::MensagemFinal() const
 
 QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
 {
-    const std::vector<CampoPronto> header = prepara(m_banco.Header);
+    std::vector<CampoPronto> header = prepara(m_banco.Header);
     std::vector<std::vector<CampoPronto>> detalhes;
     for (const LayoutRegistro& d : m_banco.Detalhes)
         detalhes.push_back(prepara(d));
-    const std::vector<CampoPronto> trailer = prepara(m_banco.Trailer);
+    std::vector<CampoPronto> trailer = prepara(m_banco.Trailer);
 
     LinhaRemessa linha(Titulos, Conta, m_hoje);
+    resolveColunas(header, nullptr, Conta);
+    for (auto& d : detalhes)
+        resolveColunas(d, &Titulos, Conta);
+    resolveColunas(trailer, nullptr, Conta);
     QStringList recusas;
     int totalRecusas = 0;
     QByteArray saida;
@@ -433,6 +524,7 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
     const auto reabre = qScopeGuard([&Titulos] { Titulos.enableControls(); });
     for (Titulos.first(); !Titulos.eof(); Titulos.next()) {
         linha.NoTitulo = true;
+        linha.ProximoTitulo();
         for (std::size_t i = 0; i < detalhes.size(); ++i) {
             const auto condicao = m_banco.Detalhes[qsizetype(i)].Condicao;
             if (!condicao || condicao(linha))
@@ -442,6 +534,7 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
         linha.TotalCentavos += centavos(linha.Titulo("VLR_TITULO"));
     }
     linha.NoTitulo = false;
+    linha.ProximoTitulo();
     registro(trailer);
 
     if (totalRecusas > 0) {

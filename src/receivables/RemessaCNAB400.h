@@ -116,6 +116,12 @@ public:
 
     db::Value Titulo(const char* Coluna);
     db::Value Conta(const char* Coluna);
+    // The routine's value for the current title, worked out once a title: routines that several
+    // fields read (the payer's digits) run once.
+    db::Value PorTitulo(Fonte::Rotina Rotina);
+    void ProximoTitulo(); // the titles' cursor moved on
+    // The same for a routine that reads only the account row: once a file.
+    db::Value PorArquivo(Fonte::Rotina Rotina);
 
     const QDate Hoje;
     int Sequencia = 0;        // of the record being built
@@ -130,6 +136,9 @@ private:
     data::DataSet& m_titulos;
     data::DataSet& m_conta;
     std::vector<std::pair<const char*, data::Field*>> m_camposTitulo, m_camposConta;
+    db::Value lembra(std::vector<std::pair<Fonte::Rotina, db::Value>>& memoria, Fonte::Rotina Rotina);
+
+    std::vector<std::pair<Fonte::Rotina, db::Value>> m_porTitulo, m_porArquivo;
 };
 
 // A value a field cannot take: the reason, without the field ("123 não cabe em 2 posições"). An

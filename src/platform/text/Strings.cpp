@@ -66,6 +66,10 @@ template <class Map> QString mapCase(QStringView s, Map map)
 {
     QString out = s.toString();
     for (QChar& c : out) {
+        if (c.unicode() < 0x80) { // ASCII maps within ASCII
+            c = map(c);
+            continue;
+        }
         const QChar mapped = map(c);
         if (Cp1252::byteOf(mapped.unicode()))
             c = mapped;
