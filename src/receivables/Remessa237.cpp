@@ -5,7 +5,8 @@
 #include "comum/U_Auxiliar.h"
 #include "platform/text/Error.h"
 
-namespace {
+// Named, not anonymous: the build compiles several files in one run.
+namespace Remessa237 {
 
 using enum Formato;
 using namespace FontesRemessa;
@@ -53,10 +54,11 @@ db::Value DigitoNossoNumero(LinhaRemessa& l)
     }
 }
 
-} // namespace
+} // namespace Remessa237
 
 const LayoutBanco& Layout237()
 {
+    using namespace Remessa237;
     static const LayoutBanco banco{
         237,
         "C:\\Bradesco",

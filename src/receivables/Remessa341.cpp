@@ -2,17 +2,19 @@
 // e-mail address, an e-mail record, and a trailer.
 #include "RemessaBancos.h"
 
-namespace {
+// Named, not anonymous: the build compiles several files in one run.
+namespace Remessa341 {
 
 using enum Formato;
 using namespace FontesRemessa;
 constexpr auto T = Fonte::Titulo;
 constexpr auto C = Fonte::Conta;
 
-} // namespace
+} // namespace Remessa341
 
 const LayoutBanco& Layout341()
 {
+    using namespace Remessa341;
     static const LayoutBanco banco{
         341,
         "C:\\Itau",

@@ -18,10 +18,10 @@ using FontesRemessa::MostraValor;
 
 namespace {
 
-constexpr int TamanhoRegistro = 400;
-constexpr int TamanhoLinha = TamanhoRegistro + 2; // CR LF
+constexpr int TamanhoRegistroCnab = 400;
+constexpr int TamanhoLinhaCnab = TamanhoRegistroCnab + 2; // CR LF
 
-bool ehControle(char32_t c)
+bool ehCaractereDeControle(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
@@ -31,19 +31,19 @@ QString codigoUnicode(char32_t c)
     return QStringLiteral("U+%1").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
 }
 
-QString naoCabe(const QString& valor, int largura)
+QString naoCabeNoCampo(const QString& valor, int largura)
 {
     return QStringLiteral("%1 não cabe em %2 posições").arg(MostraValor(valor)).arg(largura);
 }
 
-QString textoDe(const db::Value& v)
+QString textoDoValor(const db::Value& v)
 {
     return v.isNull() ? QString() : v.toString();
 }
 
 // Writes the first `limite` characters of `texto` as Windows-1252 bytes; a control character or one
 // the code page lacks among them refuses the value. Answers the bytes written.
-int codifica(const QString& texto, int limite, char* destino)
+int codificaCp1252(const QString& texto, int limite, char* destino)
 {
     int escritos = 0;
     const QStringView v(texto);
@@ -57,7 +57,7 @@ int codifica(const QString& texto, int limite, char* destino)
             c = QChar::surrogateToUcs4(v[i].unicode(), v[i + 1].unicode());
             ++i;
         }
-        if (ehControle(c))
+        if (ehCaractereDeControle(c))
             throw RecusaCampo(QStringLiteral("%1 tem um caractere de controle (%2)")
                                   .arg(MostraValor(texto), codigoUnicode(c)));
         const auto byte = text::Cp1252::byteOf(c);
@@ -70,7 +70,7 @@ int codifica(const QString& texto, int limite, char* destino)
 }
 
 // Characters, a surrogate pair counting as one.
-qsizetype caracteres(const QString& texto)
+qsizetype caracteresDoTexto(const QString& texto)
 {
     qsizetype n = texto.size();
     for (qsizetype i = 0; i + 1 < texto.size(); ++i)
@@ -117,13 +117,13 @@ void escreveNumero(const db::Value& v, int largura, char* destino)
         if (n < 0)
             throw RecusaCampo(QStringLiteral("%1 é negativo").arg(n));
         if (!inteiroComZeros(n, largura, destino))
-            throw RecusaCampo(naoCabe(QString::number(n), largura));
+            throw RecusaCampo(naoCabeNoCampo(QString::number(n), largura));
         return;
     }
     const QString texto = v.toString();
     const QStringView digitos = digitosDoNumero(texto);
     if (digitos.size() > largura)
-        throw RecusaCampo(naoCabe(texto, largura));
+        throw RecusaCampo(naoCabeNoCampo(texto, largura));
     const qsizetype zeros = largura - digitos.size();
     std::memset(destino, '0', size_t(zeros));
     for (qsizetype i = 0; i < digitos.size(); ++i)
@@ -144,7 +144,7 @@ void escreveValor(const db::Value& v, bool nuloEhZero, int largura, char* destin
         throw RecusaCampo(QStringLiteral("%1 é negativo").arg(mostrado()));
     const qint64 centavos = valor.scale() == 2 ? valor.mantissa() : valor.rounded(2).mantissa();
     if (!inteiroComZeros(centavos, largura, destino))
-        throw RecusaCampo(naoCabe(mostrado(), largura));
+        throw RecusaCampo(naoCabeNoCampo(mostrado(), largura));
 }
 
 void escreveData(const db::Value& v, char* destino)
@@ -170,7 +170,7 @@ struct CampoPronto
 };
 
 // The fields of a record, checked once: they run 1..400 in order, each literal as wide as its field.
-std::vector<CampoPronto> prepara(const LayoutRegistro& registro)
+std::vector<CampoPronto> preparaRegistro(const LayoutRegistro& registro)
 {
     std::vector<CampoPronto> prontos;
     int proximo = 1;
@@ -188,12 +188,12 @@ std::vector<CampoPronto> prepara(const LayoutRegistro& registro)
         prontos.push_back({&c, literal});
         proximo = c.Inicio + c.Tamanho;
     }
-    if (proximo != TamanhoRegistro + 1)
+    if (proximo != TamanhoRegistroCnab + 1)
         throw std::logic_error("layout: the record ends at position " + std::to_string(proximo - 1));
     return prontos;
 }
 
-db::Value valorDe(const CampoPronto& p, LinhaRemessa& l)
+db::Value valorDoCampo(const CampoPronto& p, LinhaRemessa& l)
 {
     const Campo& c = *p.campo;
     switch (c.Origem.origem) {
@@ -211,7 +211,7 @@ db::Value valorDe(const CampoPronto& p, LinhaRemessa& l)
 }
 
 // One field into its place of the record; RecusaCampo when the value does not fit its kind.
-void escreve(const CampoPronto& p, LinhaRemessa& l, char* destino)
+void escreveCampo(const CampoPronto& p, LinhaRemessa& l, char* destino)
 {
     const Campo& c = *p.campo;
     const int w = c.Tamanho;
@@ -227,37 +227,37 @@ void escreve(const CampoPronto& p, LinhaRemessa& l, char* destino)
         return;
     case Formato::Sequencia:
         if (!inteiroComZeros(l.Sequencia, w, destino))
-            throw RecusaCampo(naoCabe(QString::number(l.Sequencia), w));
+            throw RecusaCampo(naoCabeNoCampo(QString::number(l.Sequencia), w));
         return;
     case Formato::Numero:
-        escreveNumero(valorDe(p, l), w, destino);
+        escreveNumero(valorDoCampo(p, l), w, destino);
         return;
     case Formato::Valor:
     case Formato::ValorOuZero:
-        escreveValor(valorDe(p, l), c.Tipo == Formato::ValorOuZero, w, destino);
+        escreveValor(valorDoCampo(p, l), c.Tipo == Formato::ValorOuZero, w, destino);
         return;
     case Formato::Data:
-        escreveData(valorDe(p, l), destino);
+        escreveData(valorDoCampo(p, l), destino);
         return;
     case Formato::Texto: {
-        const int n = codifica(textoDe(valorDe(p, l)), w, destino);
+        const int n = codificaCp1252(textoDoValor(valorDoCampo(p, l)), w, destino);
         std::memset(destino + n, ' ', size_t(w - n));
         return;
     }
     case Formato::TextoInteiro:
     case Formato::ComoGravado:
     case Formato::Calculado: {
-        const QString texto = textoDe(valorDe(p, l));
-        const qsizetype tamanho = caracteres(texto);
+        const QString texto = textoDoValor(valorDoCampo(p, l));
+        const qsizetype tamanho = caracteresDoTexto(texto);
         if (tamanho > w)
-            throw RecusaCampo(naoCabe(texto, w));
+            throw RecusaCampo(naoCabeNoCampo(texto, w));
         if (c.Tipo != Formato::TextoInteiro) {
             if (texto.isEmpty())
                 throw RecusaCampo(QStringLiteral("em branco"));
             if (tamanho < w)
                 throw RecusaCampo(QStringLiteral("%1 deve ter %2 posições").arg(MostraValor(texto)).arg(w));
         }
-        const int n = codifica(texto, w, destino);
+        const int n = codificaCp1252(texto, w, destino);
         std::memset(destino + n, ' ', size_t(w - n));
         return;
     }
@@ -280,7 +280,7 @@ void resolveColunas(std::vector<CampoPronto>& campos, data::DataSet* titulos, da
     }
 }
 
-QString posicoes(const Campo& c)
+QString posicoesDoCampo(const Campo& c)
 {
     return c.Tamanho == 1 ? QString::number(c.Inicio)
                           : QStringLiteral("%1-%2").arg(c.Inicio).arg(c.Inicio + c.Tamanho - 1);
@@ -290,7 +290,7 @@ QString posicoes(const Campo& c)
 void anexaNumero(QString& texto, const db::Value& v)
 {
     if (v.kind() != db::Value::Kind::Integer) {
-        texto += textoDe(v);
+        texto += textoDoValor(v);
         return;
     }
     const qint64 n = v.toInt64();
@@ -306,7 +306,7 @@ void anexaNumero(QString& texto, const db::Value& v)
     texto.append(reinterpret_cast<const QChar*>(digitos + i), 21 - i);
 }
 
-qint64 centavos(const db::Value& v)
+qint64 centavosDoValor(const db::Value& v)
 {
     return v.isNull() ? 0 : v.toDecimal().rounded(2).mantissa();
 }
@@ -379,7 +379,7 @@ QString MostraValor(const QString& valor)
 {
     QString saida;
     for (char32_t c : valor.toUcs4())
-        saida += ehControle(c) ? u'[' + codigoUnicode(c) + u']' : QString::fromUcs4(&c, 1);
+        saida += ehCaractereDeControle(c) ? u'[' + codigoUnicode(c) + u']' : QString::fromUcs4(&c, 1);
     return saida;
 }
 
@@ -396,7 +396,7 @@ db::Value Hoje(LinhaRemessa& l)
 db::Value InscricaoSacado(LinhaRemessa& l)
 {
     return l.PorTitulo(
-        [](LinhaRemessa& t) -> db::Value { return SoNumeros(textoDe(t.Titulo("COD_CNPJ_CIC"))); });
+        [](LinhaRemessa& t) -> db::Value { return SoNumeros(textoDoValor(t.Titulo("COD_CNPJ_CIC"))); });
 }
 
 db::Value TipoInscricaoSacado(LinhaRemessa& l)
@@ -415,7 +415,7 @@ db::Value InscricaoEDocumento(LinhaRemessa& l)
 
 db::Value CepSacado(LinhaRemessa& l)
 {
-    return SoNumeros(textoDe(l.Titulo("DES_CEP")));
+    return SoNumeros(textoDoValor(l.Titulo("DES_CEP")));
 }
 
 db::Value ReferenciaTitulo(LinhaRemessa& l)
@@ -430,17 +430,18 @@ db::Value ReferenciaTitulo(LinhaRemessa& l)
 
 db::Value EmailSacado(LinhaRemessa& l)
 {
-    return text::ansiLowerCase(textoDe(l.Titulo("DES_E_MAIL")));
+    return text::ansiLowerCase(textoDoValor(l.Titulo("DES_E_MAIL")));
 }
 
 db::Value CnpjEmpresa(LinhaRemessa& l)
 {
-    return l.PorArquivo([](LinhaRemessa& c) -> db::Value { return SoNumeros(textoDe(c.Conta("COD_CNPJ"))); });
+    return l.PorArquivo(
+        [](LinhaRemessa& c) -> db::Value { return SoNumeros(textoDoValor(c.Conta("COD_CNPJ"))); });
 }
 
 bool TemEmail(LinhaRemessa& l)
 {
-    return !textoDe(l.Titulo("DES_E_MAIL")).isEmpty();
+    return !textoDoValor(l.Titulo("DES_E_MAIL")).isEmpty();
 }
 
 } // namespace FontesRemessa
@@ -458,6 +459,11 @@ const LayoutRegistro& TrailerEmBranco()
 // ---- RemessaCNAB400
 
 RemessaCNAB400::RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje) : m_banco(Banco), m_hoje(Hoje) {}
+
+QString RemessaCNAB400::NaoGerada(const LayoutBanco& Banco)
+{
+    return QStringLiteral("Remessa do banco %1 não gerada.").arg(ZerosEsquerda(Banco.Codigo, 3));
+}
 
 QString RemessaCNAB400::Arquivo() const
 {
@@ -477,11 +483,11 @@ QString RemessaCNAB400::MensagemFinal() const
 
 QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
 {
-    std::vector<CampoPronto> header = prepara(m_banco.Header);
+    std::vector<CampoPronto> header = preparaRegistro(m_banco.Header);
     std::vector<std::vector<CampoPronto>> detalhes;
     for (const LayoutRegistro& d : m_banco.Detalhes)
-        detalhes.push_back(prepara(d));
-    std::vector<CampoPronto> trailer = prepara(m_banco.Trailer);
+        detalhes.push_back(preparaRegistro(d));
+    std::vector<CampoPronto> trailer = preparaRegistro(m_banco.Trailer);
 
     LinhaRemessa linha(Titulos, Conta, m_hoje);
     resolveColunas(header, nullptr, Conta);
@@ -491,32 +497,34 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
     QStringList recusas;
     int totalRecusas = 0;
     QByteArray saida;
-    saida.reserve(qsizetype(Titulos.recordCount() * qsizetype(m_banco.Detalhes.size()) + 2) * TamanhoLinha);
+    saida.reserve(qsizetype(Titulos.recordCount() * qsizetype(m_banco.Detalhes.size()) + 2) *
+                  TamanhoLinhaCnab);
 
     auto nomeRegistro = [&linha] {
-        return linha.NoTitulo ? QStringLiteral("Título %1/%2")
-                                    .arg(textoDe(linha.Titulo("COD_DOC")), textoDe(linha.Titulo("COD_PARC")))
-                              : QStringLiteral("Conta %1").arg(textoDe(linha.Conta("COD_CONTA_CORRENTE")));
+        return linha.NoTitulo
+                   ? QStringLiteral("Título %1/%2")
+                         .arg(textoDoValor(linha.Titulo("COD_DOC")), textoDoValor(linha.Titulo("COD_PARC")))
+                   : QStringLiteral("Conta %1").arg(textoDoValor(linha.Conta("COD_CONTA_CORRENTE")));
     };
     auto registro = [&](const std::vector<CampoPronto>& campos) {
         ++linha.Sequencia;
         const qsizetype inicio = saida.size();
-        saida.resize(inicio + TamanhoLinha);
+        saida.resize(inicio + TamanhoLinhaCnab);
         char* r = saida.data() + inicio;
         for (const CampoPronto& p : campos) {
             try {
-                escreve(p, linha, r + p.campo->Inicio - 1);
+                escreveCampo(p, linha, r + p.campo->Inicio - 1);
             } catch (const RecusaCampo& e) {
                 if (e.Motivo.isEmpty())
                     continue; // another field names it
                 if (++totalRecusas <= MaximoLinhasRecusa)
                     recusas.append(QStringLiteral("%1 - %2 (%3): %4")
                                        .arg(nomeRegistro(), QString::fromUtf8(p.campo->Rotulo),
-                                            posicoes(*p.campo), e.Motivo));
+                                            posicoesDoCampo(*p.campo), e.Motivo));
             }
         }
-        r[TamanhoRegistro] = '\r';
-        r[TamanhoRegistro + 1] = '\n';
+        r[TamanhoRegistroCnab] = '\r';
+        r[TamanhoRegistroCnab + 1] = '\n';
     };
 
     registro(header);
@@ -531,20 +539,20 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
                 registro(detalhes[i]);
         }
         ++linha.Quantidade;
-        linha.TotalCentavos += centavos(linha.Titulo("VLR_TITULO"));
+        linha.TotalCentavos += centavosDoValor(linha.Titulo("VLR_TITULO"));
     }
     linha.NoTitulo = false;
     linha.ProximoTitulo();
     registro(trailer);
 
     if (totalRecusas > 0) {
-        QString mensagem = QStringLiteral("Remessa do banco %1 não gerada. Corrija os cadastros:\r%2")
-                               .arg(ZerosEsquerda(m_banco.Codigo, 3), recusas.join(u'\r'));
+        QString mensagem =
+            NaoGerada(m_banco) + QStringLiteral(" Corrija os cadastros:\r") + recusas.join(u'\r');
         if (totalRecusas > MaximoLinhasRecusa)
             mensagem += QStringLiteral("\r... e mais %1").arg(totalRecusas - MaximoLinhasRecusa);
         throw RemessaRecusada(mensagem);
     }
-    if (saida.size() != qsizetype(linha.Sequencia) * TamanhoLinha)
+    if (saida.size() != qsizetype(linha.Sequencia) * TamanhoLinhaCnab)
         throw std::logic_error("remittance: a record is not 400 bytes long");
     m_quantidade = linha.Quantidade;
     m_totalCentavos = linha.TotalCentavos;

@@ -198,6 +198,9 @@ public:
     int Quantidade() const { return m_quantidade; }
     qint64 TotalCentavos() const { return m_totalCentavos; }
 
+    // "Remessa do banco 341 não gerada.": how every refusal of a file begins.
+    static QString NaoGerada(const LayoutBanco& Banco);
+
     // The refusal lines of one message: at most this many, then "... e mais N".
     static constexpr int MaximoLinhasRecusa = 20;
 
