@@ -49,6 +49,8 @@ public:
 
     void criar_tabela_campos();
     void tmr1Timer();
+    // "Administração Financeira" > "&Gera Remessa Bancária": the remittance form, modal.
+    void GeraRemessa1Click();
 
     // The login step of the start-up, in place of the login dialog (for tests): answers whether a
     // user was accepted.

@@ -105,7 +105,7 @@ void TF_Principal::CriaMenu()
 
     Menu financeira(bar->addMenu(QStringLiteral("Administração Financeira")));
     financeira.item(QStringLiteral("Administração Financeira (Orvane)"))
-        .item(QStringLiteral("&Gera Remessa Bancária"));
+        .item(QStringLiteral("&Gera Remessa Bancária"), [this] { GeraRemessa1Click(); });
 
     Menu vendas(bar->addMenu(QStringLiteral("Vendas")));
     vendas.acao(a.actPedidoVenda).separador().acao(a.actRelPedidoVendaOrcamento);
