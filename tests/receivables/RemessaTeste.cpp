@@ -1,7 +1,7 @@
 #include "RemessaTeste.h"
 
+#include "TestDatabase.h"
 #include "masterdata/U_DMFinanceiro.h"
-#include "platform/db/Connection.h"
 #include "platform/text/Cp1252.h"
 
 #include <QDate>
@@ -9,12 +9,36 @@
 
 namespace {
 
-// The fields of DMFinanceiro's declared datasets, copied into an in-memory dataset.
-void copiaCampos(data::ClientDataSet& de, data::ClientDataSet& para)
+struct DefinicaoCampo
 {
-    for (const data::Field* f : de.fields())
-        para.addField(f->name(), f->type(), f->size(), data::FieldKind::Data, f->scale());
-    para.createDataSet();
+    QString nome;
+    data::FieldType tipo;
+    int tamanho, escala;
+};
+
+// The fields DMFinanceiro declares for the selection and the company row, read once from a module on a
+// database of its own (the module opens its agencies when created).
+const std::pair<QList<DefinicaoCampo>, QList<DefinicaoCampo>>& camposDaRemessa()
+{
+    static const auto campos = [] {
+        auto definicoes = [](const data::ClientDataSet& cds) {
+            QList<DefinicaoCampo> lista;
+            for (const data::Field* f : cds.fields())
+                lista.append({f->name(), f->type(), f->size(), f->scale()});
+            return lista;
+        };
+        TestDatabase db(TestDatabase::Seed::Base);
+        TDMFinanceiro dm(db.connection());
+        return std::pair(definicoes(dm.cdsTitulosRemessa), definicoes(dm.sdsEmpresaConta));
+    }();
+    return campos;
+}
+
+void criaCampos(const QList<DefinicaoCampo>& campos, data::ClientDataSet& cds)
+{
+    for (const DefinicaoCampo& c : campos)
+        cds.addField(c.nome, c.tipo, c.tamanho, data::FieldKind::Data, c.escala);
+    cds.createDataSet();
 }
 
 void muda(data::ClientDataSet& ds, const QMap<QString, db::Value>& valores)
@@ -27,10 +51,8 @@ void muda(data::ClientDataSet& ds, const QMap<QString, db::Value>& valores)
 
 TitulosTeste::TitulosTeste(int banco) : m_banco(banco)
 {
-    db::Connection semBanco; // the module only declares its datasets here
-    TDMFinanceiro dm(semBanco);
-    copiaCampos(dm.cdsTitulosRemessa, Titulos);
-    copiaCampos(dm.sdsEmpresaConta, Conta);
+    criaCampos(camposDaRemessa().first, Titulos);
+    criaCampos(camposDaRemessa().second, Conta);
     Conta.append();
     muda(Conta, {{"NOM_RAZAO_SOCIAL", "DISTRIBUIDORA SERRA DOURADA LTDA"},
                  {"COD_CNPJ", "23.817.465/0001-35"},

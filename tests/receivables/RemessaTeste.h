@@ -1,6 +1,6 @@
 #pragma once
 
-// Remittance records in memory, without a database: titles and an account row with the fields of
+// Remittance records in memory: titles and an account row with the fields of
 // DMFinanceiro's selection and company row, and the fields of a built file by position.
 //
 //   TitulosTeste t;
