@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -23,6 +24,22 @@ namespace {
 QString motivoDoSistema(int erro)
 {
     return QString::fromLocal8Bit(std::strerror(erro));
+}
+
+// The permissions of a new file of this process (0666 less its umask): a temporary file is made
+// private, and the bank's program must be able to read the file it becomes.
+mode_t permissoesDeArquivoNovo()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& linha : status.readAll().split('\n'))
+            if (linha.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mascara = linha.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(0666 & ~mascara);
+            }
+    return 0644;
 }
 
 // The folder's own entry is flushed too, so the new name survives a power cut.
@@ -50,7 +67,7 @@ void replaceFile(const QString& path, QByteArrayView bytes)
         falha(path, temporario.errorString());
     if (temporario.write(bytes.data(), bytes.size()) != bytes.size() || !temporario.flush())
         falha(path, temporario.errorString());
-    if (::fsync(temporario.handle()) != 0)
+    if (::fchmod(temporario.handle(), permissoesDeArquivoNovo()) != 0 || ::fsync(temporario.handle()) != 0)
         falha(path, motivoDoSistema(errno));
     const QByteArray de = QFile::encodeName(temporario.fileName());
     const QByteArray para = QFile::encodeName(destino.absoluteFilePath());

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -67,6 +68,9 @@ TEST(FileReplaceTest, CreatesTheFoldersAndWritesTheBytesThenReplacesThemWhole)
     sys::replaceFile(arquivo, segundo);
     EXPECT_EQ(conteudo(arquivo), segundo);
     EXPECT_EQ(entradas(raiz.filePath("Itau/sub")), QStringList{"C120326C.txt"}); // no temporary left
+    // Readable as any new file of the program is, not private like a temporary file.
+    grava(raiz.filePath("comum.txt"), "x");
+    EXPECT_EQ(QFileInfo(arquivo).permissions(), QFileInfo(raiz.filePath("comum.txt")).permissions());
 }
 
 TEST(FileReplaceTest, AFailureLeavesNoTemporaryFileAndThePreviousFileAsItWas)
