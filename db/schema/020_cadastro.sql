@@ -176,6 +176,10 @@ create table CLIENTE (
     constraint PK_CLIENTE primary key (COD_EMP, COD_CLIENTE)
 );
 
+/* The client search lists by legal name: read in this index's order, its first screen comes
+   without sorting the whole table. */
+create index IDX_CLIENTE_RAZAO on CLIENTE (NOM_RAZAO_SOCIAL);
+
 create table COMPRADOR (
     COD_EMP integer not null,
     COD_COMPRADOR integer not null,

@@ -37,7 +37,7 @@ public:
     int CodSitCredito = -1;
     db::Decimal PerJuroAtrazo{0, 4};
     double QtdUndCx = 0;
-    double VlrLimiteCredito = 0;
+    db::Decimal VlrLimiteCredito{0, 2};
     QString Serie;
     QString DesProduto;
     QString DesConta;

@@ -9,6 +9,9 @@
 #include "FTabelaVenda.h"
 #include "comum/U_DMAcao.h"
 
+// The order form's client search
+#include "FConCadCliente.h"
+
 void LigaAcoesVenda(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_TabelaVenda>(Acao.actTabelaVenda);
@@ -18,4 +21,7 @@ void LigaAcoesVenda(TDMAcao& Acao)
     Acao.LigaForm<TF_AltVariosPrecos>(Acao.actAltVariosPrecos);
     Acao.LigaForm<TF_CondicaoPagamento>(Acao.actCondicaoPagamento);
     Acao.LigaForm<TF_PrazoCondicaoPagamento>(Acao.actPrazoCondicaoPagamento);
+
+    // The order form's client search
+    Acao.LigaForm<TF_ConCadCliente>(Acao.actConCadastroCliente);
 }

@@ -7,6 +7,7 @@
 #include "comum/U_Filtro.h"
 #include "masterdata/AcoesCadastro.h"
 #include "masterdata/U_DMCadastro.h"
+#include "sales/AcoesVenda.h"
 #include "sales/U_DMVenda.h"
 
 void VendasTest::SetUp()
@@ -16,6 +17,7 @@ void VendasTest::SetUp()
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
     DMAcao = std::make_unique<TDMAcao>();
     LigaAcoesCadastro(*DMAcao);
+    LigaAcoesVenda(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
     DMAcao->ConfiguraDataModule(*DMCadastro);
     ControleAcesso.CodUsuario = 1;
