@@ -1,8 +1,26 @@
 #include "FieldPanel.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace ui {
+
+namespace {
+
+DBLookupComboBox* newLookup(data::DataSource* source, const QString& field, data::DataSource* list,
+                            const QString& keyField, const QString& listField)
+{
+    auto* combo = new DBLookupComboBox;
+    combo->setListSource(list);
+    combo->setKeyField(keyField);
+    combo->setListField(listField);
+    combo->setDataField(field);
+    combo->setDataSource(source);
+    return combo;
+}
+
+} // namespace
 
 FieldPanel::FieldPanel(data::DataSource* source, QWidget* parent)
     : QWidget(parent), m_source(source), m_layout(new QFormLayout(this))
@@ -31,14 +49,27 @@ Made<DBLookupComboBox> FieldPanel::addLookup(const QString& field, data::DataSou
                                              const QString& keyField, const QString& listField,
                                              const QString& label)
 {
-    auto* combo = new DBLookupComboBox;
-    combo->setListSource(list);
-    combo->setKeyField(keyField);
-    combo->setListField(listField);
-    combo->setDataField(field);
-    combo->setDataSource(m_source);
+    DBLookupComboBox* combo = newLookup(m_source, field, list, keyField, listField);
     addRow(label.isNull() ? labelOf(field) : label, combo);
     return Made<DBLookupComboBox>(combo);
+}
+
+FieldPanel::CodeLookup FieldPanel::addCodeLookup(const QString& field, data::DataSource* list,
+                                                 const QString& keyField, const QString& listField,
+                                                 const QString& label, const QString& lookupLabel)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* code = new DBEdit(m_source, field, row);
+    code->setMaximumWidth(90);
+    layout->addWidget(code);
+    if (!lookupLabel.isEmpty())
+        layout->addWidget(new QLabel(lookupLabel, row));
+    DBLookupComboBox* combo = newLookup(m_source, field, list, keyField, listField);
+    layout->addWidget(combo, 1);
+    addRow(label.isNull() ? labelOf(field) : label, row);
+    return {Made<DBEdit>(code), Made<DBLookupComboBox>(combo)};
 }
 
 Made<DBCheckBox> FieldPanel::addCheckBox(const QString& field, const QString& checked,

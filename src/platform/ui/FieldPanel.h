@@ -7,6 +7,8 @@
 //   edtCodigo = panel->addEdit("COD_BAIRRO").readOnly().tag(3);
 //   edtBairro = panel->addEdit("DES_BAIRRO").tag(1);
 //   cbxUF = panel->addLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM").tag(1);
+//   auto uf = panel->addCodeLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM", "UF", "Nome do estado");
+//   uf.lookup.tag(1);                     // the code edit, then the combo beside it, in one row
 
 #include "DBCheckBox.h"
 #include "DBEdit.h"
@@ -35,6 +37,16 @@ public:
     Made<DBRadioGroup> addRadioGroup(const QString& field, const QStringList& items,
                                      const QStringList& values, const QString& label = {});
     Made<DBMemo> addMemo(const QString& field, const QString& label = {});
+    // A code edit of the field and, beside it, the lookup combo of the same field (after its own
+    // label when one is given), made in that order.
+    struct CodeLookup
+    {
+        Made<DBEdit> code;
+        Made<DBLookupComboBox> lookup;
+    };
+    CodeLookup addCodeLookup(const QString& field, data::DataSource* list, const QString& keyField,
+                             const QString& listField, const QString& label = {},
+                             const QString& lookupLabel = {});
     // Any other widget, in a row of its own.
     void addRow(const QString& label, QWidget* widget);
 

@@ -23,3 +23,21 @@ TEST_F(DataFormTest, AFieldPanelLabelsItsControlsWithTheFieldsDisplayLabels)
     EXPECT_TRUE(uf->isReadOnly());
     EXPECT_EQ(nome->text(), "GOIÂNIA");
 }
+
+TEST_F(DataFormTest, ACodeAndItsLookupStandInOneRowInThatOrder)
+{
+    ui::FieldPanel panel(&dsCidade);
+    auto uf = panel.addCodeLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM", "UF", "Nome do estado");
+    uf.lookup.tag(1);
+    auto* rows = static_cast<QFormLayout*>(panel.layout());
+    QWidget* row = uf.code->parentWidget();
+    EXPECT_EQ(uf.lookup->parentWidget(), row);
+    EXPECT_EQ(static_cast<QLabel*>(rows->labelForField(row))->text(), "UF");
+    EXPECT_EQ(row->findChild<QLabel*>()->text(), "Nome do estado");
+    // Made in order: walks over the form's widgets meet the code first.
+    const QList<QWidget*> widgets = row->findChildren<QWidget*>();
+    EXPECT_LT(widgets.indexOf(uf.code), widgets.indexOf(uf.lookup));
+    EXPECT_EQ(ui::tag(uf.lookup), 1);
+    EXPECT_EQ(uf.code->text(), "GO");
+    EXPECT_EQ(uf.lookup->currentText(), QString::fromUtf8("GOIÁS"));
+}
