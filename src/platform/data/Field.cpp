@@ -76,7 +76,12 @@ Field& Field::setEditFormat(const QString& format)
 
 Field& Field::setEditMask(const QString& mask)
 {
+    if (mask == m_editMask)
+        return *this;
     m_editMask = mask;
+    // Its controls type through the new mask from now on.
+    if (m_dataSet && m_dataSet->isActive())
+        m_dataSet->notifyFieldChanged(this);
     return *this;
 }
 

@@ -41,8 +41,18 @@ void DBEdit::showField()
     if (f && m_shownRow >= 0)
         shown = f->formatValue(m_link.dataSet()->viewValue(m_shownRow, *f));
     setAlignment(f && f->isNumeric() && !editing ? Qt::AlignRight : Qt::AlignLeft);
-    if (shown != (mask.isEmpty() ? text() : displayText()))
+    if (shown != (mask.isEmpty() ? text() : displayText())) {
+        // Where the user is typing stays: a dataset put into edit by the first key shows its
+        // record again, and a masked text would otherwise take the key after its last position.
+        const int cursor = cursorPosition();
+        const int start = selectionStart();
+        const int length = selectionLength();
         setText(shown);
+        if (hasFocus() && start >= 0)
+            setSelection(start, length);
+        else if (hasFocus())
+            setCursorPosition(cursor);
+    }
 }
 
 void DBEdit::setShownRow(int row)

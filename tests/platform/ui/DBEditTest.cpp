@@ -134,3 +134,16 @@ TEST_F(DBEditTest, ADisabledDataSourcesControlsShowNothingAndTakeNothing)
     EXPECT_EQ(edtNome->text(), "ANÁPOLIS") << "the row the dataset moved to meanwhile";
     EXPECT_TRUE(nav->button(ui::DBNavigator::Insert)->isEnabled());
 }
+
+// The first key also puts the browsing dataset into edit, which shows the record again.
+TEST_F(DBEditTest, ANewEditMaskOfTheFieldIsTypedThroughAtOnce)
+{
+    data::Field& nome = cdsCidade.field("DES_NOME");
+    nome.setEditMask("999\\.999\\.999\\-99;1;");
+    edtNome->setFocus(Qt::OtherFocusReason);
+    nome.setEditMask("99\\.999\\.999\\/9999\\-99;1;"); // while the edit has the focus
+    edtNome->selectAll();
+    type(edtNome, "45218736000179");
+    press(edtNome, Qt::Key_Return);
+    EXPECT_EQ(nome.asString(), "45.218.736/0001-79");
+}
