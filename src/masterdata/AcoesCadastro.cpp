@@ -2,6 +2,7 @@
 
 #include "FBairro.h"
 #include "FCidade.h"
+#include "FCliente.h"
 #include "FSituacaoCredito.h"
 #include "FTipoCliente.h"
 #include "FTipoDocumento.h"
@@ -36,4 +37,7 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<Tf_grupocontagerencial>(Acao.actGrupoContaGerencial);
     Acao.LigaForm<TF_ContaGerencial>(Acao.actContaGerencial);
     Acao.LigaForm<TF_ConsContasGerenciais>(Acao.actConsContaGerencial);
+
+    // Clients and the sales force.
+    Acao.LigaForm<TF_Cliente>(Acao.actCliente);
 }
