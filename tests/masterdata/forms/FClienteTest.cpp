@@ -53,12 +53,6 @@ protected:
                  {"COD_ROTA_ENTREGA", 1}})
             cli().field(campo).setValue(valor);
     }
-    static void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
-    {
-        const int linha = combo->findText(texto);
-        ASSERT_GE(linha, 0) << texto.toStdString();
-        combo->choose(linha);
-    }
     // The column of the control that has the focus.
     static QString focado()
     {
@@ -237,7 +231,8 @@ TEST_F(ClienteTest, TheDocumentIsCheckedByItsDigitsAndAgainstTheOtherClients)
         preenche();
         type(form.dbedtCnpjCpf, "45218736000178");
         press(form, Qt::Key_F7);
-        EXPECT_EQ(dialogs.lastMessage(), "CNPJ Invalido Digite Novamente ...") << dialogs.messages().join("\n|").toStdString();
+        EXPECT_EQ(dialogs.lastMessage(), "CNPJ Invalido Digite Novamente ...")
+            << dialogs.messages().join("\n|").toStdString();
         EXPECT_EQ(cli().state(), State::Insert);
         type(form.dbedtCnpjCpf, "11223344000186");
         press(form, Qt::Key_F7);
