@@ -120,6 +120,10 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 {
     Edit::focusInEvent(event);
     showField();
+    // Reached by the keyboard or by code, a masked text is typed over from its first position (its
+    // cursor may stand after the last one, where keys go nowhere).
+    if (!inputMask().isEmpty() && event->reason() != Qt::MouseFocusReason)
+        selectAll();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)

@@ -147,3 +147,16 @@ TEST_F(DBEditTest, ANewEditMaskOfTheFieldIsTypedThroughAtOnce)
     press(edtNome, Qt::Key_Return);
     EXPECT_EQ(nome.asString(), "45.218.736/0001-79");
 }
+
+TEST_F(DBEditTest, AMaskedEditReachedByTheKeyboardIsTypedOverFromItsFirstPosition)
+{
+    data::Field& nome = cdsCidade.field("DES_NOME");
+    nome.setEditMask("!99/99/9999;1;_");
+    cdsCidade.edit();
+    nome.setAsString("14/03/1982"); // a full text leaves the cursor after its end
+    cdsCidade.post();
+    edtPopulacao->setFocus(Qt::OtherFocusReason);
+    nav->click(ui::DBNavigator::Insert);
+    type(edtNome, "05031990");
+    EXPECT_EQ(edtNome->displayText(), "05/03/1990");
+}
