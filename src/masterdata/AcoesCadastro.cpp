@@ -2,7 +2,6 @@
 
 #include "FBairro.h"
 #include "FCidade.h"
-#include "FCliente.h"
 #include "FSituacaoCredito.h"
 #include "FTipoCliente.h"
 #include "FTipoDocumento.h"
@@ -18,6 +17,17 @@
 #include "FContaGerencial.h"
 #include "FGrupoContaGerencial.h"
 #include "FHistoricoFinanceiro.h"
+
+// Clients and the sales force
+#include "FAtendimento.h"
+#include "FCliente.h"
+#include "FComissaoProduto.h"
+#include "FGerente.h"
+#include "FGrupoComissao.h"
+#include "FRedeVendas.h"
+#include "FSupervisor.h"
+#include "FTipoVenda.h"
+#include "FVendedor.h"
 
 void LigaAcoesCadastro(TDMAcao& Acao)
 {
@@ -38,6 +48,14 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<TF_ContaGerencial>(Acao.actContaGerencial);
     Acao.LigaForm<TF_ConsContasGerenciais>(Acao.actConsContaGerencial);
 
-    // Clients and the sales force.
+    // Clients and the sales force
     Acao.LigaForm<TF_Cliente>(Acao.actCliente);
+    Acao.LigaForm<TF_TipoVenda>(Acao.actTipoVenda);
+    Acao.LigaForm<TF_ComissaoProduto>(Acao.actComissaoProduto);
+    Acao.LigaForm<TF_Vendedor>(Acao.actVendedor);
+    Acao.LigaForm<TF_GrupoComissao>(Acao.actGrupoComissao);
+    Acao.LigaForm<TF_Gerente>(Acao.actGerente);
+    Acao.LigaForm<TF_Supervisor>(Acao.actSupervisor);
+    Acao.LigaForm<TF_RedeVendas>(Acao.actRedeVendas);
+    Acao.LigaForm<TF_Atendimento>(Acao.actAtendimento);
 }

@@ -10,8 +10,6 @@
 #include "platform/ui/Action.h"
 #include "platform/ui/Form.h"
 
-#include "platform/ui/DBLookupComboBox.h"
-
 #include <QRadioButton>
 #include <QTest>
 
