@@ -1218,6 +1218,21 @@ insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) select 1, 'COD_CAIXA'
 insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) select 1, 'COD_HISTORICO', max(COD_HISTORICO) from HISTORICO_FIN;
 update CONTROLE_NUM set VLR_CODIGO = (select max(COD_GRUPO) from GRUPO_CONTA) where COD_EMP = 1 and DES_CODIGO = 'COD_GRUPO';
 
+/* Sales force at work: commissions of a few products in each group, and this month's visits. */
+insert into COMISSAO_GRUPO (COD_EMP, COD_GRUPO_COMISSAO, COD_PRODUTO, PER_COMISSAO, COD_USUARIO, DAT_CADASTRO)
+    values (1, 1, 1, 2.50, 1, '2024-01-02');
+insert into COMISSAO_GRUPO (COD_EMP, COD_GRUPO_COMISSAO, COD_PRODUTO, PER_COMISSAO, COD_USUARIO, DAT_CADASTRO)
+    values (1, 1, 2, 3.00, 1, '2024-01-02');
+insert into COMISSAO_GRUPO (COD_EMP, COD_GRUPO_COMISSAO, COD_PRODUTO, PER_COMISSAO, COD_USUARIO, DAT_CADASTRO)
+    values (1, 2, 2, 1.50, 1, '2024-01-02');
+insert into ATENDIMENTO (COD_EMP, COD_ANO, COD_MES, COD_VENDEDOR, COD_CLIENTE, STA_DOMINGO, STA_SEGUNDA,
+    STA_TERCA, STA_QUARTA, STA_QUINTA, STA_SEXTA, STA_SABADO)
+    select 1, extract(year from current_date), extract(month from current_date), v.V, v.C,
+        'N', v.SEG, 'N', v.QUA, 'N', v.SEX, 'N'
+    from (select 1 as V, 2 as C, 'S' as SEG, 'N' as QUA, 'S' as SEX from RDB$DATABASE
+          union all select 1, 5, 'N', 'S', 'N' from RDB$DATABASE
+          union all select 3, 8, 'S', 'N', 'N' from RDB$DATABASE) v;
+
 commit;
 
 /* Bank remittance: open, numbered boleto titles on the accounts of banks 341 and 237, issued

@@ -9,6 +9,7 @@
 #include "platform/ui/Edit.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace {
 
@@ -85,6 +86,16 @@ TEST_F(ConsultaClienteTest, FindsByCodeDocumentNamesAndPhonesAsTyped)
         EXPECT_EQ(QApplication::focusWidget(), form.DBGrid1);
     }
     // Every client by legal name; a missing district or city leaves its name empty.
+    {
+        TF_ConCadCliente_C form;
+        form.show();
+        type(form.edtRazao, "supermercado");
+        click(form.btnPesquisar);
+        QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
+        EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/consulta_cliente.png"));
+        digitaSobre(form.edtRazao, "");
+        click(form.btnPesquisar);
+    }
     DMCadastro->cdsConCadCliente.first();
     EXPECT_EQ(DMCadastro->cdsConCadCliente.field("NOM_RAZAO_SOCIAL").asString(), "ANTONIA FERREIRA GOMES");
     ASSERT_TRUE(DMCadastro->cdsConCadCliente.locate("COD_CLIENTE", {32}));

@@ -258,7 +258,7 @@ TEST_F(CadastrosTest, TheVisitScheduleOffersOnlySellersWithASaleTableAndNeedsSel
     const QDate hoje = QDate::currentDate();
     EXPECT_EQ(
         db.scalar("select COD_ANO || '/' || COD_MES || '/' || COD_VENDEDOR || '/' || COD_CLIENTE || '/' || "
-                  "STA_SEGUNDA from ATENDIMENTO"),
+                  "STA_SEGUNDA from ATENDIMENTO where COD_VENDEDOR = 2"),
         QString("%1/%2/2/3/S").arg(hoje.year()).arg(hoje.month()));
 }
 
