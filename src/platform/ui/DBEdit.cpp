@@ -4,8 +4,10 @@
 #include "platform/text/Format.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -124,6 +126,16 @@ void DBEdit::focusInEvent(QFocusEvent* event)
     // cursor may stand after the last one, where keys go nowhere).
     if (!inputMask().isEmpty() && event->reason() != Qt::MouseFocusReason)
         selectAll();
+}
+
+void DBEdit::mousePressEvent(QMouseEvent* event)
+{
+    Edit::mousePressEvent(event);
+    // A click anywhere in a masked text with nothing typed yet: typing starts at its first position.
+    const QString typed = text();
+    if (!inputMask().isEmpty() && !hasSelectedText() &&
+        std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        setCursorPosition(0);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)

@@ -67,7 +67,11 @@ void DBLookupComboBox::showKey()
     m_loading = true;
     const auto done = qScopeGuard([this] { m_loading = false; });
     const db::Value key = keyValue();
-    setCurrentIndex(m_list.rowOfKey(key));
+    int row = m_list.rowOfKey(key);
+    // A key beyond the rows a list read so far: the list reads the rest.
+    if (row < 0 && !key.isNull() && m_list.readAll())
+        row = m_list.rowOfKey(key);
+    setCurrentIndex(row);
     m_list.locate(key);
 }
 
@@ -92,6 +96,7 @@ void DBLookupComboBox::showPopup()
     if (m_readOnly)
         return;
     emit dropDown();
+    m_list.readAll(); // the whole list drops down
     QComboBox::showPopup();
 }
 

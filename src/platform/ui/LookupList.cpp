@@ -1,5 +1,7 @@
 #include "LookupList.h"
 
+#include "platform/data/ClientDataSet.h"
+
 namespace ui {
 
 LookupList::LookupList(QObject* parent) : QObject(parent), m_link(this)
@@ -63,6 +65,17 @@ int LookupList::rowOfKey(const db::Value& key) const
 db::Value LookupList::keyAt(int row) const
 {
     return m_keys.value(row);
+}
+
+bool LookupList::readAll()
+{
+    auto* cds = dynamic_cast<data::ClientDataSet*>(dataSet());
+    if (!cds || !cds->isActive() || cds->isComplete() || cds->isEditing())
+        return false;
+    bool read = false;
+    while (cds->getNextPacket() > 0)
+        read = true;
+    return read;
 }
 
 void LookupList::locate(const db::Value& key)

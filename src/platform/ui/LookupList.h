@@ -31,6 +31,9 @@ public:
     db::Value keyAt(int row) const;
     // Moves the list dataset to the row of the key (nothing while it is being edited).
     void locate(const db::Value& key);
+    // A client dataset read a packet at a time: the rows it has not read yet, so that the list holds
+    // them all. True when rows came.
+    bool readAll();
 
 signals:
     void rebuilt();

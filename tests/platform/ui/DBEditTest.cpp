@@ -160,3 +160,12 @@ TEST_F(DBEditTest, AMaskedEditReachedByTheKeyboardIsTypedOverFromItsFirstPositio
     type(edtNome, "05031990");
     EXPECT_EQ(edtNome->displayText(), "05/03/1990");
 }
+
+TEST_F(DBEditTest, AClickIntoAnEmptyMaskedTextTypesFromItsFirstPosition)
+{
+    cdsCidade.field("DES_NOME").setEditMask("99.999-999;1;_");
+    nav->click(ui::DBNavigator::Insert);
+    click(edtNome, QPoint(edtNome->width() - 4, edtNome->height() / 2)); // far right
+    type(edtNome, "74000200");
+    EXPECT_EQ(edtNome->displayText(), "74.000-200");
+}

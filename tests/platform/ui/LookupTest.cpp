@@ -113,3 +113,21 @@ TEST_F(LookupTest, ListBoxSelectsTheRowOfTheKeyAndWritesTheSelectedKey)
     lst.setCurrentIndex(df);
     EXPECT_EQ(cdsCidade.field("COD_UF").asString(), "DF");
 }
+
+TEST_F(LookupTest, AListReadAPacketAtATimeShowsAKeyBeyondItAndDropsDownWhole)
+{
+    cdsCidade.close(); // no key to show
+    cdsUF.close();
+    cdsUF.setPacketRecords(1);
+    cdsUF.open();
+    EXPECT_EQ(cbxUF->count(), 1);
+    cbxUF->showPopup();
+    EXPECT_EQ(cbxUF->count(), db.count("UF"));
+    cbxUF->hidePopup();
+
+    cdsUF.close();
+    cdsUF.open();
+    cdsCidade.open(); // GO stands beyond the first packet
+    EXPECT_EQ(cbxUF->currentText(), "GOIÁS");
+    EXPECT_EQ(cdsUF.field("COD_UF").asString(), "GO");
+}
