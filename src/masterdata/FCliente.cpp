@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,7 +45,7 @@ QChar TeclaDecimal(QChar c, const QString&)
 TF_Cliente::TF_Cliente(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Clientes]");
-    resize(760, 600);
+    resize(780, 720);
     auto* titulo = new QLabel("Cadastro de Clientes", PnlNavegacao);
     QFont negrito = titulo->font();
     negrito.setBold(true);
@@ -57,6 +59,9 @@ TF_Cliente::TF_Cliente(QWidget* parent) : TF_CadastroPadrao(parent)
     PageControl2 = new QTabWidget;
     PageControl2->setTabPosition(QTabWidget::South);
     cadastro->addRow({}, PageControl2);
+    // A shorter tab is seen from its top.
+    connect(PageControl2, &QTabWidget::currentChanged, this,
+            [this] { ScrollBox1->verticalScrollBar()->setValue(0); });
     auto aba = [&](const QString& titulo) {
         auto* pagina = new QWidget;
         PageControl2->addTab(pagina, titulo);

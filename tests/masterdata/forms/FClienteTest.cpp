@@ -10,7 +10,6 @@
 #include "platform/ui/Edit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTabWidget>
 
 using data::State;
@@ -89,13 +88,13 @@ TEST_F(ClienteTest, ANewClientTakesItsDefaultsIsSavedAsTypedAndStaysOnTheForm)
     escolhe(form.cbxSitCredito, "NORMAL");
     type(form.edtLimite, "1500.5");
     EXPECT_EQ(form.edtLimite->text(), "1500,5"); // the point typed is the decimal comma
-    QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
-    EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/cliente.png"));
+    EXPECT_TRUE(savePicture(form, "cliente.png"));
 
     form.PageControl2->setCurrentIndex(1);
     type(form.edtEndereco, "rua 5, 100");
     escolhe(form.cbxCidade, QString::fromUtf8("ANÁPOLIS"));
     EXPECT_EQ(form.edtUF->text(), "GO"); // the city's state
+    EXPECT_EQ(form.cbxUF->currentText(), "GO");
     escolhe(form.cbxBairro, "CENTRO");
     type(form.edtCep, "74000100");
     type(form.edtFone, "6232501000");

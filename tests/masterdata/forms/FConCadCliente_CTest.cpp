@@ -9,7 +9,6 @@
 #include "platform/ui/Edit.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace {
 
@@ -91,8 +90,7 @@ TEST_F(ConsultaClienteTest, FindsByCodeDocumentNamesAndPhonesAsTyped)
         form.show();
         type(form.edtRazao, "supermercado");
         click(form.btnPesquisar);
-        QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
-        EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/consulta_cliente.png"));
+        EXPECT_TRUE(savePicture(form, "consulta_cliente.png"));
         digitaSobre(form.edtRazao, "");
         click(form.btnPesquisar);
     }
