@@ -64,10 +64,13 @@ FieldPanel::CodeLookup FieldPanel::addCodeLookup(const QString& field, data::Dat
     auto* code = new DBEdit(m_source, field, row);
     code->setMaximumWidth(90);
     layout->addWidget(code);
-    if (!lookupLabel.isEmpty())
-        layout->addWidget(new QLabel(lookupLabel, row));
+    auto* rotulo = lookupLabel.isEmpty() ? nullptr : new QLabel(lookupLabel, row);
+    if (rotulo)
+        layout->addWidget(rotulo);
     DBLookupComboBox* combo = newLookup(m_source, field, list, keyField, listField);
     layout->addWidget(combo, 1);
+    if (rotulo)
+        rotulo->setBuddy(combo); // its & marks the combo's key
     addRow(label.isNull() ? labelOf(field) : label, row);
     return {Made<DBEdit>(code), Made<DBLookupComboBox>(combo)};
 }

@@ -34,6 +34,7 @@ TEST_F(DataFormTest, ACodeAndItsLookupStandInOneRowInThatOrder)
     EXPECT_EQ(uf.lookup->parentWidget(), row);
     EXPECT_EQ(static_cast<QLabel*>(rows->labelForField(row))->text(), "UF");
     EXPECT_EQ(row->findChild<QLabel*>()->text(), "Nome do estado");
+    EXPECT_EQ(row->findChild<QLabel*>()->buddy(), uf.lookup); // a & in it marks the combo's key
     // Made in order: walks over the form's widgets meet the code first.
     const QList<QWidget*> widgets = row->findChildren<QWidget*>();
     EXPECT_LT(widgets.indexOf(uf.code), widgets.indexOf(uf.lookup));
