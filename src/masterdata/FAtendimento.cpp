@@ -9,6 +9,7 @@
 TF_Atendimento::TF_Atendimento(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de atendimento de cliente]");
+    resize(720, 720);
     auto* campos = bind(DMCadastro->CdsAtendimento);
     auto grupo = [campos](const QString& titulo, QGroupBox** box = nullptr) {
         auto* g = new QGroupBox(titulo);

@@ -7,6 +7,7 @@
 TF_ComissaoProduto::TF_ComissaoProduto(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de comissão por produto]");
+    resize(720, 420);
     auto* campos = bind(DMCadastro->CdsComissaoGrupo);
     auto empresa = campos->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP",
                                          "NOM_RAZAO_SOCIAL", "Cód. Empresa", "Razão social");

@@ -5,6 +5,7 @@
 TF_Gerente::TF_Gerente(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Gerente]");
+    resize(640, 440);
     auto* campos = bind(DMCadastro->CdsGerente);
     cbxEmpresa = campos
                      ->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL",

@@ -5,6 +5,7 @@
 TF_GrupoComissao::TF_GrupoComissao(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Grupo de Comissão]");
+    resize(640, 420);
     auto* campos = bind(DMCadastro->CdsGrupoComissao);
     auto empresa = campos->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP",
                                          "NOM_RAZAO_SOCIAL", "Empresa");

@@ -6,6 +6,7 @@
 TF_RedeVendas::TF_RedeVendas(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Rede de Vendas]");
+    resize(640, 400);
     auto* campos = bind(DMCadastro->CdsRede);
     // Both show the network's own company.
     auto empresa = campos->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP",

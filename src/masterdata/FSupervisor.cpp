@@ -5,6 +5,7 @@
 TF_Supervisor::TF_Supervisor(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Supervisor]");
+    resize(680, 480);
     auto* campos = bind(DMCadastro->CdsSupervisor);
     cbxEmpresa = campos
                      ->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL",

@@ -6,6 +6,7 @@
 TF_TipoVenda::TF_TipoVenda(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K. - [Cadastro Tipo de Venda]");
+    resize(640, 480);
     auto* campos = bind(DMCadastro->CdsTipVenda);
     data::DataSource* cfops = source(DMCadastro->CdsCfop);
     edtCodigo = campos->addEdit("COD_TIP_VENDA", "Código").readOnly();

@@ -9,6 +9,7 @@
 TF_Vendedor::TF_Vendedor(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K. - [Cadastro de Vendedor]");
+    resize(720, 720);
     auto* campos = bind(DMCadastro->CdsVendedor);
     cbxEmpresa = campos
                      ->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL",
