@@ -1,13 +1,7 @@
 #include "VendasTeste.h"
 
-#include "comum/U_Acesso.h"
 #include "comum/U_Auxiliar.h"
-#include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
-#include "comum/U_Filtro.h"
-#include "masterdata/AcoesCadastro.h"
-#include "masterdata/U_DMCadastro.h"
-#include "sales/AcoesVenda.h"
 #include "sales/U_DMVenda.h"
 
 void VendasTest::SetUp()
@@ -15,25 +9,13 @@ void VendasTest::SetUp()
     ConfiguraRegional();
     DMPrincipal = std::make_unique<TDMPrincipal>();
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
-    DMAcao = std::make_unique<TDMAcao>();
-    LigaAcoesCadastro(*DMAcao);
-    LigaAcoesVenda(*DMAcao);
-    DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
-    DMAcao->ConfiguraDataModule(*DMCadastro);
-    ControleAcesso.CodUsuario = 1;
-    ControleAcesso.CodEmp = 1;
-    ControleAcesso.NomUsuario = "ADMIN";
     CriaDMVenda();
 }
 
 void VendasTest::TearDown()
 {
     DMVenda.reset();
-    DMCadastro.reset();
-    DMAcao.reset();
     DMPrincipal.reset();
-    ControleAcesso = TControleAcesso();
-    Filtro = TFiltro();
     FormTest::TearDown();
 }
 

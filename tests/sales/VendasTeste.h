@@ -1,9 +1,7 @@
 #pragma once
 
-// The sales module and forms on a test database, with what the program's start-up sets up (the
-// principal module connected, the action module with the master-data and sales actions, the
-// master-data module hooked, a logged user of company 1, the pt-BR formats) and the sales module
-// created as a form creates it.
+// The sales module on a test database: the principal module connected, the pt-BR formats, the
+// sales module created as a form creates it, and the dialogs scripted (its messages are recorded).
 
 #include "FormTest.h"
 

@@ -1,7 +1,7 @@
 // The order form's client search: the registration's search over the sales module, handing the
 // credit situation back too.
 #include "sales/FConCadCliente.h"
-#include "VendasTeste.h"
+#include "TabelasTeste.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
 #include "platform/ui/BitBtn.h"
@@ -9,9 +9,12 @@
 #include "platform/ui/Edit.h"
 #include "sales/U_DMVenda.h"
 
-TEST_F(VendasTest, TheOrderFormsSearchListsOnTheSalesModuleAndHandsBackTheCreditSituation)
+#include <QScopeGuard>
+
+TEST_F(TabelasTest, TheOrderFormsSearchListsOnTheSalesModuleAndHandsBackTheCreditSituation)
 {
-    DMVenda.reset(); // created by the search when missing
+    const auto semModulo = qScopeGuard([] { DMVenda.reset(); });
+    ASSERT_FALSE(DMVenda); // created by the search when missing
     db.connection().execute("update CLIENTE set COD_SIT_CREDITO = 2 where COD_CLIENTE = 13");
     {
         TF_ConCadCliente form;
@@ -34,15 +37,8 @@ TEST_F(VendasTest, TheOrderFormsSearchListsOnTheSalesModuleAndHandsBackTheCredit
     EXPECT_EQ(DMVenda->cdsConCadCliente.field("COD_CLIENTE").asInteger(), 13);
 }
 
-TEST_F(VendasTest, ConsultaCadastroClienteOpensTheOrderFormsSearch)
+TEST_F(TabelasTest, ConsultaCadastroClienteOpensTheOrderFormsSearch)
 {
-    QString titulo;
-    dialogs.answerForm([&](ui::Form& form) {
-        titulo = form.windowTitle();
-        form.close();
-    });
-    DMAcao->actConCadastroCliente->execute();
-    ASSERT_NE(dialogs.last(), nullptr);
-    EXPECT_EQ(dialogs.last()->caption, "TF_ConCadCliente");
-    EXPECT_EQ(titulo, "Consultar Clientes Cadastrados");
+    const auto semModulo = qScopeGuard([] { DMVenda.reset(); });
+    abreForm({DMAcao->actConCadastroCliente, "TF_ConCadCliente", "Consultar Clientes Cadastrados"});
 }
