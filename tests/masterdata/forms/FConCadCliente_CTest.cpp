@@ -24,10 +24,10 @@ protected:
         const char* insere = "insert into CLIENTE (COD_EMP, COD_CLIENTE, COD_CNPJ_CIC, NOM_RAZAO_SOCIAL, "
                              "NOM_FANTASIA, COD_SETOR, COD_CIDADE, COD_TIPO_CLIENTE, COD_TIP_DOC, DES_FONE) "
                              "values (1, :C, :D, :R, :F, :S, 1, 1, 1, :T)";
-        cn.execute(insere, {31, db::Value(), "ARMAZEM SEM DOCUMENTO", "SEM DOC", 1, "(62)3000-0031"});
-        cn.execute(insere, {32, "732.017.750-00", "BAR SEM BAIRRO", "SEM BAIRRO", 999, "(62)3000-0032"});
+        cn.execute(insere, {901, db::Value(), "ARMAZEM SEM DOCUMENTO", "SEM DOC", 1, "(62)3000-0901"});
+        cn.execute(insere, {902, "732.017.750-00", "BAR SEM BAIRRO", "SEM BAIRRO", 999, "(62)3000-0902"});
         cn.execute(insere,
-                   {33, "19.131.243/0001-97", "mercadinho da esquina", "esquina", 1, "(62)3000-0033"});
+                   {903, "19.131.243/0001-97", "mercadinho da esquina", "esquina", 1, "(62)3000-0903"});
     }
     void TearDown() override
     {
@@ -62,12 +62,12 @@ TEST_F(ConsultaClienteTest, FindsByCodeDocumentNamesAndPhonesAsTyped)
         {"código", [](auto& f) { return f.EdtCod; }, "1", {}, 11},
         {"documento", [](auto& f) { return f.edtCnpjCpf; }, "11223344", {"28", "2"}, 2},
         {"razão", [](auto& f) { return f.edtRazao; }, "padaria", {"30", "4", "22"}, 3},
-        {"fantasia", [](auto& f) { return f.edtFant; }, "sem bairro", {"32"}, 1},
+        {"fantasia", [](auto& f) { return f.edtFant; }, "sem bairro", {"902"}, 1},
         {"contato", [](auto& f) { return f.edtCont; }, "francisco", {"24"}, 1},
-        {"telefone", [](auto& f) { return f.edtTelefone; }, "3000-003", {"31", "32", "33"}, 3},
-        {"sem documento", [](auto& f) { return f.edtRazao; }, "sem documento", {"31"}, 1},
-        {"minúsculas", [](auto& f) { return f.edtRazao; }, "mercadinho", {"33"}, 1},
-        {"tudo vazio", [](auto& f) { return f.edtRazao; }, "", {}, 33},
+        {"telefone", [](auto& f) { return f.edtTelefone; }, "3000-09", {"901", "902", "903"}, 3},
+        {"sem documento", [](auto& f) { return f.edtRazao; }, "sem documento", {"901"}, 1},
+        {"minúsculas", [](auto& f) { return f.edtRazao; }, "mercadinho", {"903"}, 1},
+        {"tudo vazio", [](auto& f) { return f.edtRazao; }, "", {}, -1}, // every client
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.titulo);
@@ -77,7 +77,7 @@ TEST_F(ConsultaClienteTest, FindsByCodeDocumentNamesAndPhonesAsTyped)
         click(form.btnPesquisar);
         const data::ClientDataSet& lista = DMCadastro->cdsConCadCliente;
         ASSERT_TRUE(lista.isActive());
-        EXPECT_EQ(lista.recordCount(), c.linhas);
+        EXPECT_EQ(lista.recordCount(), c.linhas < 0 ? db.count("CLIENTE") : c.linhas);
         if (!c.encontrados.isEmpty()) {
             EXPECT_EQ(codigos(lista), c.encontrados);
         }
@@ -96,7 +96,7 @@ TEST_F(ConsultaClienteTest, FindsByCodeDocumentNamesAndPhonesAsTyped)
     }
     DMCadastro->cdsConCadCliente.first();
     EXPECT_EQ(DMCadastro->cdsConCadCliente.field("NOM_RAZAO_SOCIAL").asString(), "ANTONIA FERREIRA GOMES");
-    ASSERT_TRUE(DMCadastro->cdsConCadCliente.locate("COD_CLIENTE", {32}));
+    ASSERT_TRUE(DMCadastro->cdsConCadCliente.locate("COD_CLIENTE", {902}));
     EXPECT_TRUE(DMCadastro->cdsConCadCliente.field("DES_BAIRRO").isNull());
     EXPECT_EQ(DMCadastro->cdsConCadCliente.field("DES_NOME").asString(), QString::fromUtf8("GOIÂNIA"));
 }
