@@ -18,6 +18,24 @@
 #include "FGrupoContaGerencial.h"
 #include "FHistoricoFinanceiro.h"
 
+// Products, tax tables, company, suppliers, buyers, delivery and equipment.
+#include "FCfop.h"
+#include "FComodato.h"
+#include "FComprador.h"
+#include "FConProduto.h"
+#include "FCtf.h"
+#include "FEmbalagem.h"
+#include "FEmpresa.h"
+#include "FEntregador.h"
+#include "FEquipamento.h"
+#include "FFornecedor.h"
+#include "FLinhaProduto.h"
+#include "FProduto.h"
+#include "FProdutoFiscal.h"
+#include "FRotaEntrega.h"
+#include "FSituacaoProduto.h"
+#include "FVeiculo.h"
+
 void LigaAcoesCadastro(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_Uf>(Acao.actUF);
@@ -36,4 +54,22 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<Tf_grupocontagerencial>(Acao.actGrupoContaGerencial);
     Acao.LigaForm<TF_ContaGerencial>(Acao.actContaGerencial);
     Acao.LigaForm<TF_ConsContasGerenciais>(Acao.actConsContaGerencial);
+
+    // Products, tax tables, company, suppliers, buyers, delivery and equipment.
+    Acao.LigaForm<TF_Produto>(Acao.actProduto);
+    Acao.LigaForm<TF_Embalagem>(Acao.actEmbalagem);
+    Acao.LigaForm<TF_LinhaProduto>(Acao.actLinhaProduto);
+    Acao.LigaForm<TF_SituacaoProduto>(Acao.actSituacaoProduto);
+    Acao.LigaForm<TF_ConProduto>(Acao.actConProduto);
+    Acao.LigaForm<TF_Ctf>(Acao.actCodigoFiscal);
+    Acao.LigaForm<TF_Cfop>(Acao.actCfop);
+    Acao.LigaForm<TF_ProdutoFiscal>(Acao.actProdutoFiscal);
+    Acao.LigaForm<TF_Empresa>(Acao.actEmpresa);
+    Acao.LigaForm<TF_Fornecedor>(Acao.actFornecedor);
+    Acao.LigaForm<TF_Comprador>(Acao.actComprador);
+    Acao.LigaForm<TF_RotaEntrega>(Acao.actRotaEntrega);
+    Acao.LigaForm<TF_Veiculo>(Acao.actVeiculo);
+    Acao.LigaForm<TF_Entregador>(Acao.actEntregador);
+    Acao.LigaForm<TF_Equipamento>(Acao.actEquipamento);
+    Acao.LigaForm<TF_Comodato>(Acao.actComodato);
 }

@@ -1,6 +1,8 @@
 #include "FieldPanel.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -17,7 +19,19 @@ QString FieldPanel::labelOf(const QString& field) const
 
 void FieldPanel::addRow(const QString& label, QWidget* widget)
 {
-    m_layout->addRow(label, widget);
+    if (m_insertAt < 0)
+        m_layout->addRow(label, widget);
+    else
+        m_layout->insertRow(m_insertAt++, label, widget);
+}
+
+FieldPanel* FieldPanel::addGroup(const QString& title)
+{
+    auto* grupo = new QGroupBox(title);
+    auto* campos = new FieldPanel(m_source, grupo);
+    (new QVBoxLayout(grupo))->addWidget(campos);
+    addRow({}, grupo);
+    return campos;
 }
 
 Made<DBEdit> FieldPanel::addEdit(const QString& field, const QString& label)

@@ -7,6 +7,8 @@
 //   edtCodigo = panel->addEdit("COD_BAIRRO").readOnly().tag(3);
 //   edtBairro = panel->addEdit("DES_BAIRRO").tag(1);
 //   cbxUF = panel->addLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM").tag(1);
+//   ui::FieldPanel* fiscal = panel->addGroup("  &Informações Fiscais  ");
+//   edtNcm = fiscal->addEdit("NCM", "N C M");
 
 #include "DBCheckBox.h"
 #include "DBEdit.h"
@@ -37,12 +39,18 @@ public:
     Made<DBMemo> addMemo(const QString& field, const QString& label = {});
     // Any other widget, in a row of its own.
     void addRow(const QString& label, QWidget* widget);
+    // A titled group (a group box) in a row of its own, holding further rows of the same source.
+    FieldPanel* addGroup(const QString& title);
+    // The rows added next go in at this row, one after the other; -1 appends them again. The
+    // order controls are made in (which checks walk) can so differ from the order they are shown in.
+    void insertRowsAt(int row) { m_insertAt = row; }
 
     QString labelOf(const QString& field) const;
 
 private:
     data::DataSource* m_source;
     QFormLayout* m_layout;
+    int m_insertAt = -1;
 };
 
 } // namespace ui

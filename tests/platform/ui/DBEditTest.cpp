@@ -134,3 +134,15 @@ TEST_F(DBEditTest, ADisabledDataSourcesControlsShowNothingAndTakeNothing)
     EXPECT_EQ(edtNome->text(), "ANÁPOLIS") << "the row the dataset moved to meanwhile";
     EXPECT_TRUE(nav->button(ui::DBNavigator::Insert)->isEnabled());
 }
+
+TEST_F(DBEditTest, ANewEditMaskOfTheFieldShowsAtOnce)
+{
+    data::Field& nome = cdsCidade.field("DES_NOME");
+    cdsCidade.edit();
+    nome.setValue("12345678901");
+    nome.setEditMask("999.999.999-99;1;");
+    EXPECT_EQ(edtNome->text(), "123.456.789-01");
+    nome.setEditMask({});
+    EXPECT_EQ(edtNome->text(), "12345678901");
+    cdsCidade.cancel();
+}

@@ -2,6 +2,7 @@
 #include "DataFormTest.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 TEST_F(DataFormTest, AFieldPanelLabelsItsControlsWithTheFieldsDisplayLabels)
@@ -22,4 +23,37 @@ TEST_F(DataFormTest, AFieldPanelLabelsItsControlsWithTheFieldsDisplayLabels)
     EXPECT_TRUE(nome->upperCase());
     EXPECT_TRUE(uf->isReadOnly());
     EXPECT_EQ(nome->text(), "GOIÂNIA");
+}
+
+TEST_F(DataFormTest, AFieldPanelShowsGroupsAndInsertedRowsWhereAskedWhileKeepingTheOrderTheyWereMade)
+{
+    ui::FieldPanel panel(&dsCidade);
+    ui::DBEdit* codigo = panel.addEdit("COD_CIDADE", "Código");
+    ui::FieldPanel* grupo = panel.addGroup("&Estado");
+    ui::DBLookupComboBox* uf = grupo->addLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM", "UF");
+    panel.insertRowsAt(1); // the name shows above the group, though made after it
+    ui::DBEdit* nome = panel.addEdit("DES_NOME", "Nome");
+    panel.insertRowsAt(-1);
+    ui::DBEdit* ibge = panel.addEdit("COD_IBGE", "IBGE");
+
+    auto* rows = static_cast<QFormLayout*>(panel.layout());
+    auto rowOf = [rows](QWidget* w) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        rows->getWidgetPosition(w, &row, &role);
+        return row;
+    };
+    EXPECT_EQ(rowOf(codigo), 0);
+    EXPECT_EQ(rowOf(nome), 1);
+    EXPECT_EQ(rowOf(grupo->parentWidget()), 2);
+    EXPECT_EQ(rowOf(ibge), 3);
+    EXPECT_EQ(qobject_cast<QGroupBox*>(grupo->parentWidget())->title(), "&Estado");
+    EXPECT_EQ(grupo->dataSource(), &dsCidade);
+    EXPECT_EQ(uf->field(), &cdsCidade.field("COD_UF"));
+    // Made: code, group, state, name, IBGE, as a walk over the panel meets them.
+    QList<QWidget*> feitos;
+    for (QWidget* w : panel.findChildren<QWidget*>())
+        if (dynamic_cast<ui::FieldBinding*>(w))
+            feitos << w;
+    EXPECT_EQ(feitos, (QList<QWidget*>{codigo, uf, nome, ibge}));
 }

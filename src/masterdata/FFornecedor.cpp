@@ -1,0 +1,116 @@
+#include "FFornecedor.h"
+
+#include "ItemMenu.h"
+#include "U_DMCadastro.h"
+#include "ValidaAoSair.h"
+#include "comum/U_Auxiliar.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+TF_Fornecedor::TF_Fornecedor(QWidget* parent) : TF_CadastroPadrao(parent)
+{
+    setWindowTitle("Z.V.K - [Cadastro de Fornecedor]");
+    TDMCadastro& dm = *DMCadastro;
+    data::ClientDataSet& fornecedores = dm.CdsFornecedor;
+    auto* campos = bind(fornecedores);
+    auto* titulo = new QLabel("Cadastro Fornecedores", PnlNavegacao);
+    titulo->setStyleSheet("font-weight: bold; font-size: 14pt;");
+    cbxEmpresa = campos->addLookup("COD_EMP", source(dm.CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa")
+                     .readOnly();
+    edtEmpresa = campos->addEdit("COD_EMP", "").readOnly();
+    edtCodigo = campos->addEdit("COD_FORNECEDOR", "Código").readOnly().tag(3);
+    edtRazaoSocial = campos->addEdit("NOM_RAZAO_SOCIAL", "Razão Social/Nome").tag(1);
+
+    pgcFornecedor = new QTabWidget;
+    campos->addRow({}, pgcFornecedor);
+    auto* geral = new ui::FieldPanel(campos->dataSource());
+    tbsGeral = geral;
+    pgcFornecedor->addTab(geral, "Geral");
+    auto* endereco = new ui::FieldPanel(campos->dataSource());
+    tbsEndereco = endereco;
+    pgcFornecedor->addTab(endereco, "&Endereço");
+
+    edtFantasia = geral->addEdit("NOM_FANTASIA", "Fantasia");
+    edtContato = geral->addEdit("NOM_CONTATO", "Contato");
+    edtPrazoEntrega = geral->addEdit("PRZ_ENTREGA", "Prazo Entrega");
+    cbxComprador =
+        geral->addLookup("COD_COMPRADOR", source(dm.CdsComprador), "COD_COMPRADOR", "DES_NOM", "Comprador")
+            .tag(1);
+    edtComprador = geral->addEdit("COD_COMPRADOR", "");
+    rdgTipoPessoa =
+        geral->addRadioGroup("TIP_PESSOA", {"C.N.P.J.", "C.P.F."}, {"J", "F"}, "Tipo de cliente ");
+    ui::FieldPanel* documentos = geral->addGroup(" &Documentos ");
+    edtCnpjCpf = documentos->addEdit("COD_CNPJ_CIC", "Cnpj/Cpf").tag(1);
+    edtInscEstadual = documentos->addEdit("COD_INSC_ESTADUAL", "Inscrição Estadual").tag(1);
+    edtInscMunicipal = documentos->addEdit("COD_INSC_MUNICIPAL", "Inscrição Municipal");
+    rdgStatus = geral->addRadioGroup("TIP_STA", {"Ativo", "Inativo"}, {"S", "N"}, "&Status").tag(1);
+    rdgTransportadora = geral->addRadioGroup("TRANSPORTADORA", {"Fornecedor", "Transportadora"}, {"N", "S"},
+                                             " Tipo de Fornecedor   ");
+    edtCondPagto = geral->addEdit("DES_COND_PAGTO", "Condição de pagamento");
+    edtEmail = geral->addEdit("DES_EML", "e-mail");
+
+    edtEndereco = endereco->addEdit("DES_ENDERECO", "Endereço");
+    edtComplemento = endereco->addEdit("DES_COMPLEMENTO_ENDERECO", "Complemento do Endereço");
+    edtCep = endereco->addEdit("DES_CEP", "CEP");
+    edtFone = endereco->addEdit("DES_FONE", "Telefone");
+    edtFax = endereco->addEdit("DES_FAX", "Fax");
+    edtUf = endereco->addEdit("DES_UF", "Estado");
+    cbxEstado = endereco->addLookup("DES_UF", source(dm.CdsUf), "COD_UF", "DES_NOM", "Nome do Estado").tag(1);
+    edtCidade = endereco->addEdit("COD_CIDADE", "Cidade");
+    cbxCidade = endereco->addLookup("COD_CIDADE", source(dm.CdsCidade), "COD_CIDADE", "DES_NOME", "").tag(1);
+    edtBairro = endereco->addEdit("COD_SETOR", "Bairro");
+    cbxBairro = endereco->addLookup("COD_SETOR", source(dm.CdsBairro), "COD_BAIRRO", "DES_BAIRRO", "").tag(1);
+
+    listColumns({"COD_FORNECEDOR", "NOM_RAZAO_SOCIAL", "COD_CNPJ_CIC", "TRANSPORTADORA", "TIP_STA"});
+    Pesquisa = new TPesquisaLista(
+        Consulta, fornecedores, "Digite os dados iniciais para a consulta",
+        {{"&Código fornecedor", "COD_FORNECEDOR"}, {"&Nome razão social", "NOM_RAZAO_SOCIAL"}});
+
+    QMenu* auxiliares = addMenu("&Auxiliares");
+    ItemMenu(auxiliares, "&Bairro", [this] { AbreBairro(); });
+    ItemMenu(auxiliares, "&Cidade", [this] { AbreCidade(); });
+    ItemMenu(auxiliares, "&Comprador", [this] { AbreComprador(); });
+    ItemMenu(auxiliares, "Contas já pagas");
+    ItemMenu(auxiliares, "Listagem de Fornecedores");
+    QMenu* listagem = addMenu("Listagem");
+    ItemMenu(listagem, "Compras por fornecedor");
+    ItemMenu(listagem, "Contas a pagar por fornecedor");
+
+    // Shown by the radio group for the row it stands on, and chosen by the user: the kind of person
+    // sets the document's mask (the carrier flag sets none).
+    connect(rdgTipoPessoa, &ui::RadioGroup::itemIndexChanged, this, [this] { MascaraDocumento(); });
+    ValidaAoSair(*this, edtCnpjCpf, TCampoRecusado::Esvazia, [this, &fornecedores] {
+        if (fornecedores.field("TIP_PESSOA").asString() == u"J")
+            return ValidaCNPJ(edtCnpjCpf->text()) ? QString()
+                                                  : QStringLiteral("CNPJ Invalido Digite Novamente ...");
+        return ValidaCPF(edtCnpjCpf->text()) ? QString() : QStringLiteral("CPF Invalido Digite Novamente");
+    });
+}
+
+void TF_Fornecedor::FormShow()
+{
+    data::ClientDataSet& fornecedores = DMCadastro->CdsFornecedor;
+    install(fornecedores.afterInsert, [this, &fornecedores] {
+        fornecedores.field("COD_EMP").setValue(1);
+        fornecedores.field("TIP_PESSOA").setValue("J");
+        fornecedores.field("COD_CNPJ_CIC").setEditMask("!99.999.999/9999-99;1;");
+        fornecedores.field("TIP_STA").setValue("S");
+        CadastroAposInserir();
+    });
+    install(fornecedores.beforePost, [this] { CadastroAntesGravar(); });
+    TF_CadastroPadrao::FormShow();
+    MascaraDocumento();
+}
+
+void TF_Fornecedor::MascaraDocumento()
+{
+    data::ClientDataSet& fornecedores = DMCadastro->CdsFornecedor;
+    if (!fornecedores.isActive())
+        return;
+    const QString tipo = fornecedores.field("TIP_PESSOA").asString();
+    if (tipo == u"J")
+        fornecedores.field("COD_CNPJ_CIC").setEditMask("99\\.999\\.999\\/9999\\-99;1;");
+    else if (tipo == u"F")
+        fornecedores.field("COD_CNPJ_CIC").setEditMask("999\\.999\\.999\\-99;1;");
+}

@@ -1,0 +1,83 @@
+#include "FProdutoFiscal.h"
+
+#include "U_DMCadastro.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+
+TF_ProdutoFiscal::TF_ProdutoFiscal(QWidget* parent) : TF_CadastroPadrao(parent)
+{
+    setWindowTitle("Z.V.K - [Cadastro fiscal por produto]");
+    TDMCadastro& dm = *DMCadastro;
+    auto* campos = bind(dm.CdsProdutoFiscal);
+    auto par = [&](ui::DBEdit*& edt, ui::DBLookupComboBox*& cbx, const QString& campo, data::DataSet& lista,
+                   const QString& chave, const QString& mostra, const QString& titulo) {
+        edt = campos->addEdit(campo, titulo);
+        cbx = campos->addLookup(campo, source(lista), chave, mostra, "").tag(1);
+    };
+    par(edtEmpresa, cbxEmpresa, "COD_EMP", dm.CdsEmpresa, "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa");
+    par(edtProduto, cbxProduto, "COD_PRODUTO", dm.CdsProduto, "COD_PRODUTO", "DES_PRODUTO", "Produto");
+    par(edtUf, cbxUf, "COD_UF", dm.CdsUf, "COD_UF", "COD_UF;DES_NOM", "Estado");
+    par(edtOperacao, cbxOperacao, "COD_TIP_OPERACAO", dm.CdsTipVenda, "COD_TIP_VENDA", "DES_TIP", "Operação");
+    par(edtCtfSaida, cbxCtfSaida, "COD_CTF_SAIDA", dm.CdsCodigoFiscal, "COD_CTF", "DES_SIT_TRIBUTARIA",
+        "C.S.T. de saída");
+    par(edtCtfEntrada, cbxCtfEntrada, "COD_CTF_ENTRADA", dm.CdsCodigoFiscal, "COD_CTF", "DES_SIT_TRIBUTARIA",
+        "C.S.T. de entrada");
+    rbReplica = new QRadioButton("Replica parametro para outros estados ?");
+    campos->addRow({}, rbReplica);
+    listColumns({"COD_EMP", "COD_PRODUTO", "COD_UF", "COD_TIP_OPERACAO", "COD_CTF_SAIDA", "COD_CTF_ENTRADA"});
+
+    // Offered at each opening, unless the company is outside the simplified tax regime.
+    rbReplica->setChecked(true);
+    if (dm.ChavesEmpresa().SIMPLES_NACIONAL == u"N") {
+        rbReplica->setChecked(false);
+        rbReplica->setEnabled(false);
+    }
+    // Only a double click clears it (a lone radio button cannot be cleared otherwise).
+    ui::onDoubleClick(rbReplica, [this] {
+        rbReplica->setAutoExclusive(false);
+        rbReplica->setChecked(false);
+        rbReplica->setAutoExclusive(true);
+    });
+}
+
+void TF_ProdutoFiscal::FormShow()
+{
+    data::ClientDataSet& fiscais = DMCadastro->CdsProdutoFiscal;
+    install(fiscais.afterInsert, [this, &fiscais] {
+        fiscais.field("COD_EMP").setValue(1);
+        CadastroAposInserir();
+    });
+    install(fiscais.beforePost, [this, &fiscais] {
+        CadastroAntesGravar();
+        if (!rbReplica->isChecked())
+            return;
+        data::StoredProc& sp = DMCadastro->spReplicaParamProduto;
+        for (const char* campo :
+             {"COD_EMP", "COD_PRODUTO", "COD_CTF_ENTRADA", "COD_CTF_SAIDA", "COD_TIP_OPERACAO"})
+            sp.params().param(campo).setValue(fiscais.field(campo).value());
+        sp.params().param("COD_UF").setValue(edtUf->text());
+        sp.execProc();
+        ui::showMessage("Produtos replicados para todos os estados !");
+    });
+    // The product list follows the company typed, and that of the row shown.
+    install(fiscais.field("COD_EMP").onValidate, [this](data::Field& empresa) {
+        if (!empresa.isNull() && !empresa.asString().isEmpty())
+            FiltraProdutos(empresa.value());
+    });
+    install(fiscais.afterScroll, [this, &fiscais] { FiltraProdutos(fiscais.field("COD_EMP").value()); });
+    TF_CadastroPadrao::FormShow();
+    FiltraProdutos(fiscais.isActive() ? fiscais.field("COD_EMP").value() : db::Value());
+}
+
+void TF_ProdutoFiscal::FormClose()
+{
+    TF_CadastroPadrao::FormClose();
+    DMCadastro->CdsProduto.setFiltered(false);
+}
+
+void TF_ProdutoFiscal::FiltraProdutos(const db::Value& Empresa)
+{
+    data::ClientDataSet& produtos = DMCadastro->CdsProduto;
+    produtos.setFilter("COD_EMP = " + QString::number(Empresa.isNull() ? 0 : Empresa.toInt64()));
+    produtos.setFiltered(true);
+}
