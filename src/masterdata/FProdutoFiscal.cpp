@@ -2,7 +2,35 @@
 
 #include "U_DMCadastro.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Events.h"
+
+#include <utility>
+
+namespace {
+
+// A radio button standing alone: a click selects it, only a double click clears it.
+class TRadioSozinho : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        setChecked(false);
+        m_duploClique = true; // the click its release ends in leaves it clear
+        QRadioButton::mouseDoubleClickEvent(e);
+    }
+    void nextCheckState() override
+    {
+        if (!std::exchange(m_duploClique, false))
+            setChecked(true);
+    }
+
+private:
+    bool m_duploClique = false;
+};
+
+} // namespace
 
 TF_ProdutoFiscal::TF_ProdutoFiscal(QWidget* parent) : TF_CadastroPadrao(parent)
 {
@@ -22,7 +50,7 @@ TF_ProdutoFiscal::TF_ProdutoFiscal(QWidget* parent) : TF_CadastroPadrao(parent)
         "C.S.T. de saída");
     par(edtCtfEntrada, cbxCtfEntrada, "COD_CTF_ENTRADA", dm.CdsCodigoFiscal, "COD_CTF", "DES_SIT_TRIBUTARIA",
         "C.S.T. de entrada");
-    rbReplica = new QRadioButton("Replica parametro para outros estados ?");
+    rbReplica = new TRadioSozinho("Replica parametro para outros estados ?");
     campos->addRow({}, rbReplica);
     listColumns({"COD_EMP", "COD_PRODUTO", "COD_UF", "COD_TIP_OPERACAO", "COD_CTF_SAIDA", "COD_CTF_ENTRADA"});
 
@@ -32,12 +60,6 @@ TF_ProdutoFiscal::TF_ProdutoFiscal(QWidget* parent) : TF_CadastroPadrao(parent)
         rbReplica->setChecked(false);
         rbReplica->setEnabled(false);
     }
-    // Only a double click clears it (a lone radio button cannot be cleared otherwise).
-    ui::onDoubleClick(rbReplica, [this] {
-        rbReplica->setAutoExclusive(false);
-        rbReplica->setChecked(false);
-        rbReplica->setAutoExclusive(true);
-    });
 }
 
 void TF_ProdutoFiscal::FormShow()

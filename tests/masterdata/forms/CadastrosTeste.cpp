@@ -77,6 +77,13 @@ void digitaSobre(QWidget* edit, const QString& texto)
         type(edit, texto);
 }
 
+void digitaComMascara(QWidget* edit, const QString& texto)
+{
+    activate(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    type(edit, texto);
+}
+
 void marca(QWidget* grupo, int item)
 {
     QRadioButton* botao = grupo->findChildren<QRadioButton*>().at(item);

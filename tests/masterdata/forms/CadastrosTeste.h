@@ -42,6 +42,8 @@ protected:
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.
 void digitaSobre(QWidget* edit, const QString& texto);
+// The user tabs into a masked edit (the cursor on the mask's first blank) and types the text.
+void digitaComMascara(QWidget* edit, const QString& texto);
 // The user marks an item of a radio group (on the button's circle).
 void marca(QWidget* grupo, int item);
 // The user chooses the row of a lookup combo that shows the text.
