@@ -11,15 +11,16 @@ TF_Empresa::TF_Empresa(QWidget* parent) : TF_CadastroPadrao(parent)
     TDMCadastro& dm = *DMCadastro;
     auto* campos = bind(dm.CdsEmpresa);
     edtCodigo = campos->addEdit("COD_EMP", "Código").readOnly().tag(3);
-    // Made in the order of the required checks (the address first); shown identity first.
+    // Made in the order of the required checks (the address first); shown identity first. The
+    // places are chosen in their lookups, which the code edits beside them show.
     cbxEstado = campos->addLookup("DES_UF", source(dm.CdsUf), "COD_UF", "DES_NOM", "Estado").tag(1);
-    edtUf = campos->addEdit("DES_UF", "U.F.");
+    edtUf = campos->addEdit("DES_UF", "U.F.").readOnly();
     cbxCidade =
         campos->addLookup("COD_CIDADE", source(dm.CdsCidade), "COD_CIDADE", "DES_NOME", "Cidade").tag(1);
-    edtCidade = campos->addEdit("COD_CIDADE", "Código Cidade");
+    edtCidade = campos->addEdit("COD_CIDADE", "Código Cidade").readOnly();
     cbxBairro =
         campos->addLookup("COD_SETOR", source(dm.CdsBairro), "COD_BAIRRO", "DES_BAIRRO", "Bairro").tag(1);
-    edtBairro = campos->addEdit("COD_SETOR", "Código Bairro");
+    edtBairro = campos->addEdit("COD_SETOR", "Código Bairro").readOnly();
     campos->insertRowsAt(1);
     edtRazaoSocial = campos->addEdit("NOM_RAZAO_SOCIAL", "Razão Social").tag(1);
     edtCnpj = campos->addEdit("COD_CNPJ", "Cnpj").tag(1);

@@ -66,6 +66,25 @@ void CadastrosTest::abreForm(const AcaoForm& caso)
     EXPECT_EQ(titulo, QString::fromUtf8(caso.titulo));
 }
 
+void CadastrosTest::exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos)
+{
+    const data::State estado = Dados.state();
+    for (const Obrigatorio& c : Campos)
+        Dados.field(c.campo).clear();
+    for (const Obrigatorio& c : Campos) {
+        SCOPED_TRACE(c.campo.toStdString());
+        dialogs.clear();
+        press(Form, Qt::Key_F7);
+        EXPECT_EQ(dialogs.lastMessage(), c.mensagem);
+        EXPECT_EQ(Dados.state(), estado);
+        Dados.field(c.campo).setValue(c.valor);
+    }
+    dialogs.clear();
+    press(Form, Qt::Key_F7);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(Dados.state(), data::State::Browse);
+}
+
 void digitaSobre(QWidget* edit, const QString& texto)
 {
     activate(edit);

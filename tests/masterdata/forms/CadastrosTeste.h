@@ -6,6 +6,7 @@
 // formats.
 
 #include "FormTest.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/DBLookupComboBox.h"
 
 namespace ui {
@@ -38,6 +39,17 @@ protected:
             abreForm(c);
     }
     void abreForm(const AcaoForm& caso);
+
+    // A required value: its field, a value to give it, the message a save without it shows.
+    struct Obrigatorio
+    {
+        QString campo;
+        db::Value valor;
+        QString mensagem;
+    };
+    // With every one of them emptied, each save names the first still missing (in the list's order)
+    // and keeps the row as it is; the value is then given; at the end the save goes through.
+    void exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos);
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.

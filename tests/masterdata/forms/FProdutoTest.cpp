@@ -55,65 +55,34 @@ TEST_F(ProdutoTest, ANewProductTakesItsCountedCodeAndDefaultsAndIsSavedWithOneAu
 
 TEST_F(ProdutoTest, ASaveAsksForTheRequiredValuesInTheOrderOfTheTabs)
 {
-    struct Caso
-    {
-        const char* campo;
-        db::Value valor;
-        const char* mensagem;
-    };
     const QString digite = "Por favor!!!\rDigite dados do campo - ";
     const QString selecione = "Por favor!!!\rSelecione um registro -   ";
     const QString marque = "Por favor!!!\rMarque ";
-    const QList<Caso> casos = {
-        {"DES_PRODUTO", "ARROZ", "Descrição produto"},
-        {"COD_FORNECEDOR", 1, "Código fornecedor"},
-        {"COD_GRUPO_PRODUTO", 1, "Código grupo produto"},
-        {"COD_SIT_PRODUTO", 3, "Código situação produto"},
-        {"NCM", "10063021", "NCM"},
-        {"COD_BARRA", "7891234567895", "COD_BARRA"},
-        {"ESTOQUEPORLOTE", "N", "ESTOQUEPORLOTE"},
-        {"ORIGEM", "NC", "ORIGEM"},
-        {"ISENTO_PISCOFINS", "N", "ISENTO_PISCOFINS"},
-        {"CESTA_BASICA", "S", "CESTA_BASICA"},
-        {"QTD_UND_CX", 12, "Quant. unidade caixa"},
-        {"VLR_PESO_UNITARIO", 1, "Valor peso unitario"},
-        {"VLR_CUBAGEM_CX", db::Decimal(5, 2), "Valor cubagem caixa"},
-        {"RUA", 1, "RUA"},
-        {"BLOCO", 2, "BLOCO"},
-        {"NIVEL", 3, "NIVEL"},
-        {"TIPO_PROD", "PA", "TIPO_PROD"},
-        {"ENVIARFORCAVENDAS", "S", "ENVIARFORCAVENDAS"},
-        {"EST_IDEAL", 100, "EST_IDEAL"},
-    };
-    auto mensagem = [&](const char* campo, const char* rotulo) {
-        const QString nome = QString::fromUtf8(campo);
-        const QString prefixo = nome.startsWith("COD_") && nome != "COD_BARRA" ? selecione
-                                : QStringList{"ESTOQUEPORLOTE", "ORIGEM",    "ISENTO_PISCOFINS",
-                                              "CESTA_BASICA",   "TIPO_PROD", "ENVIARFORCAVENDAS"}
-                                        .contains(nome)
-                                    ? marque
-                                    : digite;
-        return prefixo + QString::fromUtf8(rotulo);
-    };
     TF_Produto form;
     mostra(form);
     press(form, Qt::Key_F5);
-    for (const Caso& c : casos)
-        produtos().field(c.campo).clear();
-    // Each save names the first value still missing, in the order of the tabs; then it is given.
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.campo);
-        dialogs.clear();
-        press(form, Qt::Key_F7);
-        EXPECT_EQ(dialogs.lastMessage(), mensagem(c.campo, c.mensagem));
-        EXPECT_EQ(dialogs.last()->icon, ui::Icon::Information);
-        EXPECT_EQ(produtos().state(), State::Insert);
-        produtos().field(c.campo).setValue(c.valor);
-    }
-    dialogs.clear();
-    press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
-    EXPECT_EQ(produtos().state(), State::Browse);
+    exigeEmOrdem(form, produtos(),
+                 {{"DES_PRODUTO", "ARROZ", digite + "Descrição produto"},
+                  {"COD_FORNECEDOR", 1, selecione + "Código fornecedor"},
+                  {"COD_GRUPO_PRODUTO", 1, selecione + "Código grupo produto"},
+                  {"COD_SIT_PRODUTO", 3, selecione + "Código situação produto"},
+                  {"NCM", "10063021", digite + "NCM"},
+                  {"COD_BARRA", "7891234567895", digite + "COD_BARRA"},
+                  {"ESTOQUEPORLOTE", "N", marque + "ESTOQUEPORLOTE"},
+                  {"ORIGEM", "NC", marque + "ORIGEM"},
+                  {"ISENTO_PISCOFINS", "N", marque + "ISENTO_PISCOFINS"},
+                  {"CESTA_BASICA", "S", marque + "CESTA_BASICA"},
+                  {"QTD_UND_CX", 12, digite + "Quant. unidade caixa"},
+                  {"VLR_PESO_UNITARIO", 1, digite + "Valor peso unitario"},
+                  {"VLR_CUBAGEM_CX", db::Decimal(5, 2), digite + "Valor cubagem caixa"},
+                  {"RUA", 1, digite + "RUA"},
+                  {"BLOCO", 2, digite + "BLOCO"},
+                  {"NIVEL", 3, digite + "NIVEL"},
+                  {"TIPO_PROD", "PA", marque + "TIPO_PROD"},
+                  {"ENVIARFORCAVENDAS", "S", marque + "ENVIARFORCAVENDAS"},
+                  {"EST_IDEAL", 100, digite + "EST_IDEAL"}});
+    EXPECT_EQ(db.scalar("select DES_PRODUTO from PRODUTO where COD_PRODUTO = :C", {contador("COD_PRODUTO")}),
+              "ARROZ");
 }
 
 TEST_F(ProdutoTest, UnitsPerBoxCountByTheirWholePartAndTheNcmNeedsEightCharacters)
