@@ -3,6 +3,7 @@
 #include "U_DMCadastro.h"
 
 #include <QDate>
+#include <tuple>
 
 TF_Comodato::TF_Comodato(QWidget* parent) : TF_CadastroPadrao(parent)
 {
@@ -10,15 +11,14 @@ TF_Comodato::TF_Comodato(QWidget* parent) : TF_CadastroPadrao(parent)
     auto* campos = bind(DMCadastro->cdsComodato);
     // The code edits are the loan's: bound to the lists' rows they would show (and rewrite) another
     // row's key.
-    edtEmpresa = campos->addEdit("COD_EMP", "Empresa");
-    cbxEmpresa =
-        campos->addLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL", "");
-    edtCliente = campos->addEdit("COD_CLIENTE", "Código");
-    cbxCliente = campos->addLookup("COD_CLIENTE", source(DMCadastro->CdsCliente), "COD_CLIENTE",
-                                   "NOM_RAZAO_SOCIAL", "Razão Social do Cliente");
-    edtEquipamento = campos->addEdit("COD_EQUIPAMENTO", "Código");
-    cbxEquipamento = campos->addLookup("COD_EQUIPAMENTO", source(DMCadastro->cdsEquipamento),
-                                       "COD_EQUIPAMENTO", "DESCRICAO", "Equipamento do comodato");
+    std::tie(edtEmpresa, cbxEmpresa) = campos->addCodeLookup("COD_EMP", source(DMCadastro->CdsEmpresa),
+                                                             "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa");
+    std::tie(edtCliente, cbxCliente) =
+        campos->addCodeLookup("COD_CLIENTE", source(DMCadastro->CdsCliente), "COD_CLIENTE",
+                              "NOM_RAZAO_SOCIAL", "Razão Social do Cliente");
+    std::tie(edtEquipamento, cbxEquipamento) =
+        campos->addCodeLookup("COD_EQUIPAMENTO", source(DMCadastro->cdsEquipamento), "COD_EQUIPAMENTO",
+                              "DESCRICAO", "Equipamento do comodato");
     edtDataComodato = campos->addEdit("DATA_COMODATO", "Data do Comodato");
     edtDataTermino = campos->addEdit("DATA_TERMINO", "Previsão Termino");
     rdgAtivo = campos->addRadioGroup("ATIVO", {"Ativo", "Inativo"}, {"S", "N"}, "&Status").tag(1);

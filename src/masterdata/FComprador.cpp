@@ -1,14 +1,13 @@
 #include "FComprador.h"
 
+#include "CampoEmpresa.h"
 #include "U_DMCadastro.h"
 
 TF_Comprador::TF_Comprador(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Comprador]");
     auto* campos = bind(DMCadastro->CdsComprador);
-    data::DataSource* empresas = source(DMCadastro->CdsEmpresa);
-    cbxEmpresa = campos->addLookup("COD_EMP", empresas, "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa").readOnly();
-    edtEmpresa = campos->addEdit("COD_EMP", "").readOnly();
+    std::tie(edtEmpresa, cbxEmpresa) = EmpresaSomenteLeitura(*campos, source(DMCadastro->CdsEmpresa));
     edtCodigo = campos->addEdit("COD_COMPRADOR", "Código").readOnly().tag(3);
     edtNome = campos->addEdit("DES_NOM", "Nome").tag(1);
     edtFone = campos->addEdit("DES_FONE", "Telefone").tag(1);

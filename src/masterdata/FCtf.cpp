@@ -4,6 +4,7 @@
 #include "platform/ui/Events.h"
 
 #include <QLabel>
+#include <tuple>
 
 TF_Ctf::TF_Ctf(QWidget* parent) : TF_CadastroPadrao(parent)
 {
@@ -33,13 +34,13 @@ TF_Ctf::TF_Ctf(QWidget* parent) : TF_CadastroPadrao(parent)
     campos->insertRowsAt(-1);
     data::DataSource* cfops = source(DMCadastro->CdsCfop);
     grpCfopInter = campos->addGroup("C.F.O.P. &Inter Estadual");
-    edtCfopInter = grpCfopInter->addEdit("COD_CFOP_INTERESTADUAL", "Código");
-    cbxCfopInter =
-        grpCfopInter->addLookup("COD_CFOP_INTERESTADUAL", cfops, "COD_CFOP", "DES_CFOP", "").tag(1);
+    std::tie(edtCfopInter, cbxCfopInter) =
+        grpCfopInter->addCodeLookup("COD_CFOP_INTERESTADUAL", cfops, "COD_CFOP", "DES_CFOP", "Código");
+    ui::setTag(cbxCfopInter, 1);
     grpCfopEstadual = campos->addGroup("C.F.O.P. &Estadual");
-    edtCfopEstadual = grpCfopEstadual->addEdit("COD_CFOP_ESTADUAL", "Código");
-    cbxCfopEstadual =
-        grpCfopEstadual->addLookup("COD_CFOP_ESTADUAL", cfops, "COD_CFOP", "DES_CFOP", "").tag(1);
+    std::tie(edtCfopEstadual, cbxCfopEstadual) =
+        grpCfopEstadual->addCodeLookup("COD_CFOP_ESTADUAL", cfops, "COD_CFOP", "DES_CFOP", "Código");
+    ui::setTag(cbxCfopEstadual, 1);
     ui::FieldPanel* outras = campos->addGroup("C.S.T. PIS/COFINS  E  IPI");
     edtCstPisCofins = outras->addEdit("COD_CST_PISCOFINS", "PIS/COFINS").tag(1);
     edtCstIpi = outras->addEdit("COD_CST_IPI", "I P I").tag(1);

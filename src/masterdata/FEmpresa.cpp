@@ -13,14 +13,16 @@ TF_Empresa::TF_Empresa(QWidget* parent) : TF_CadastroPadrao(parent)
     edtCodigo = campos->addEdit("COD_EMP", "Código").readOnly().tag(3);
     // Made in the order of the required checks (the address first); shown identity first. The
     // places are chosen in their lookups, which the code edits beside them show.
-    cbxEstado = campos->addLookup("DES_UF", source(dm.CdsUf), "COD_UF", "DES_NOM", "Estado").tag(1);
-    edtUf = campos->addEdit("DES_UF", "U.F.").readOnly();
-    cbxCidade =
-        campos->addLookup("COD_CIDADE", source(dm.CdsCidade), "COD_CIDADE", "DES_NOME", "Cidade").tag(1);
-    edtCidade = campos->addEdit("COD_CIDADE", "Código Cidade").readOnly();
-    cbxBairro =
-        campos->addLookup("COD_SETOR", source(dm.CdsBairro), "COD_BAIRRO", "DES_BAIRRO", "Bairro").tag(1);
-    edtBairro = campos->addEdit("COD_SETOR", "Código Bairro").readOnly();
+    auto lugar = [campos](const QString& campo, data::DataSource* lista, const QString& chave,
+                          const QString& mostra, const QString& titulo, ui::DBEdit*& codigo,
+                          ui::DBLookupComboBox*& lookup) {
+        std::tie(codigo, lookup) = campos->addCodeLookup(campo, lista, chave, mostra, titulo);
+        codigo->setReadOnly(true);
+        ui::setTag(lookup, 1);
+    };
+    lugar("DES_UF", source(dm.CdsUf), "COD_UF", "DES_NOM", "Estado / U.F.", edtUf, cbxEstado);
+    lugar("COD_CIDADE", source(dm.CdsCidade), "COD_CIDADE", "DES_NOME", "Cidade", edtCidade, cbxCidade);
+    lugar("COD_SETOR", source(dm.CdsBairro), "COD_BAIRRO", "DES_BAIRRO", "Bairro", edtBairro, cbxBairro);
     campos->insertRowsAt(1);
     edtRazaoSocial = campos->addEdit("NOM_RAZAO_SOCIAL", "Razão Social").tag(1);
     edtCnpj = campos->addEdit("COD_CNPJ", "Cnpj").tag(1);

@@ -1,20 +1,18 @@
 #include "FEntregador.h"
 
+#include "CampoEmpresa.h"
 #include "Recusa.h"
 #include "U_DMCadastro.h"
 
 #include <QDate>
+#include <tuple>
 
 TF_Entregador::TF_Entregador(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de entregador]");
     auto* campos = bind(DMCadastro->CdsEntregador);
-    edtEmpresa = campos->addEdit("COD_EMP", "Código").readOnly();
-    cbxEmpresa = campos
-                     ->addLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL",
-                                 "Razão Empresa")
-                     .readOnly()
-                     .tag(1);
+    std::tie(edtEmpresa, cbxEmpresa) = EmpresaSomenteLeitura(*campos, source(DMCadastro->CdsEmpresa));
+    ui::setTag(cbxEmpresa, 1);
     edtCodigo = campos->addEdit("COD_ENTREGADOR", "Cód.Entregador").readOnly().tag(3);
     edtNome = campos->addEdit("NOM_ENTREGADOR", "Nome do entregador").tag(1);
     edtCnh = campos->addEdit("COD_CNH", "Número C.N.H").tag(1);
@@ -26,11 +24,9 @@ TF_Entregador::TF_Entregador(QWidget* parent) : TF_CadastroPadrao(parent)
     edtCelular = campos->addEdit("DES_CELULAR", "Fone celular").tag(1);
     rdgTerceiro =
         campos->addRadioGroup("TIP_TERCEIRO", {"Sim", "Não"}, {"S", "N"}, "Entregador terceirizado").tag(1);
-    edtPlaca = campos->addEdit("COD_PLACA", "Cód. Veiculo");
-    cbxVeiculo = campos
-                     ->addLookup("COD_PLACA", source(DMCadastro->CdsVeiculo), "COD_PLACA", "DES_VEICULO",
-                                 "Descrição do veiculo")
-                     .tag(1);
+    std::tie(edtPlaca, cbxVeiculo) = campos->addCodeLookup("COD_PLACA", source(DMCadastro->CdsVeiculo),
+                                                           "COD_PLACA", "DES_VEICULO", "Veiculo");
+    ui::setTag(cbxVeiculo, 1);
     edtComissao = campos->addEdit("PER_COMISSAO_FRETE", "% Comissão").tag(1);
     listColumns({"COD_ENTREGADOR", "NOM_ENTREGADOR", "COD_PLACA", "DAT_VENCIMENTO_CNH"});
 }

@@ -1,5 +1,6 @@
 #include "FEquipamento.h"
 
+#include "CampoEmpresa.h"
 #include "U_DMCadastro.h"
 
 #include <QDate>
@@ -9,10 +10,7 @@ TF_Equipamento::TF_Equipamento(QWidget* parent) : TF_CadastroPadrao(parent)
     setWindowTitle("Cadastro de Equipamento");
     auto* campos = bind(DMCadastro->cdsEquipamento);
     // Both show the equipment's own company.
-    edtEmpresa = campos->addEdit("COD_EMP", "Empresa").readOnly();
-    cbxEmpresa =
-        campos->addLookup("COD_EMP", source(DMCadastro->CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL", "")
-            .readOnly();
+    std::tie(edtEmpresa, cbxEmpresa) = EmpresaSomenteLeitura(*campos, source(DMCadastro->CdsEmpresa));
     edtCodigo = campos->addEdit("COD_EQUIPAMENTO", "Código").readOnly().tag(3);
     edtDescricao = campos->addEdit("DESCRICAO", "Descrição").tag(1);
     edtCodBarra = campos->addEdit("COD_BARRA", "Código de Barras");

@@ -1,5 +1,6 @@
 #include "FFornecedor.h"
 
+#include "CampoEmpresa.h"
 #include "ItemMenu.h"
 #include "U_DMCadastro.h"
 #include "ValidaAoSair.h"
@@ -7,23 +8,23 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <tuple>
 
 TF_Fornecedor::TF_Fornecedor(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Fornecedor]");
+    resize(760, 720);
     TDMCadastro& dm = *DMCadastro;
     data::ClientDataSet& fornecedores = dm.CdsFornecedor;
     auto* campos = bind(fornecedores);
     auto* titulo = new QLabel("Cadastro Fornecedores", PnlNavegacao);
     titulo->setStyleSheet("font-weight: bold; font-size: 14pt;");
-    cbxEmpresa = campos->addLookup("COD_EMP", source(dm.CdsEmpresa), "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa")
-                     .readOnly();
-    edtEmpresa = campos->addEdit("COD_EMP", "").readOnly();
+    std::tie(edtEmpresa, cbxEmpresa) = EmpresaSomenteLeitura(*campos, source(dm.CdsEmpresa));
     edtCodigo = campos->addEdit("COD_FORNECEDOR", "Código").readOnly().tag(3);
     edtRazaoSocial = campos->addEdit("NOM_RAZAO_SOCIAL", "Razão Social/Nome").tag(1);
 
     pgcFornecedor = new QTabWidget;
-    campos->addRow({}, pgcFornecedor);
+    campos->addWide(pgcFornecedor);
     auto* geral = new ui::FieldPanel(campos->dataSource());
     tbsGeral = geral;
     pgcFornecedor->addTab(geral, "Geral");
@@ -34,10 +35,9 @@ TF_Fornecedor::TF_Fornecedor(QWidget* parent) : TF_CadastroPadrao(parent)
     edtFantasia = geral->addEdit("NOM_FANTASIA", "Fantasia");
     edtContato = geral->addEdit("NOM_CONTATO", "Contato");
     edtPrazoEntrega = geral->addEdit("PRZ_ENTREGA", "Prazo Entrega");
-    cbxComprador =
-        geral->addLookup("COD_COMPRADOR", source(dm.CdsComprador), "COD_COMPRADOR", "DES_NOM", "Comprador")
-            .tag(1);
-    edtComprador = geral->addEdit("COD_COMPRADOR", "");
+    std::tie(edtComprador, cbxComprador) = geral->addCodeLookup("COD_COMPRADOR", source(dm.CdsComprador),
+                                                                "COD_COMPRADOR", "DES_NOM", "Comprador");
+    ui::setTag(cbxComprador, 1);
     rdgTipoPessoa =
         geral->addRadioGroup("TIP_PESSOA", {"C.N.P.J.", "C.P.F."}, {"J", "F"}, "Tipo de cliente ");
     ui::FieldPanel* documentos = geral->addGroup(" &Documentos ");
@@ -55,12 +55,14 @@ TF_Fornecedor::TF_Fornecedor(QWidget* parent) : TF_CadastroPadrao(parent)
     edtCep = endereco->addEdit("DES_CEP", "CEP");
     edtFone = endereco->addEdit("DES_FONE", "Telefone");
     edtFax = endereco->addEdit("DES_FAX", "Fax");
-    edtUf = endereco->addEdit("DES_UF", "Estado");
-    cbxEstado = endereco->addLookup("DES_UF", source(dm.CdsUf), "COD_UF", "DES_NOM", "Nome do Estado").tag(1);
-    edtCidade = endereco->addEdit("COD_CIDADE", "Cidade");
-    cbxCidade = endereco->addLookup("COD_CIDADE", source(dm.CdsCidade), "COD_CIDADE", "DES_NOME", "").tag(1);
-    edtBairro = endereco->addEdit("COD_SETOR", "Bairro");
-    cbxBairro = endereco->addLookup("COD_SETOR", source(dm.CdsBairro), "COD_BAIRRO", "DES_BAIRRO", "").tag(1);
+    std::tie(edtUf, cbxEstado) =
+        endereco->addCodeLookup("DES_UF", source(dm.CdsUf), "COD_UF", "DES_NOM", "Estado / Nome do Estado");
+    std::tie(edtCidade, cbxCidade) =
+        endereco->addCodeLookup("COD_CIDADE", source(dm.CdsCidade), "COD_CIDADE", "DES_NOME", "Cidade");
+    std::tie(edtBairro, cbxBairro) =
+        endereco->addCodeLookup("COD_SETOR", source(dm.CdsBairro), "COD_BAIRRO", "DES_BAIRRO", "Bairro");
+    for (ui::DBLookupComboBox* lugar : {cbxEstado, cbxCidade, cbxBairro})
+        ui::setTag(lugar, 1);
 
     listColumns({"COD_FORNECEDOR", "NOM_RAZAO_SOCIAL", "COD_CNPJ_CIC", "TRANSPORTADORA", "TIP_STA"});
     Pesquisa = new TPesquisaLista(

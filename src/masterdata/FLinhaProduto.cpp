@@ -1,14 +1,13 @@
 #include "FLinhaProduto.h"
 
+#include "CampoEmpresa.h"
 #include "U_DMCadastro.h"
 
 TF_LinhaProduto::TF_LinhaProduto(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Linhas de Produto]");
     auto* campos = bind(DMCadastro->CdsGrupoProduto);
-    data::DataSource* empresas = source(DMCadastro->CdsEmpresa);
-    cbxEmpresa = campos->addLookup("COD_EMP", empresas, "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa").readOnly();
-    edtEmpresa = campos->addEdit("COD_EMP", "").readOnly();
+    std::tie(edtEmpresa, cbxEmpresa) = EmpresaSomenteLeitura(*campos, source(DMCadastro->CdsEmpresa));
     edtCodigo = campos->addEdit("COD_GRUPO_PRODUTO", "Código").readOnly().tag(3);
     edtNome = campos->addEdit("DES_NOM", "Nome").tag(1);
     data::DataSource* fornecedores = source(DMCadastro->CdsFornecedor);

@@ -12,20 +12,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <tuple>
 
 namespace {
 
 const QStringList SimNao = {"Sim", "Não"};
 const QStringList ValoresSimNao = {"S", "N"};
 
-// A code edit beside its lookup, in a group of their own.
+// A code edit beside its lookup, in a group of their own; the lookup is required.
 ui::FieldPanel* GrupoLookup(ui::FieldPanel* Pagina, const QString& Titulo, const QString& Campo,
                             data::DataSource* Lista, const QString& Chave, const QString& Mostra,
                             ui::DBEdit*& Codigo, ui::DBLookupComboBox*& Lookup)
 {
     ui::FieldPanel* grupo = Pagina->addGroup(Titulo);
-    Codigo = grupo->addEdit(Campo, "Código");
-    Lookup = grupo->addLookup(Campo, Lista, Chave, Mostra, "").tag(1);
+    std::tie(Codigo, Lookup) = grupo->addCodeLookup(Campo, Lista, Chave, Mostra, "Código");
+    ui::setTag(Lookup, 1);
     return grupo;
 }
 
@@ -49,13 +50,14 @@ ui::DBEdit* EditComBotao(ui::FieldPanel* Pagina, const QString& Campo, const QSt
 TF_Produto::TF_Produto(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K. - [Cadastro de Produtos]");
+    resize(900, 760);
     auto* titulo = new QLabel("Cadastro de Produtos", PnlNavegacao);
     titulo->setStyleSheet("font-weight: bold; font-size: 14pt;");
     auto* campos = bind(DMCadastro->CdsProduto);
     m_produtos = campos->dataSource();
     pgcProduto = new QTabWidget;
     pgcProduto->setTabPosition(QTabWidget::South);
-    campos->addRow({}, pgcProduto);
+    campos->addWide(pgcProduto);
     auto pagina = [this](const QString& titulo) {
         auto* p = new ui::FieldPanel(m_produtos);
         pgcProduto->addTab(p, titulo);

@@ -3,6 +3,7 @@
 #include "U_DMCadastro.h"
 #include "platform/ui/Dialogs.h"
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -39,8 +40,8 @@ TF_ProdutoFiscal::TF_ProdutoFiscal(QWidget* parent) : TF_CadastroPadrao(parent)
     auto* campos = bind(dm.CdsProdutoFiscal);
     auto par = [&](ui::DBEdit*& edt, ui::DBLookupComboBox*& cbx, const QString& campo, data::DataSet& lista,
                    const QString& chave, const QString& mostra, const QString& titulo) {
-        edt = campos->addEdit(campo, titulo);
-        cbx = campos->addLookup(campo, source(lista), chave, mostra, "").tag(1);
+        std::tie(edt, cbx) = campos->addCodeLookup(campo, source(lista), chave, mostra, titulo);
+        ui::setTag(cbx, 1);
     };
     par(edtEmpresa, cbxEmpresa, "COD_EMP", dm.CdsEmpresa, "COD_EMP", "NOM_RAZAO_SOCIAL", "Empresa");
     par(edtProduto, cbxProduto, "COD_PRODUTO", dm.CdsProduto, "COD_PRODUTO", "DES_PRODUTO", "Produto");

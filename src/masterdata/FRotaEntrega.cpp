@@ -1,5 +1,6 @@
 #include "FRotaEntrega.h"
 
+#include "CampoEmpresa.h"
 #include "U_DMCadastro.h"
 #include "platform/ui/Dialogs.h"
 
@@ -7,9 +8,7 @@ TF_RotaEntrega::TF_RotaEntrega(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro de Rota de Entrega]");
     auto* campos = bind(DMCadastro->CdsRotaEntrega);
-    data::DataSource* empresas = source(DMCadastro->CdsEmpresa);
-    edtEmpresa = campos->addEdit("COD_EMP", "Empresa").readOnly();
-    cbxEmpresa = campos->addLookup("COD_EMP", empresas, "COD_EMP", "NOM_RAZAO_SOCIAL", "").readOnly();
+    std::tie(edtEmpresa, cbxEmpresa) = EmpresaSomenteLeitura(*campos, source(DMCadastro->CdsEmpresa));
     edtCodigo = campos->addEdit("COD_ROTA_ENTREGA", "Código").readOnly();
     edtDescricao = campos->addEdit("DES_ROTA", "Descrição da Rota de Entrega");
     listColumns({"COD_ROTA_ENTREGA", "DES_ROTA"});

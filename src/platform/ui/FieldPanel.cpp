@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -25,13 +26,33 @@ void FieldPanel::addRow(const QString& label, QWidget* widget)
         m_layout->insertRow(m_insertAt++, label, widget);
 }
 
+void FieldPanel::addWide(QWidget* widget)
+{
+    if (m_insertAt < 0)
+        m_layout->addRow(widget);
+    else
+        m_layout->insertRow(m_insertAt++, widget);
+}
+
 FieldPanel* FieldPanel::addGroup(const QString& title)
 {
     auto* grupo = new QGroupBox(title);
     auto* campos = new FieldPanel(m_source, grupo);
     (new QVBoxLayout(grupo))->addWidget(campos);
-    addRow({}, grupo);
+    addWide(grupo);
     return campos;
+}
+
+DBLookupComboBox* FieldPanel::lookup(const QString& field, data::DataSource* list, const QString& keyField,
+                                     const QString& listField) const
+{
+    auto* combo = new DBLookupComboBox;
+    combo->setListSource(list);
+    combo->setKeyField(keyField);
+    combo->setListField(listField);
+    combo->setDataField(field);
+    combo->setDataSource(m_source);
+    return combo;
 }
 
 Made<DBEdit> FieldPanel::addEdit(const QString& field, const QString& label)
@@ -45,14 +66,25 @@ Made<DBLookupComboBox> FieldPanel::addLookup(const QString& field, data::DataSou
                                              const QString& keyField, const QString& listField,
                                              const QString& label)
 {
-    auto* combo = new DBLookupComboBox;
-    combo->setListSource(list);
-    combo->setKeyField(keyField);
-    combo->setListField(listField);
-    combo->setDataField(field);
-    combo->setDataSource(m_source);
+    auto* combo = lookup(field, list, keyField, listField);
     addRow(label.isNull() ? labelOf(field) : label, combo);
     return Made<DBLookupComboBox>(combo);
+}
+
+FieldPanel::CodeLookup FieldPanel::addCodeLookup(const QString& field, data::DataSource* list,
+                                                 const QString& keyField, const QString& listField,
+                                                 const QString& label)
+{
+    auto* linha = new QWidget;
+    auto* layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new DBEdit(m_source, field);
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12);
+    layout->addWidget(edit);
+    auto* combo = lookup(field, list, keyField, listField);
+    layout->addWidget(combo, 1);
+    addRow(label.isNull() ? labelOf(field) : label, linha);
+    return {Made<DBEdit>(edit), Made<DBLookupComboBox>(combo)};
 }
 
 Made<DBCheckBox> FieldPanel::addCheckBox(const QString& field, const QString& checked,

@@ -7,8 +7,9 @@
 //   edtCodigo = panel->addEdit("COD_BAIRRO").readOnly().tag(3);
 //   edtBairro = panel->addEdit("DES_BAIRRO").tag(1);
 //   cbxUF = panel->addLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM").tag(1);
-//   ui::FieldPanel* fiscal = panel->addGroup("  &Informações Fiscais  ");
-//   edtNcm = fiscal->addEdit("NCM", "N C M");
+//   auto [edtForn, cbxForn] = panel->addCodeLookup("COD_FORNECEDOR", &dsForn, "COD_FORNECEDOR",
+//   "NOM_RAZAO_SOCIAL"); ui::FieldPanel* fiscal = panel->addGroup("  &Informações Fiscais  "); edtNcm =
+//   fiscal->addEdit("NCM", "N C M");
 
 #include "DBCheckBox.h"
 #include "DBEdit.h"
@@ -16,6 +17,8 @@
 #include "DBMemo.h"
 #include "DBRadioGroup.h"
 #include "Made.h"
+
+#include <utility>
 
 class QFormLayout;
 
@@ -37,9 +40,16 @@ public:
     Made<DBRadioGroup> addRadioGroup(const QString& field, const QStringList& items,
                                      const QStringList& values, const QString& label = {});
     Made<DBMemo> addMemo(const QString& field, const QString& label = {});
+    // A code edit and a lookup of the same field side by side in one row (made in that order): the
+    // code typed, or the row chosen by what the list shows.
+    using CodeLookup = std::pair<Made<DBEdit>, Made<DBLookupComboBox>>;
+    CodeLookup addCodeLookup(const QString& field, data::DataSource* list, const QString& keyField,
+                             const QString& listField, const QString& label = {});
     // Any other widget, in a row of its own.
     void addRow(const QString& label, QWidget* widget);
-    // A titled group (a group box) in a row of its own, holding further rows of the same source.
+    // A widget across the whole panel, labels' column included (tab pages, groups).
+    void addWide(QWidget* widget);
+    // A titled group (a group box) across the panel, holding further rows of the same source.
     FieldPanel* addGroup(const QString& title);
     // The rows added next go in at this row, one after the other; -1 appends them again. The
     // order controls are made in (which checks walk) can so differ from the order they are shown in.
@@ -48,6 +58,9 @@ public:
     QString labelOf(const QString& field) const;
 
 private:
+    DBLookupComboBox* lookup(const QString& field, data::DataSource* list, const QString& keyField,
+                             const QString& listField) const;
+
     data::DataSource* m_source;
     QFormLayout* m_layout;
     int m_insertAt = -1;

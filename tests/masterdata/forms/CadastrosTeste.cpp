@@ -115,3 +115,8 @@ void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
     ASSERT_GE(linha, 0) << texto.toStdString();
     combo->choose(linha);
 }
+
+void marca(QAbstractButton* caixa)
+{
+    click(caixa, QPoint(8, caixa->height() / 2));
+}

@@ -9,6 +9,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/DBLookupComboBox.h"
 
+#include <QAbstractButton>
+
 namespace ui {
 class Action;
 }
@@ -60,3 +62,5 @@ void digitaComMascara(QWidget* edit, const QString& texto);
 void marca(QWidget* grupo, int item);
 // The user chooses the row of a lookup combo that shows the text.
 void escolhe(ui::DBLookupComboBox* combo, const QString& texto);
+// The user clicks a check box on its box.
+void marca(QAbstractButton* caixa);

@@ -6,6 +6,7 @@
 #include "masterdata/U_DMCadastro.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTabWidget>
 
 using data::State;
@@ -109,6 +110,8 @@ TEST_F(CadastrosTest, ANewSupplierIsACompanyAndItsDocumentFollowsTheKindOfPerson
     fornecedores.field("DES_UF").setValue("GO");
     fornecedores.field("COD_CIDADE").setValue(1);
     fornecedores.field("COD_SETOR").setValue(1);
+    QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
+    EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/fornecedor.png"));
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(db.scalar("select TIP_PESSOA || '/' || COD_CNPJ_CIC || '/' || TRANSPORTADORA || '/' || TIP_STA "

@@ -91,7 +91,7 @@ TEST_F(CadastrosTest, ACfopIsTypedWithItsDotStoredWithoutItAndMustHaveFourDigits
     press(form, Qt::Key_F7);
     EXPECT_EQ(dialogs.lastMessage(), "Por favor!!!\rMarque STA_TIP");
     marca(form.rdgTipo, 2);
-    click(form.chkGeraImposto);
+    marca(form.chkGeraImposto);
     dialogs.clear();
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.lastMessage().contains("PRIMARY or UNIQUE KEY")) << "5102 is the demo's";

@@ -42,15 +42,15 @@ TEST_F(CadastrosTest, ASituationStartsForbiddingNothingAndItsBoxesStoreSOrN)
     press(form, Qt::Key_F7);
     EXPECT_EQ(dialogs.lastMessage(), "Por favor!!!\rDigite dados do campo - DES_SIT_PRODUTO");
     type(form.edtDescricao, "em falta");
-    click(form.chkProibeCompra);
+    marca(form.chkProibeCompra);
     press(form, Qt::Key_F7);
     EXPECT_EQ(db.scalar("select DES_SIT_PRODUTO || SIT_VENDA || SIT_COMPRA from SIT_PRODUTO "
                         "where COD_SIT_PRODUTO = :C",
                         {codigo}),
               "EM FALTANS");
     press(form, Qt::Key_F6);
-    click(form.chkProibeVenda);
-    click(form.chkProibeCompra);
+    marca(form.chkProibeVenda);
+    marca(form.chkProibeCompra);
     press(form, Qt::Key_F7);
     EXPECT_EQ(
         db.scalar("select SIT_VENDA || SIT_COMPRA from SIT_PRODUTO where COD_SIT_PRODUTO = :C", {codigo}),

@@ -3,6 +3,8 @@
 #include "platform/ui/Image.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScrollArea>
 #include <QTabWidget>
 
 using data::State;
@@ -39,6 +41,10 @@ TEST_F(ProdutoTest, ANewProductTakesItsCountedCodeAndDefaultsAndIsSavedWithOneAu
     marca(form.rdgIsento, 1);
     marca(form.rdgCestaBasica, 0);
     type(form.edtPesoUnitario, "1,2");
+    form.pgcProduto->setCurrentWidget(form.tbsGeral);
+    form.ScrollBox1->ensureVisible(0, 0);
+    QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
+    EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/produto.png"));
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(produtos().state(), State::Browse);

@@ -12,11 +12,7 @@ class ProdutoTest : public CadastrosTest
 protected:
     data::ClientDataSet& produtos() { return DMCadastro->CdsProduto; }
 
-    void mostra(QWidget& form)
-    {
-        form.resize(900, 700);
-        activate(form);
-    }
+    void mostra(QWidget& form) { activate(form); }
 
     // The values of a complete product, beyond those a new row gets, as a user chooses them.
     void completa(const QString& descricao = "PRODUTO DE TESTE")

@@ -46,6 +46,8 @@ TEST_F(DataFormTest, AFieldPanelShowsGroupsAndInsertedRowsWhereAskedWhileKeeping
     EXPECT_EQ(rowOf(codigo), 0);
     EXPECT_EQ(rowOf(nome), 1);
     EXPECT_EQ(rowOf(grupo->parentWidget()), 2);
+    EXPECT_EQ(rows->itemAt(2, QFormLayout::SpanningRole)->widget(), grupo->parentWidget())
+        << "across the panel";
     EXPECT_EQ(rowOf(ibge), 3);
     EXPECT_EQ(qobject_cast<QGroupBox*>(grupo->parentWidget())->title(), "&Estado");
     EXPECT_EQ(grupo->dataSource(), &dsCidade);
@@ -56,4 +58,21 @@ TEST_F(DataFormTest, AFieldPanelShowsGroupsAndInsertedRowsWhereAskedWhileKeeping
         if (dynamic_cast<ui::FieldBinding*>(w))
             feitos << w;
     EXPECT_EQ(feitos, (QList<QWidget*>{codigo, uf, nome, ibge}));
+}
+
+TEST_F(DataFormTest, ACodeAndItsLookupShareARowAndTheField)
+{
+    ui::FieldPanel panel(&dsCidade);
+    auto [codigo, lookup] = panel.addCodeLookup("COD_UF", &dsUF, "COD_UF", "DES_NOM", "Estado");
+    ui::DBEdit* edt = codigo;
+    ui::DBLookupComboBox* cbx = lookup;
+    EXPECT_EQ(edt->parentWidget(), cbx->parentWidget());
+    auto* rows = static_cast<QFormLayout*>(panel.layout());
+    EXPECT_EQ(static_cast<QLabel*>(rows->labelForField(edt->parentWidget()))->text(), "Estado");
+    EXPECT_LT(edt->creationOrder(), cbx->creationOrder());
+    EXPECT_EQ(edt->text(), "GO");
+    EXPECT_EQ(cbx->currentText(), "GOIÁS");
+    cbx->choose(cbx->findText("DISTRITO FEDERAL"));
+    EXPECT_EQ(edt->text(), "DF");
+    cdsCidade.cancel();
 }
