@@ -151,10 +151,6 @@ TEST_F(CadastrosTest, EquipmentStartsInCompanyOneRegisteredTodayAndShowsItsOwnCo
 
 TEST_F(CadastrosTest, ALoanNeedsItsStatusAndCompanyAndShowsItsOwnCodes)
 {
-    db.connection().execute("insert into EQUIPAMENTO (COD_EMP, COD_EQUIPAMENTO, DESCRICAO) values "
-                            "(1, 1, 'FREEZER HORIZONTAL 400L')");
-    db.connection().execute("insert into EQUIPAMENTO (COD_EMP, COD_EQUIPAMENTO, DESCRICAO) values "
-                            "(1, 2, 'EXPOSITOR DE BEBIDAS')");
     const QString clientes = db.scalar("select list(COD_CLIENTE || COD_EMP) from CLIENTE");
     TF_Comodato form;
     form.resize(500, 600);
@@ -162,10 +158,10 @@ TEST_F(CadastrosTest, ALoanNeedsItsStatusAndCompanyAndShowsItsOwnCodes)
     press(form, Qt::Key_F5);
     EXPECT_TRUE(form.edtEmpresa->text().isEmpty()) << "the company is chosen, not given";
     form.cbxCliente->choose(form.cbxCliente->findText(db.scalar("select NOM_RAZAO_SOCIAL from CLIENTE "
-                                                                "where COD_CLIENTE = 3")));
-    form.cbxEquipamento->choose(form.cbxEquipamento->findText("EXPOSITOR DE BEBIDAS"));
-    EXPECT_EQ(form.edtCliente->text(), "3");
-    EXPECT_EQ(form.edtEquipamento->text(), "2");
+                                                                "where COD_CLIENTE = 4")));
+    form.cbxEquipamento->choose(form.cbxEquipamento->findText("EXPOSITOR VERTICAL DE BEBIDAS 570L"));
+    EXPECT_EQ(form.edtCliente->text(), "4");
+    EXPECT_EQ(form.edtEquipamento->text(), "3");
     digitaComMascara(form.edtDataComodato, "01122026");
     press(form, Qt::Key_F7);
     EXPECT_EQ(dialogs.lastMessage(), "Por favor!!!\rMarque ATIVO");
@@ -181,12 +177,12 @@ TEST_F(CadastrosTest, ALoanNeedsItsStatusAndCompanyAndShowsItsOwnCodes)
     EXPECT_EQ(
         db.scalar("select COD_EMP || '/' || COD_CLIENTE || '/' || COD_EQUIPAMENTO || '/' || DATA_COMODATO || "
                   "'/' || ATIVO || '/' || iif(DATA_CADASTRO = current_date, 'hoje', DATA_CADASTRO) "
-                  "from COMODATO"),
-        "1/3/2/2026-12-01/S/hoje");
+                  "from COMODATO where COD_CLIENTE = 4"),
+        "1/4/3/2026-12-01/S/hoje");
     // The lists move with their lookups; the codes shown stay the loan's, and no client changed.
     DMCadastro->CdsCliente.first();
     DMCadastro->cdsEquipamento.first();
-    EXPECT_EQ(form.edtCliente->text(), "3");
-    EXPECT_EQ(form.edtEquipamento->text(), "2");
+    EXPECT_EQ(form.edtCliente->text(), "4");
+    EXPECT_EQ(form.edtEquipamento->text(), "3");
     EXPECT_EQ(db.scalar("select list(COD_CLIENTE || COD_EMP) from CLIENTE"), clientes);
 }
