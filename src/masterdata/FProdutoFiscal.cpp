@@ -101,6 +101,9 @@ void TF_ProdutoFiscal::FormClose()
 void TF_ProdutoFiscal::FiltraProdutos(const db::Value& Empresa)
 {
     data::ClientDataSet& produtos = DMCadastro->CdsProduto;
-    produtos.setFilter("COD_EMP = " + QString::number(Empresa.isNull() ? 0 : Empresa.toInt64()));
+    const QString filtro = "COD_EMP = " + QString::number(Empresa.isNull() ? 0 : Empresa.toInt64());
+    if (produtos.isFiltered() && produtos.filter() == filtro)
+        return; // moving between rows of one company reads no list again
+    produtos.setFilter(filtro);
     produtos.setFiltered(true);
 }
