@@ -138,7 +138,7 @@ create table ENTREGADOR (
     COD_EMP integer not null,
     COD_ENTREGADOR integer not null,
     NOM_ENTREGADOR varchar(40),
-    COD_CNH integer,
+    COD_CNH bigint,
     DAT_VENCIMENTO_CNH date,
     DES_FONE varchar(13),
     DES_CELULAR varchar(14),

@@ -29,6 +29,24 @@
 #include "FTipoVenda.h"
 #include "FVendedor.h"
 
+// Products, tax tables, company, suppliers, buyers, delivery and equipment.
+#include "FCfop.h"
+#include "FComodato.h"
+#include "FComprador.h"
+#include "FConProduto.h"
+#include "FCtf.h"
+#include "FEmbalagem.h"
+#include "FEmpresa.h"
+#include "FEntregador.h"
+#include "FEquipamento.h"
+#include "FFornecedor.h"
+#include "FLinhaProduto.h"
+#include "FProduto.h"
+#include "FProdutoFiscal.h"
+#include "FRotaEntrega.h"
+#include "FSituacaoProduto.h"
+#include "FVeiculo.h"
+
 void LigaAcoesCadastro(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_Uf>(Acao.actUF);
@@ -58,4 +76,22 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<TF_Supervisor>(Acao.actSupervisor);
     Acao.LigaForm<TF_RedeVendas>(Acao.actRedeVendas);
     Acao.LigaForm<TF_Atendimento>(Acao.actAtendimento);
+
+    // Products, tax tables, company, suppliers, buyers, delivery and equipment.
+    Acao.LigaForm<TF_Produto>(Acao.actProduto);
+    Acao.LigaForm<TF_Embalagem>(Acao.actEmbalagem);
+    Acao.LigaForm<TF_LinhaProduto>(Acao.actLinhaProduto);
+    Acao.LigaForm<TF_SituacaoProduto>(Acao.actSituacaoProduto);
+    Acao.LigaForm<TF_ConProduto>(Acao.actConProduto);
+    Acao.LigaForm<TF_Ctf>(Acao.actCodigoFiscal);
+    Acao.LigaForm<TF_Cfop>(Acao.actCfop);
+    Acao.LigaForm<TF_ProdutoFiscal>(Acao.actProdutoFiscal);
+    Acao.LigaForm<TF_Empresa>(Acao.actEmpresa);
+    Acao.LigaForm<TF_Fornecedor>(Acao.actFornecedor);
+    Acao.LigaForm<TF_Comprador>(Acao.actComprador);
+    Acao.LigaForm<TF_RotaEntrega>(Acao.actRotaEntrega);
+    Acao.LigaForm<TF_Veiculo>(Acao.actVeiculo);
+    Acao.LigaForm<TF_Entregador>(Acao.actEntregador);
+    Acao.LigaForm<TF_Equipamento>(Acao.actEquipamento);
+    Acao.LigaForm<TF_Comodato>(Acao.actComodato);
 }

@@ -6,9 +6,8 @@
 #include <QLabel>
 
 TPesquisaLista::TPesquisaLista(QWidget* Aba, data::DataSet& Lista, const QString& Rotulo,
-                               const QStringList& Tipos, const QString& ColunaCodigo,
-                               const QString& ColunaNome)
-    : QWidget(Aba), m_lista(Lista), m_colunaCodigo(ColunaCodigo), m_colunaNome(ColunaNome)
+                               const QList<Tipo>& Tipos, int Inicial)
+    : QWidget(Aba), m_lista(Lista)
 {
     auto* linha = new QHBoxLayout(this);
     auto* edicao = new QVBoxLayout;
@@ -20,19 +19,32 @@ TPesquisaLista::TPesquisaLista(QWidget* Aba, data::DataSet& Lista, const QString
     edicao->addWidget(EdtConsulta);
     linha->addLayout(edicao, 1);
     RdgConsulta = new ui::RadioGroup(" &Tipo de consulta ");
-    RdgConsulta->setItems(Tipos);
-    RdgConsulta->setColumns(int(Tipos.size()));
-    RdgConsulta->setItemIndex(1);
+    QStringList titulos;
+    for (const auto& [titulo, coluna] : Tipos) {
+        titulos << titulo;
+        m_colunas << coluna;
+    }
+    RdgConsulta->setItems(titulos);
+    RdgConsulta->setColumns(int(titulos.size()));
+    RdgConsulta->setItemIndex(Inicial);
     linha->addWidget(RdgConsulta);
     qobject_cast<QBoxLayout*>(Aba->layout())->insertWidget(0, this);
     connect(EdtConsulta, &QLineEdit::textChanged, this,
             [this] { ui::Application::guard([this] { EdtConsultaChange(); }); });
 }
 
+TPesquisaLista::TPesquisaLista(QWidget* Aba, data::DataSet& Lista, const QString& Rotulo,
+                               const QStringList& Tipos, const QString& ColunaCodigo,
+                               const QString& ColunaNome)
+    : TPesquisaLista(Aba, Lista, Rotulo, {{Tipos.value(0), ColunaCodigo}, {Tipos.value(1), ColunaNome}})
+{}
+
 void TPesquisaLista::EdtConsultaChange()
 {
-    if (!m_lista.isActive())
+    const int tipo = RdgConsulta->itemIndex();
+    if (!m_lista.isActive() || tipo < 0 || tipo >= m_colunas.size())
         return;
-    m_lista.setIndexFieldNames(RdgConsulta->itemIndex() == 1 ? m_colunaNome : m_colunaCodigo);
+    if (m_lista.indexFieldNames() != m_colunas[tipo])
+        m_lista.setIndexFieldNames(m_colunas[tipo]);
     m_lista.findNearest({db::Value(EdtConsulta->text())});
 }

@@ -48,6 +48,14 @@ public:
     // Closes and reopens cdsEmpresa1 and reads the switches of the row it then stands on.
     TChavesEmpresa ChavesEmpresa();
 
+    // --- copy of a product ("&Copiar produto"), on the module's connection: the product row with
+    // its packages and tax rows under a new code. CopiaProduto draws the code from the counter
+    // (spCopiaProduto) and reads it back (cdsContNum) in one transaction, so the code read is this
+    // copy's even while other workstations copy; CopiaProduto_2 takes the code given
+    // (spCopiaProduto_2), which the database refuses when it is taken.
+    int CopiaProduto(int CodEmp, int CodProduto);
+    void CopiaProduto_2(int CodEmp, int CodProduto, int NovoCodigo);
+
     // --- places, parties, users and small code tables
     data::SqlDataSet SdsBairro{nullptr, {}, "SdsBairro"};
     data::Provider DspBairro{nullptr, "DspBairro"};

@@ -242,8 +242,8 @@ void TF_TabelaPreco::ConsultaProduto()
 {
     if (Filtro.CodEmp == -1 || Filtro.CodTabelaVenda == -1)
         return;
-    // Until the lookup is there the action does not run, and nothing was chosen.
-    if (!DMAcao->actConProduto->execute() || Filtro.CodProduto == -1)
+    // The lookup hands over no product (-1, or 0 from an empty list) when nothing was chosen.
+    if (!DMAcao->actConProduto->execute() || Filtro.CodProduto <= 0)
         return;
     if (CdsLocal.state() != data::State::Insert) {
         if (CdsLocal.isEmpty())

@@ -20,9 +20,9 @@
 //       TF_CadastroPadrao::FormShow();                      // the base set-up runs last
 //   }
 //
-// The set-up, the new record and the check before a save walk the form's widgets in creation order:
-// containers in the order they were made and, inside each, the widgets in the order they were added
-// (as a panel's add... calls place them). Handlers given with install are removed when the form
+// The set-up, the new record and the check before a save walk the form's data controls in the order
+// they were made (as a panel's add... calls make them), wherever they are shown: on a tab page, in a
+// group, in a row inserted above others. Handlers given with install are removed when the form
 // closes (the datasets are shared and outlive it). A widget's own exit and key handlers are set with
 // ui::setOnExit and ui::setOnKeyPress, which the set-up may replace.
 
@@ -130,7 +130,8 @@ protected:
 
 private:
     data::DataSet* mainDataSet() const;
-    QList<QWidget*> componentes() const { return findChildren<QWidget*>(); } // in creation order
+    // The form's widgets, its data controls in the order they were made.
+    QList<QWidget*> componentes() const;
 
     QWidget* m_paineis; // ScrollBox1's contents
     QMenuBar* m_menuBar = nullptr;

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +27,22 @@ QString rotulo(const ui::FieldBinding& controle)
     return f ? f->displayLabel() : controle.dataField();
 }
 
+quint64 ordem(QWidget* w)
+{
+    const auto* controle = dynamic_cast<const ui::FieldBinding*>(w);
+    return controle ? controle->creationOrder() : 0;
+}
+
 } // namespace
+
+QList<QWidget*> TF_CadastroPadrao::componentes() const
+{
+    // Not the widget tree's order: a tab page brought forward moves to the end of its parent's
+    // children, which would change the walks as the user moves between tabs.
+    QList<QWidget*> lista = findChildren<QWidget*>();
+    std::stable_sort(lista.begin(), lista.end(), [](QWidget* a, QWidget* b) { return ordem(a) < ordem(b); });
+    return lista;
+}
 
 int TF_CadastroPadrao::NovoCodigo(int Empresa, const QString& Nome)
 {

@@ -76,10 +76,10 @@ Field& Field::setEditFormat(const QString& format)
 
 Field& Field::setEditMask(const QString& mask)
 {
-    if (mask == m_editMask)
+    if (m_editMask == mask)
         return *this;
     m_editMask = mask;
-    // Its controls type through the new mask from now on.
+    // The controls showing the field take the new mask at once (a document switched from CNPJ to CPF).
     if (m_dataSet && m_dataSet->isActive())
         m_dataSet->notifyFieldChanged(this);
     return *this;

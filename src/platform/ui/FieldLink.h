@@ -63,9 +63,12 @@ public:
     const QString& dataField() const { return m_link.fieldName(); }
     void setDataField(const QString& name) { m_link.setFieldName(name); }
     data::Field* field() const { return m_link.field(); }
+    // The order data-aware widgets were made in (1, 2, ...): unlike the widget tree's order, which
+    // changes as a tab page brought forward moves to the end of its parent's children.
+    quint64 creationOrder() const { return m_creationOrder; }
 
 protected:
-    explicit FieldBinding(QWidget* control) : m_link(control) {}
+    explicit FieldBinding(QWidget* control) : m_link(control), m_creationOrder(++s_made) {}
     // Binds after the widget has set its handlers.
     void bind(data::DataSource* source, const QString& fieldName)
     {
@@ -74,6 +77,10 @@ protected:
     }
 
     FieldLink m_link;
+
+private:
+    quint64 m_creationOrder;
+    static inline quint64 s_made = 0; // widgets live on the GUI thread only
 };
 
 } // namespace ui

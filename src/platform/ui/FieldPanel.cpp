@@ -1,8 +1,10 @@
 #include "FieldPanel.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -35,7 +37,27 @@ QString FieldPanel::labelOf(const QString& field) const
 
 void FieldPanel::addRow(const QString& label, QWidget* widget)
 {
-    m_layout->addRow(label, widget);
+    if (m_insertAt < 0)
+        m_layout->addRow(label, widget);
+    else
+        m_layout->insertRow(m_insertAt++, label, widget);
+}
+
+void FieldPanel::addWide(QWidget* widget)
+{
+    if (m_insertAt < 0)
+        m_layout->addRow(widget);
+    else
+        m_layout->insertRow(m_insertAt++, widget);
+}
+
+FieldPanel* FieldPanel::addGroup(const QString& title)
+{
+    auto* grupo = new QGroupBox(title);
+    auto* campos = new FieldPanel(m_source, grupo);
+    (new QVBoxLayout(grupo))->addWidget(campos);
+    addWide(grupo);
+    return campos;
 }
 
 Made<DBEdit> FieldPanel::addEdit(const QString& field, const QString& label)

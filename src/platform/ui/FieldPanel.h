@@ -17,6 +17,8 @@
 #include "DBRadioGroup.h"
 #include "Made.h"
 
+#include <utility>
+
 class QFormLayout;
 
 namespace ui {
@@ -43,18 +45,32 @@ public:
     {
         Made<DBEdit> code;
         Made<DBLookupComboBox> lookup;
+        // Hands both over: panel->addCodeLookup(...).into(edtUf, cbxUf);
+        template <class Code, class Lookup> void into(Code& c, Lookup& l) const
+        {
+            c = code;
+            l = lookup;
+        }
     };
     CodeLookup addCodeLookup(const QString& field, data::DataSource* list, const QString& keyField,
                              const QString& listField, const QString& label = {},
                              const QString& lookupLabel = {});
     // Any other widget, in a row of its own.
     void addRow(const QString& label, QWidget* widget);
+    // A widget across the whole panel, labels' column included (tab pages, groups).
+    void addWide(QWidget* widget);
+    // A titled group (a group box) across the panel, holding further rows of the same source.
+    FieldPanel* addGroup(const QString& title);
+    // The rows added next go in at this row, one after the other; -1 appends them again. The
+    // order controls are made in (which checks walk) can so differ from the order they are shown in.
+    void insertRowsAt(int row) { m_insertAt = row; }
 
     QString labelOf(const QString& field) const;
 
 private:
     data::DataSource* m_source;
     QFormLayout* m_layout;
+    int m_insertAt = -1;
 };
 
 } // namespace ui

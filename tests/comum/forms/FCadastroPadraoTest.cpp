@@ -307,3 +307,52 @@ TEST_F(CadastroTest, EachOpeningMethodRunsItsAction)
     EXPECT_EQ(executadas, QStringList{"actUF"});
     DMAcao.reset();
 }
+
+namespace {
+
+// CIDADE on two tab pages: the name on the first, the state on the second.
+class TF_TesteCidadeAbas : public TF_CadastroPadrao
+{
+public:
+    explicit TF_TesteCidadeAbas(TDMTeste& dm) : m_dm(dm)
+    {
+        auto* campos = bind(dm.CdsCidade);
+        abas = new QTabWidget;
+        campos->addRow({}, abas);
+        auto* primeira = new ui::FieldPanel(campos->dataSource());
+        auto* segunda = new ui::FieldPanel(campos->dataSource());
+        abas->addTab(primeira, "&Geral");
+        abas->addTab(segunda, "&Estado");
+        edtNome = primeira->addEdit("DES_NOME", "Nome").tag(1);
+        cbxUF = segunda->addLookup("COD_UF", source(dm.CdsUF), "COD_UF", "DES_NOM", "UF").tag(1);
+    }
+    QTabWidget* abas;
+    ui::DBEdit* edtNome;
+    ui::DBLookupComboBox* cbxUF;
+
+protected:
+    void FormShow() override
+    {
+        install(m_dm.CdsCidade.beforePost, [this] { CadastroAntesGravar(); });
+        TF_CadastroPadrao::FormShow();
+    }
+    TDMTeste& m_dm;
+};
+
+} // namespace
+
+TEST_F(CadastroTest, TheChecksWalkTheControlsInTheOrderTheyWereMadeWhicheverTabIsInFront)
+{
+    TF_TesteCidadeAbas form(*dm);
+    form.resize(400, 300);
+    activate(form);
+    dm->CdsCidade.insert();
+    // A page brought forward moves to the end of its parent's children: the first page, back in
+    // front, now comes after the second in the widget tree.
+    form.abas->setCurrentIndex(1);
+    form.abas->setCurrentIndex(0);
+    press(form, Qt::Key_F7);
+    EXPECT_EQ(dialogs.lastMessage(), "Por favor!!!\rDigite dados do campo - Nome");
+    EXPECT_EQ(QApplication::focusWidget(), form.edtNome);
+    dm->CdsCidade.cancel();
+}

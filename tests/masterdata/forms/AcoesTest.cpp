@@ -22,6 +22,23 @@ TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
         {DMAcao->actConsContaGerencial, "TF_ConsContasGerenciais", "Z.V.K - [Consulta conta gerencial]"},
         {DMAcao->actHistoricoFinanceiro, "TF_HistoricoFinanceiro",
          "Z.V.K - [Cadastro de histórico financeiro]"},
+        // Products, tax tables, company, suppliers, buyers, delivery and equipment.
+        {DMAcao->actProduto, "TF_Produto", "Z.V.K. - [Cadastro de Produtos]"},
+        {DMAcao->actEmbalagem, "TF_Embalagem", "Z.V.K - [Cadastro de Embalagem de Venda]"},
+        {DMAcao->actLinhaProduto, "TF_LinhaProduto", "Z.V.K - [Cadastro de Linhas de Produto]"},
+        {DMAcao->actSituacaoProduto, "TF_SituacaoProduto", "Z.V.K - [Cadastro de Situação do Produto]"},
+        {DMAcao->actConProduto, "TF_ConProduto", "Z.V.K - [Consulta produto - Entrada]"},
+        {DMAcao->actCodigoFiscal, "TF_Ctf", "Z.V.K - [Cadastro da C.S.T - (Código Situação Tributária)]"},
+        {DMAcao->actCfop, "TF_Cfop", "Z.V.K - [Cadastro da C.F.OP - (Código Fiscal de Operação)] "},
+        {DMAcao->actProdutoFiscal, "TF_ProdutoFiscal", "Z.V.K - [Cadastro fiscal por produto]"},
+        {DMAcao->actEmpresa, "TF_Empresa", "Z.V.K - [Cadastro da Empresa]"},
+        {DMAcao->actFornecedor, "TF_Fornecedor", "Z.V.K - [Cadastro de Fornecedor]"},
+        {DMAcao->actComprador, "TF_Comprador", "Z.V.K - [Cadastro de Comprador]"},
+        {DMAcao->actRotaEntrega, "TF_RotaEntrega", "Z.V.K - [Cadastro de Rota de Entrega]"},
+        {DMAcao->actVeiculo, "TF_Veiculo", "Z.V.K - [Cadastro de veículos]"},
+        {DMAcao->actEntregador, "TF_Entregador", "Z.V.K - [Cadastro de entregador]"},
+        {DMAcao->actEquipamento, "TF_Equipamento", "Cadastro de Equipamento"},
+        {DMAcao->actComodato, "TF_Comodato", "Cadastro de comodato de equipamento"},
     };
     abreCadaForm(casos);
 }

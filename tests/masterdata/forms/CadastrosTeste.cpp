@@ -66,6 +66,25 @@ void CadastrosTest::abreForm(const AcaoForm& caso)
     EXPECT_EQ(titulo, QString::fromUtf8(caso.titulo));
 }
 
+void CadastrosTest::exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos)
+{
+    const data::State estado = Dados.state();
+    for (const Obrigatorio& c : Campos)
+        Dados.field(c.campo).clear();
+    for (const Obrigatorio& c : Campos) {
+        SCOPED_TRACE(c.campo.toStdString());
+        dialogs.clear();
+        press(Form, Qt::Key_F7);
+        EXPECT_EQ(dialogs.lastMessage(), c.mensagem);
+        EXPECT_EQ(Dados.state(), estado);
+        Dados.field(c.campo).setValue(c.valor);
+    }
+    dialogs.clear();
+    press(Form, Qt::Key_F7);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(Dados.state(), data::State::Browse);
+}
+
 void digitaSobre(QWidget* edit, const QString& texto)
 {
     activate(edit);
@@ -75,6 +94,13 @@ void digitaSobre(QWidget* edit, const QString& texto)
         press(edit, Qt::Key_Backspace);
     else
         type(edit, texto);
+}
+
+void digitaComMascara(QWidget* edit, const QString& texto)
+{
+    activate(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    type(edit, texto);
 }
 
 void marca(QWidget* grupo, int item)
@@ -88,4 +114,9 @@ void escolhe(ui::DBLookupComboBox* combo, const QString& texto)
     const int linha = combo->findText(texto);
     ASSERT_GE(linha, 0) << texto.toStdString();
     combo->choose(linha);
+}
+
+void marca(QAbstractButton* caixa)
+{
+    click(caixa, QPoint(8, caixa->height() / 2));
 }

@@ -6,7 +6,10 @@
 // formats.
 
 #include "FormTest.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/DBLookupComboBox.h"
+
+#include <QAbstractButton>
 
 namespace ui {
 class Action;
@@ -38,11 +41,26 @@ protected:
             abreForm(c);
     }
     void abreForm(const AcaoForm& caso);
+
+    // A required value: its field, a value to give it, the message a save without it shows.
+    struct Obrigatorio
+    {
+        QString campo;
+        db::Value valor;
+        QString mensagem;
+    };
+    // With every one of them emptied, each save names the first still missing (in the list's order)
+    // and keeps the row as it is; the value is then given; at the end the save goes through.
+    void exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos);
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.
 void digitaSobre(QWidget* edit, const QString& texto);
+// The user tabs into a masked edit (the cursor on the mask's first blank) and types the text.
+void digitaComMascara(QWidget* edit, const QString& texto);
 // The user marks an item of a radio group (on the button's circle).
 void marca(QWidget* grupo, int item);
 // The user chooses the row of a lookup combo that shows the text.
 void escolhe(ui::DBLookupComboBox* combo, const QString& texto);
+// The user clicks a check box on its box.
+void marca(QAbstractButton* caixa);

@@ -169,3 +169,15 @@ TEST_F(DBEditTest, AClickIntoAnEmptyMaskedTextTypesFromItsFirstPosition)
     type(edtNome, "74000200");
     EXPECT_EQ(edtNome->displayText(), "74.000-200");
 }
+
+TEST_F(DBEditTest, ANewEditMaskOfTheFieldShowsAtOnce)
+{
+    data::Field& nome = cdsCidade.field("DES_NOME");
+    cdsCidade.edit();
+    nome.setValue("12345678901");
+    nome.setEditMask("999.999.999-99;1;");
+    EXPECT_EQ(edtNome->text(), "123.456.789-01");
+    nome.setEditMask({});
+    EXPECT_EQ(edtNome->text(), "12345678901");
+    cdsCidade.cancel();
+}

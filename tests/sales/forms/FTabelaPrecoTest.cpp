@@ -3,6 +3,7 @@
 #include "TabelasTeste.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
+#include "masterdata/FConProduto.h"
 #include "masterdata/U_DMCadastro.h"
 #include "sales/FTabelaPrecoItem.h"
 #include "sales/FTabelaPrecoItemPromocao.h"
@@ -279,12 +280,14 @@ TEST_F(TabelaPrecoTest, F3TakesTheProductTheLookupChose)
 {
     TF_TabelaPreco form;
     form.show();
-    press(form.edtCodigo, Qt::Key_F3); // the lookup is not there yet: nothing happens
-    EXPECT_TRUE(form.edtCodigo->text().isEmpty());
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-
-    DMAcao->actConProduto->setHandler([] { Filtro.CodProduto = 3; });
+    dialogs.answerForm([](ui::Form& f) {
+        auto& consulta = static_cast<TF_ConProduto&>(f);
+        ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PRODUTO", {3}));
+        press(consulta.dbgrdConsulta, Qt::Key_Return); // Enter closes the lookup on its row
+    });
     press(form.grdPrecos, Qt::Key_F3);
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
     EXPECT_EQ(form.CdsLocal.field("COD_PRODUTO").asInteger(), 3);
     EXPECT_EQ(form.edtCodigo->text(), "3");
 }

@@ -1,0 +1,91 @@
+// The product lookup as its callers (price table, purchase entry) use it: opened by its action,
+// closed with Enter or otherwise, the product read back from Filtro.
+#include "masterdata/FConProduto.h"
+#include "CadastrosTeste.h"
+#include "comum/U_Acesso.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_Filtro.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QTest>
+
+namespace {
+
+struct Escolha
+{
+    int codigo = -1;
+    double fator = -1;
+    QString descricao = "?";
+};
+
+// The lookup opened by its action; what the user does in it; what the caller then reads.
+Escolha consulta(std::function<void(TF_ConProduto&)> usuario, ui::DialogScript& dialogs)
+{
+    Filtro.CodProduto = -1;
+    Filtro.QtdUndCx = -1;
+    Filtro.DesProduto = "?";
+    dialogs.answerForm([&](ui::Form& f) { usuario(static_cast<TF_ConProduto&>(f)); });
+    DMAcao->actConProduto->execute();
+    return {Filtro.CodProduto, Filtro.QtdUndCx, Filtro.DesProduto};
+}
+
+} // namespace
+
+TEST_F(CadastrosTest, ConProdutoListsTheLoggedCompanysProductsUnderItsFiveTitles)
+{
+    db.connection().execute("insert into PRODUTO (COD_EMP, COD_PRODUTO, DES_PRODUTO, QTD_UND_CX) "
+                            "values (2, 900, 'PRODUTO DE OUTRA EMPRESA', 1)");
+    const int daEmpresa = db.count("PRODUTO", "COD_EMP = 1");
+    consulta(
+        [&](TF_ConProduto& form) {
+            QStringList titulos;
+            for (int i = 0; i < form.dbgrdConsulta->gridColumnCount(); ++i)
+                titulos << form.dbgrdConsulta->columnTitle(i);
+            EXPECT_EQ(titulos, (QStringList{"Descrição do Produto", "Cód. Produto", "Fator Conversão",
+                                            "Qtd. Estoque", "Qtde. Reservada"}));
+            form.btnBusca->click(); // empty text: every row of the base query
+            data::ClientDataSet& lista = form.cdsConsulta;
+            EXPECT_EQ(lista.recordCount(), daEmpresa);
+            EXPECT_FALSE(lista.locate("COD_PRODUTO", {900}));
+            form.close();
+        },
+        dialogs);
+}
+
+TEST_F(CadastrosTest, ConProdutoHandsOverTheProductItStandsOnHoweverItCloses)
+{
+    const QString arroz = db.scalar("select DES_PRODUTO from PRODUTO where COD_EMP = 1 and COD_PRODUTO = 2");
+    const QString fator = db.scalar("select QTD_UND_CX from PRODUTO where COD_EMP = 1 and COD_PRODUTO = 2");
+    // Enter in the list closes it.
+    Escolha e = consulta(
+        [](TF_ConProduto& form) {
+            ASSERT_TRUE(form.cdsConsulta.locate("COD_PRODUTO", {2}));
+            press(form.dbgrdConsulta, Qt::Key_Return);
+            EXPECT_FALSE(form.isVisible());
+        },
+        dialogs);
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_EQ(e.descricao, arroz);
+    EXPECT_EQ(QString::number(e.fator, 'f', 3), fator);
+
+    // The window closed another way hands over all the same.
+    e = consulta(
+        [](TF_ConProduto& form) {
+            type(form.EdtPesquisa, "feijao");
+            form.btnBusca->click();
+            ASSERT_GT(form.cdsConsulta.recordCount(), 0);
+            form.close();
+        },
+        dialogs);
+    EXPECT_TRUE(e.descricao.startsWith("FEIJAO")) << e.descricao.toStdString();
+    EXPECT_GT(e.codigo, 0);
+
+    // Nothing to stand on: product 0, no units, no description.
+    ControleAcesso.CodEmp = 7; // a company without products
+    e = consulta([](TF_ConProduto& form) { form.close(); }, dialogs);
+    EXPECT_EQ(e.codigo, 0);
+    EXPECT_EQ(e.fator, 0);
+    EXPECT_EQ(e.descricao, "");
+}
