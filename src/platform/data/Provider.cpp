@@ -110,6 +110,7 @@ struct Provider::Impl
         {
             r.failed = true;
             r.error = errorMessage(e);
+            r.conflict = dynamic_cast<const db::UpdateConflict*>(&e) != nullptr;
             ++errors;
             if (maxErrors >= 0 && errors > maxErrors)
                 stop = true;

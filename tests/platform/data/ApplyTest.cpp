@@ -2,7 +2,9 @@
 #include "DataTestSupport.h"
 #include "platform/data/Error.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using data::UpdateKind;
 using data::UpdateStatus;
@@ -102,6 +104,45 @@ TEST_F(ApplyTest, ARowChangedByAnotherWorkstationIsRefusedAndReconciled)
     chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
     EXPECT_EQ(cds.applyUpdates(-1), 0);
     EXPECT_EQ(db.scalar("select VLR_PRECO from DT_PRODUTO where COD_PRODUTO = 1"), "12.00");
+}
+
+TEST_F(ApplyTest, ARowAnotherTransactionHoldsIsReconciledAsAConflictAndAKeyViolationIsNot)
+{
+    // Another workstation changes row 1 and commits only once this apply waits for the row.
+    db::Connection& outra = other();
+    outra.startTransaction();
+    outra.execute("update DT_PRODUTO set DES_PRODUTO = 'ARROZ TIPO 1' where COD_PRODUTO = 1");
+    QString falha;
+    std::thread confirma([&] {
+        try {
+            db::Connection monitor;
+            monitor.open(db.params());
+            while (monitor
+                       .scalar(
+                           "select count(*) from MON$STATEMENTS where MON$STATE = 1 and "
+                           "MON$ATTACHMENT_ID <> current_connection and MON$SQL_TEXT containing 'DT_PRODUTO'")
+                       .toInt() == 0)
+                QThread::msleep(5);
+            outra.commit();
+        } catch (const std::exception& e) {
+            falha = QString::fromUtf8(e.what());
+        }
+    });
+    cds.first();
+    cds.edit();
+    cds.field("VLR_PRECO").setValue(12);
+    cds.post();
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 2, "DUPLICADO"});
+    QList<bool> conflitos;
+    auto g = cds.onReconcileError.install([&](data::ClientDataSet&, const data::ReconcileError& e, UpdateKind,
+                                              data::ReconcileAction&) { conflitos.append(e.isConflict()); });
+    chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
+    EXPECT_EQ(cds.applyUpdates(-1), 2);
+    confirma.join();
+    EXPECT_EQ(falha, "");
+    EXPECT_EQ(conflitos, QList<bool>({true, false}));
+    EXPECT_EQ(db.scalar("select VLR_PRECO || DES_PRODUTO from DT_PRODUTO where COD_PRODUTO = 1"),
+              "10.50ARROZ TIPO 1");
 }
 
 TEST_F(ApplyTest, ACancelledReconcileUndoesTheChangeInMemory)
