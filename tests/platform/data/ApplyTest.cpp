@@ -1,10 +1,9 @@
 // Writing a client dataset's changes back: generated statements, refused rows, units of work.
+#include "CommitWhenWaitedOn.h"
 #include "DataTestSupport.h"
 #include "platform/data/Error.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
-#include <thread>
 
 using data::UpdateKind;
 using data::UpdateStatus;
@@ -112,22 +111,7 @@ TEST_F(ApplyTest, ARowAnotherTransactionHoldsIsReconciledAsAConflictAndAKeyViola
     db::Connection& outra = other();
     outra.startTransaction();
     outra.execute("update DT_PRODUTO set DES_PRODUTO = 'ARROZ TIPO 1' where COD_PRODUTO = 1");
-    QString falha;
-    std::thread confirma([&] {
-        try {
-            db::Connection monitor;
-            monitor.open(db.params());
-            while (monitor
-                       .scalar(
-                           "select count(*) from MON$STATEMENTS where MON$STATE = 1 and "
-                           "MON$ATTACHMENT_ID <> current_connection and MON$SQL_TEXT containing 'DT_PRODUTO'")
-                       .toInt() == 0)
-                QThread::msleep(5);
-            outra.commit();
-        } catch (const std::exception& e) {
-            falha = QString::fromUtf8(e.what());
-        }
-    });
+    CommitWhenWaitedOn confirma(outra, db.params(), "DT_PRODUTO");
     cds.first();
     cds.edit();
     cds.field("VLR_PRECO").setValue(12);
@@ -139,7 +123,7 @@ TEST_F(ApplyTest, ARowAnotherTransactionHoldsIsReconciledAsAConflictAndAKeyViola
     chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
     EXPECT_EQ(cds.applyUpdates(-1), 2);
     confirma.join();
-    EXPECT_EQ(falha, "");
+    EXPECT_EQ(confirma.failure(), "");
     EXPECT_EQ(conflitos, QList<bool>({true, false}));
     EXPECT_EQ(db.scalar("select VLR_PRECO || DES_PRODUTO from DT_PRODUTO where COD_PRODUTO = 1"),
               "10.50ARROZ TIPO 1");
