@@ -5,6 +5,7 @@
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
 #include "fiscal/ArquivoNfe.h"
+#include "fiscal/EnvioEletronico.h"
 #include "masterdata/U_DMCadastro.h"
 #include "sales/U_DMVenda.h"
 
@@ -208,6 +209,6 @@ TEST_F(DocumentosTest, TheSenderColumnsStayEmptyOnNewDocumentsAndWhatTheSenderWr
     venda().GeraNotaFiscalPedido(1, 651, 80, 0, QDateTime::currentDateTime(), false);
     EXPECT_EQ(documentos(650, "SITUACAO_NFE || ' ' || CHAVE_NFE"), QStringList{"100 " + chave});
     EXPECT_EQ(documentos(651, "coalesce(SITUACAO_NFE, '') || coalesce(CHAVE_NFE, '')"), QStringList{""});
-    for (const char* coluna : {"SITUACAO_NFE", "CHAVE_NFE", "COD_MDFE"})
-        EXPECT_EQ(venda().CdsNotaCab.findField(coluna), nullptr) << coluna;
+    for (const QString& coluna : ColunasDoEnvio)
+        EXPECT_EQ(venda().CdsNotaCab.findField(coluna), nullptr) << coluna.toStdString();
 }
