@@ -57,26 +57,175 @@ QList<db::Value> PartesDocumentos(const db::Value& Valor, const QList<db::Decima
 
 } // namespace
 
-// Read once per order: the client, the operation type, the PIS and COFINS rates, the tax rows of
-// its products and whether its sale type moves stock, with the statements its items run.
+// What the items of one order read, once per order: the client, the operation type, the tax rows of
+// its products, the PIS and COFINS rates and whether its sale type moves stock; and the statements
+// they run, prepared once for the module's connection.
 struct TDMVenda::TLeiturasPedido
 {
-    int CodEmp = 0;
-    int CodPedido = 0;
-    int CodCliente = 0;
-    QString TipPessoa, ConsumidorFinal; // null for NULL
-    int Operacao = 4;
-    std::optional<std::pair<db::Decimal, db::Decimal>> PisCofins;
+    explicit TLeiturasPedido(db::Connection& Conexao) : cn(Conexao) {}
+
     struct Tributo
     {
         RegraFiscal Regra;
         db::Decimal CustoUnitario;
     };
-    QHash<QPair<int, QString>, Tributo> Tributos; // by product and client state
-    QHash<int, bool> Movimenta;                   // by sale type
-    // The first item of the document without CFOP, by its tax code; refused once the document is
-    // complete.
+
+    // Forgets what an earlier order read: every order sees the registrations as they stand.
+    void Esquece()
+    {
+        Pedido.reset();
+        Tributos.clear();
+        PisCofins.reset();
+        Movimenta.clear();
+    }
+
+    // The client's person type and final-consumer flag, and the operation type of the tax lookup.
+    void LePedido(int CodEmp, int CodPedido, int CodCliente)
+    {
+        if (Pedido && Pedido->CodEmp == CodEmp && Pedido->CodPedido == CodPedido &&
+            Pedido->CodCliente == CodCliente)
+            return;
+        Esquece();
+        DadosPedido d{CodEmp, CodPedido, CodCliente};
+        db::Statement& cliente = Prepara(Cliente, "select TIP_PESSOA, CONSUMIDOR_FINAL from CLIENTE "
+                                                  "where COD_EMP = :COD_EMP and COD_CLIENTE = :COD_CLIENTE");
+        cliente.bindAll({CodEmp, CodCliente});
+        cliente.execute();
+        if (!cliente.next())
+            Recusa(QStringLiteral("Nao existe o cliente buscado."));
+        d.TipPessoa = TextoOuNulo(cliente.value(0));
+        d.ConsumidorFinal = TextoOuNulo(cliente.value(1));
+        cliente.close();
+        db::Statement& pedido = Prepara(PedidoCab, "select COD_TIP_VENDA from PEDIDO_CAB "
+                                                   "where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO");
+        pedido.bindAll({CodEmp, CodPedido});
+        pedido.execute();
+        if (!pedido.next())
+            Recusa(QStringLiteral("Nao existe o pedido buscado."));
+        d.Operacao = pedido.value(0).isNull() ? 4 : pedido.value(0).toInt();
+        pedido.close();
+        Pedido = d;
+    }
+
+    // The product's outgoing tax row for the order's operation and the client's state.
+    const Tributo& TributoDe(const db::Value& Produto, const QString& Uf)
+    {
+        const QPair<qint64, QString> chave(Produto.toInt64(), Uf);
+        if (auto achado = Tributos.constFind(chave); achado != Tributos.constEnd())
+            return *achado;
+        db::Statement& st =
+            Prepara(TributoProduto,
+                    "select f.COD_CTF, f.ALQ_FISICA, f.RED_FISICA, f.ALQ_JURIDICA, f.RED_JURIDICA,\n"
+                    "  f.ALQ_JURIDICA_CONSFINAL, f.RED_JURIDICA_CONSFINAL, f.COD_CST_CONSFINAL,\n"
+                    "  f.COD_CTF_NOTA, f.COD_CFOP_ESTADUAL, f.COD_CFOP_INTERESTADUAL, p.VLR_CUE\n"
+                    "from PRODUTO p\n"
+                    "join PRODUTO_FISCAL pf on pf.COD_EMP = p.COD_EMP and pf.COD_PRODUTO = p.COD_PRODUTO\n"
+                    "join COD_FISCAL f on f.COD_CTF = pf.COD_CTF_SAIDA\n"
+                    "where p.COD_EMP = :COD_EMP and p.COD_PRODUTO = :COD_PRODUTO\n"
+                    "  and pf.COD_TIP_OPERACAO = :OPERACAO and pf.COD_UF = :UF");
+        st.bindAll({Pedido->CodEmp, Produto, Pedido->Operacao, Uf.isNull() ? db::Value() : db::Value(Uf)});
+        st.execute();
+        if (!st.next())
+            Recusa(QString::fromUtf8("Codigo fiscal não cadastrado para este produto.\nProduto: ") +
+                   Produto.toString() + QString::fromUtf8("\nTipo de operação: ") +
+                   QString::number(Pedido->Operacao) + QStringLiteral("\nUF: ") + Uf);
+        Tributo t;
+        t.Regra.CodCtf = st.value(0).toInt();
+        t.Regra.AlqFisica = DecimalOuZero(st.value(1));
+        t.Regra.RedFisica = DecimalOuZero(st.value(2));
+        t.Regra.AlqJuridica = DecimalOuZero(st.value(3));
+        t.Regra.RedJuridica = DecimalOuZero(st.value(4));
+        t.Regra.AlqJuridicaConsFinal = DecimalOuZero(st.value(5));
+        t.Regra.RedJuridicaConsFinal = DecimalOuZero(st.value(6));
+        t.Regra.CstConsFinal = st.value(7).toInt();
+        t.Regra.CtfNota = st.value(8).toInt();
+        t.Regra.CfopEstadual = TextoOuNulo(st.value(9));
+        t.Regra.CfopInterestadual = TextoOuNulo(st.value(10));
+        t.CustoUnitario = DecimalOuZero(st.value(11));
+        st.close();
+        return *Tributos.insert(chave, t);
+    }
+
+    // The company's PIS and COFINS rates, percent.
+    const std::pair<db::Decimal, db::Decimal>& Aliquotas()
+    {
+        if (PisCofins)
+            return *PisCofins;
+        db::Statement& st =
+            Prepara(PisCofinsEmpresa, "select PARAM_EMP.PER_PIS, PARAM_EMP.PER_COFINS from EMPRESA "
+                                      "join PARAM_EMP on PARAM_EMP.COD_EMP = EMPRESA.COD_EMP "
+                                      "where PARAM_EMP.COD_EMP = :COD_EMP");
+        st.bind(0, Pedido->CodEmp);
+        st.execute();
+        if (!st.next())
+            Recusa(QString::fromUtf8("Não foi encontrada a empresa %1.").arg(Pedido->CodEmp));
+        PisCofins = {DecimalOuZero(st.value(0)), DecimalOuZero(st.value(1))};
+        st.close();
+        return *PisCofins;
+    }
+
+    // Whether the document's sale type moves stock: MOVIMENTA_ESTOQUE exactly 'S', or NULL.
+    bool MovimentaEstoque(const db::Value& TipoVenda)
+    {
+        const qint64 codigo = TipoVenda.toInt64();
+        if (auto achado = Movimenta.constFind(codigo); !TipoVenda.isNull() && achado != Movimenta.constEnd())
+            return *achado;
+        db::Statement& st =
+            Prepara(TipVenda, "select MOVIMENTA_ESTOQUE from TIP_VENDA where COD_TIP_VENDA = :COD_TIP_VENDA");
+        st.bind(0, TipoVenda);
+        st.execute();
+        if (!st.next())
+            Recusa(QStringLiteral("Nao existe o tipo de venda buscado."));
+        const db::Value marca = st.value(0);
+        st.close();
+        return *Movimenta.insert(codigo, marca.isNull() || marca.toString() == QLatin1String("S"));
+    }
+
+    // The item's units out of the product's reservation, then out of its stock.
+    void BaixaEstoque(const db::Value& Produto, qint64 Unidades)
+    {
+        db::Statement& aFaturar =
+            Prepara(TiraAFaturar, "execute procedure PRC_TIRA_AFATURAR (:COD_EMP, :COD_PRODUTO, :QTD)");
+        db::Statement& estoque =
+            Prepara(TiraEstoque, "execute procedure PRC_TIRA_ESTOQUE (:COD_EMP, :COD_PRODUTO, :QTD)");
+        try {
+            for (db::Statement* st : {&aFaturar, &estoque}) {
+                st->bindAll({Pedido->CodEmp, Produto, db::Decimal::fromInt(Unidades)});
+                st->execute();
+            }
+        } catch (const db::UpdateConflict&) {
+            throw; // another workstation: the order runs again
+        } catch (const db::Error& e) {
+            Recusa(QString::fromUtf8("Não foi possível baixar o estoque do produto ") + Produto.toString() +
+                   QStringLiteral(".\n") + e.message());
+        }
+    }
+
+    struct DadosPedido
+    {
+        int CodEmp = 0, CodPedido = 0, CodCliente = 0;
+        QString TipPessoa = {}, ConsumidorFinal = {}; // null for NULL
+        int Operacao = 4;
+    };
+    std::optional<DadosPedido> Pedido;
+    // The first item of the document being built without CFOP, by its tax code: refused once the
+    // document is complete.
     std::optional<int> CodigoSemCfop;
+
+private:
+    db::Statement& Prepara(std::unique_ptr<db::Statement>& St, const char* Sql)
+    {
+        if (!St)
+            St = std::make_unique<db::Statement>(cn, QString::fromLatin1(Sql));
+        return *St;
+    }
+
+    db::Connection& cn;
+    std::unique_ptr<db::Statement> Cliente, PedidoCab, TributoProduto, PisCofinsEmpresa, TipVenda,
+        TiraAFaturar, TiraEstoque;
+    QHash<QPair<qint64, QString>, Tributo> Tributos; // by product and client state
+    std::optional<std::pair<db::Decimal, db::Decimal>> PisCofins;
+    QHash<qint64, bool> Movimenta; // by sale type
 };
 
 bool TDMVenda::ImprimeNotaFiscal(int CodEmp, int CodNotaFiscal, const QString& Serie)
@@ -106,14 +255,16 @@ void TDMVenda::GeraDocumentosPedido(bool Cupom, int CodEmp, int CodPedido, int C
         Recusa(QString::fromUtf8("Quantidade de itens por nota fiscal não configurada para a empresa."));
     db::Connection& cn = Conexao();
     // Whatever stopped the order, nothing of it stays in memory for a later apply.
+    if (!LeiturasPedido)
+        LeiturasPedido = std::make_shared<TLeiturasPedido>(cn);
     auto descarta = [this] {
         CdsNotaCab.cancelUpdates();
-        LeiturasPedido.reset();
+        LeiturasPedido->Esquece();
     };
     auto monta = [&] {
-        LeiturasPedido.reset(); // every order reads the registrations as they stand now
+        LeiturasPedido->Esquece(); // every order reads the registrations as they stand now
         MontaDocumentosPedido(Cupom, CodEmp, CodPedido, CodCarga, CodEntregador, DatSaida.date());
-        LeiturasPedido.reset();
+        LeiturasPedido->Esquece();
     };
     if (cn.inTransaction()) {
         // The caller's unit of work: a failure takes back only this order's part of it.
@@ -302,103 +453,26 @@ void TDMVenda::GeraItemNota(int PrimeiroItem, int UltimoItem, int CodEmp, int Co
                             int CodNotaFiscal, const QString& Tipo, const QString& Serie,
                             const QString& UfCliente, const QString& UfEmpresa)
 {
-    db::Connection& cn = Conexao();
-    if (!LeiturasPedido || LeiturasPedido->CodEmp != CodEmp || LeiturasPedido->CodPedido != CodPedido ||
-        LeiturasPedido->CodCliente != CodCliente) {
-        auto l = std::make_shared<TLeiturasPedido>();
-        l->CodEmp = CodEmp;
-        l->CodPedido = CodPedido;
-        l->CodCliente = CodCliente;
-        db::Statement cliente(cn, QStringLiteral("select TIP_PESSOA, CONSUMIDOR_FINAL from CLIENTE "
-                                                 "where COD_EMP = :COD_EMP and COD_CLIENTE = :COD_CLIENTE"));
-        cliente.bindAll({CodEmp, CodCliente});
-        cliente.execute();
-        if (!cliente.next())
-            Recusa(QStringLiteral("Nao existe o cliente buscado."));
-        l->TipPessoa = TextoOuNulo(cliente.value(0));
-        l->ConsumidorFinal = TextoOuNulo(cliente.value(1));
-        cliente.close();
-        db::Statement pedido(cn, QStringLiteral("select COD_TIP_VENDA from PEDIDO_CAB "
-                                                "where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO"));
-        pedido.bindAll({CodEmp, CodPedido});
-        pedido.execute();
-        if (!pedido.next())
-            Recusa(QStringLiteral("Nao existe o pedido buscado."));
-        l->Operacao = pedido.value(0).isNull() ? 4 : pedido.value(0).toInt();
-        pedido.close();
-        LeiturasPedido = std::move(l);
-    }
+    if (!LeiturasPedido)
+        LeiturasPedido = std::make_shared<TLeiturasPedido>(Conexao());
     TLeiturasPedido& l = *LeiturasPedido;
+    l.LePedido(CodEmp, CodPedido, CodCliente);
     l.CodigoSemCfop.reset();
 
-    std::unique_ptr<db::Statement> tributo, tiraAFaturar, tiraEstoque;
     for (int item = PrimeiroItem; item <= UltimoItem && !cdsConPedidoItem.eof(); ++item) {
         auto pi = [this](const char* Nome) { return cdsConPedidoItem.field(QLatin1String(Nome)).value(); };
         const db::Value produto = pi("COD_PRODUTO");
-        const QPair<int, QString> chave(int(produto.toInt64()), UfCliente);
-
-        // The product's tax row for the order's operation and the client's state.
-        auto achado = l.Tributos.constFind(chave);
-        if (achado == l.Tributos.constEnd()) {
-            if (!tributo)
-                tributo = std::make_unique<db::Statement>(
-                    cn, QStringLiteral(
-                            "select f.COD_CTF, f.ALQ_FISICA, f.RED_FISICA, f.ALQ_JURIDICA, f.RED_JURIDICA,\n"
-                            "  f.ALQ_JURIDICA_CONSFINAL, f.RED_JURIDICA_CONSFINAL, f.COD_CST_CONSFINAL,\n"
-                            "  f.COD_CTF_NOTA, f.COD_CFOP_ESTADUAL, f.COD_CFOP_INTERESTADUAL, p.VLR_CUE\n"
-                            "from PRODUTO p\n"
-                            "join PRODUTO_FISCAL pf on pf.COD_EMP = p.COD_EMP and pf.COD_PRODUTO = "
-                            "p.COD_PRODUTO\n"
-                            "join COD_FISCAL f on f.COD_CTF = pf.COD_CTF_SAIDA\n"
-                            "where p.COD_EMP = :COD_EMP and p.COD_PRODUTO = :COD_PRODUTO\n"
-                            "  and pf.COD_TIP_OPERACAO = :OPERACAO and pf.COD_UF = :UF"));
-            tributo->bindAll(
-                {CodEmp, produto, l.Operacao, UfCliente.isNull() ? db::Value() : db::Value(UfCliente)});
-            tributo->execute();
-            if (!tributo->next())
-                Recusa(QString::fromUtf8("Codigo fiscal não cadastrado para este produto.\nProduto: ") +
-                       produto.toString() + QString::fromUtf8("\nTipo de operação: ") +
-                       QString::number(l.Operacao) + QStringLiteral("\nUF: ") + UfCliente);
-            auto t = [&](int i) { return tributo->value(i); };
-            TLeiturasPedido::Tributo r;
-            r.Regra.CodCtf = t(0).toInt();
-            r.Regra.AlqFisica = DecimalOuZero(t(1));
-            r.Regra.RedFisica = DecimalOuZero(t(2));
-            r.Regra.AlqJuridica = DecimalOuZero(t(3));
-            r.Regra.RedJuridica = DecimalOuZero(t(4));
-            r.Regra.AlqJuridicaConsFinal = DecimalOuZero(t(5));
-            r.Regra.RedJuridicaConsFinal = DecimalOuZero(t(6));
-            r.Regra.CstConsFinal = t(7).toInt();
-            r.Regra.CtfNota = t(8).toInt();
-            r.Regra.CfopEstadual = TextoOuNulo(t(9));
-            r.Regra.CfopInterestadual = TextoOuNulo(t(10));
-            r.CustoUnitario = DecimalOuZero(t(11));
-            tributo->close();
-            achado = l.Tributos.insert(chave, r);
-        }
-        if (!l.PisCofins) {
-            db::Statement rates(cn,
-                                QStringLiteral("select PARAM_EMP.PER_PIS, PARAM_EMP.PER_COFINS from EMPRESA "
-                                               "join PARAM_EMP on PARAM_EMP.COD_EMP = EMPRESA.COD_EMP "
-                                               "where PARAM_EMP.COD_EMP = :COD_EMP"));
-            rates.bind(0, CodEmp);
-            rates.execute();
-            if (!rates.next())
-                Recusa(QString::fromUtf8("Não foi encontrada a empresa %1.").arg(CodEmp));
-            l.PisCofins = {DecimalOuZero(rates.value(0)), DecimalOuZero(rates.value(1))};
-            rates.close();
-        }
-
-        const TributacaoItem tributacao =
-            EscolheTributacao(achado->Regra, l.TipPessoa, l.ConsumidorFinal, UfCliente, UfEmpresa);
+        const TLeiturasPedido::Tributo& tributo = l.TributoDe(produto, UfCliente);
+        const auto& [pis, cofins] = l.Aliquotas();
+        const TributacaoItem tributacao = EscolheTributacao(tributo.Regra, l.Pedido->TipPessoa,
+                                                            l.Pedido->ConsumidorFinal, UfCliente, UfEmpresa);
         const ItemPedidoNota origem{DecimalOuZero(pi("VLR_PRC_TABELA")),
                                     DecimalOuZero(pi("PER_DESC")),
                                     DecimalOuZero(pi("PER_DESC_TABELA")),
                                     pi("QTD_PEDIDO").toInt64(),
                                     pi("QTD_VENDA").toInt64(),
-                                    achado->CustoUnitario};
-        const ValoresItemNota v =
-            CalculaItemNota(origem, tributacao, l.PisCofins->first, l.PisCofins->second);
+                                    tributo.CustoUnitario};
+        const ValoresItemNota v = CalculaItemNota(origem, tributacao, pis, cofins);
 
         data::ClientDataSet& it = CdsNotaItens;
         it.append();
@@ -431,47 +505,15 @@ void TDMVenda::GeraItemNota(int PrimeiroItem, int UltimoItem, int CodEmp, int Co
         if (tributacao.Cfop.trimmed().isEmpty()) {
             // Refused once the document is complete; the item cannot be kept without it.
             if (!l.CodigoSemCfop)
-                l.CodigoSemCfop = achado->Regra.CodCtf;
+                l.CodigoSemCfop = tributo.Regra.CodCtf;
             it.cancel();
         } else {
             it.post();
         }
 
-        // Stock: the document's sale type decides; the order item's units leave the reservation and
-        // the stock inside the order's transaction.
-        const db::Value tipoVenda = CdsNotaCab.field("COD_TIP_VENDA").value();
-        const int codTipo = int(tipoVenda.toInt64());
-        auto movimenta = l.Movimenta.constFind(codTipo);
-        if (tipoVenda.isNull() || movimenta == l.Movimenta.constEnd()) {
-            db::Statement tv(
-                cn, QStringLiteral("select MOVIMENTA_ESTOQUE from TIP_VENDA where COD_TIP_VENDA = :COD"));
-            tv.bind(0, tipoVenda);
-            tv.execute();
-            if (!tv.next())
-                Recusa(QStringLiteral("Nao existe o tipo de venda buscado."));
-            const db::Value m = tv.value(0);
-            tv.close();
-            movimenta = l.Movimenta.insert(codTipo, m.isNull() || m.toString() == QLatin1String("S"));
-        }
-        if (*movimenta) {
-            if (!tiraAFaturar) {
-                tiraAFaturar = std::make_unique<db::Statement>(
-                    cn, QStringLiteral("execute procedure PRC_TIRA_AFATURAR (:COD_EMP, :COD_PRODUTO, :QTD)"));
-                tiraEstoque = std::make_unique<db::Statement>(
-                    cn, QStringLiteral("execute procedure PRC_TIRA_ESTOQUE (:COD_EMP, :COD_PRODUTO, :QTD)"));
-            }
-            try {
-                for (db::Statement* st : {tiraAFaturar.get(), tiraEstoque.get()}) {
-                    st->bindAll({CodEmp, produto, db::Decimal::fromInt(origem.QtdVenda)});
-                    st->execute();
-                }
-            } catch (const db::UpdateConflict&) {
-                throw;
-            } catch (const db::Error& e) {
-                Recusa(QString::fromUtf8("Não foi possível baixar o estoque do produto ") +
-                       produto.toString() + QStringLiteral(".\n") + e.message());
-            }
-        }
+        // The document's sale type decides; the order item's units leave inside the order's transaction.
+        if (l.MovimentaEstoque(CdsNotaCab.field("COD_TIP_VENDA").value()))
+            l.BaixaEstoque(produto, origem.QtdVenda);
         cdsConPedidoItem.next();
     }
     if (l.CodigoSemCfop)
