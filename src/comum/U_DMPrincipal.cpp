@@ -42,8 +42,12 @@ std::optional<int> advance(db::Connection& cn, int empresa, const QString& nome)
 
 int TDMPrincipal::GeraCodigo(int Empresa, const QString& Nome)
 {
+    return GeraCodigo(SQLCnctnPrincipal, Empresa, Nome);
+}
+
+int TDMPrincipal::GeraCodigo(db::Connection& cn, int Empresa, const QString& Nome)
+{
     const QString nome = Nome.toUpper();
-    db::Connection& cn = SQLCnctnPrincipal;
     // A workstation that loses the race for the row tries again on the value the winner committed.
     return db::retryOnConflict(cn, [&] {
         for (;;) {

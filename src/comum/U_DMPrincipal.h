@@ -34,6 +34,8 @@ public:
     // One statement on the counter row, so two workstations never draw the same number; inside the
     // caller's transaction when one is open.
     int GeraCodigo(int Empresa, const QString& Nome);
+    // The same on a given connection: a routine working in its own module's transaction draws there.
+    static int GeraCodigo(db::Connection& Conexao, int Empresa, const QString& Nome);
 
     // The report project and its output system (preview, printer, PDF).
     report::OutputSystem RvSystem;

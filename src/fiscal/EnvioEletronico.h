@@ -2,15 +2,23 @@
 
 // What this system and the electronic-document sender (a program of its own) agree on. The sender
 // reads one request file per NF-e or NFC-e from its request folders, and writes the outcome back into
-// NOTA_CAB (SITUACAO_NFE, CHAVE_NFE).
+// NOTA_CAB (SITUACAO_NFE, CHAVE_NFE). It works on the same database, so it sees the documents only
+// when the workstations share a Firebird server (the embedded engine keeps the file to one program).
 //
 //   EntregaRequisicao(PastaRequisicaoNFe + "N123", bytes);   // c:\Nfe\Req\N123.ini, whole or not at all
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // NOTA_CAB.SITUACAO_NFE of a document the tax authority authorised.
 constexpr int SituacaoNfeAutorizada = 100;
+
+// The columns of NOTA_CAB that the sender writes back (status and access key) and that the manifest
+// marks (COD_MDFE). A new document leaves them empty (NULL: not sent yet), and the datasets that write
+// documents never name them, so nothing this system stores overwrites what the sender wrote.
+inline const QStringList ColunasDoEnvio = {QStringLiteral("SITUACAO_NFE"), QStringLiteral("CHAVE_NFE"),
+                                           QStringLiteral("COD_MDFE")};
 
 // The request folders, as Windows paths (sys::Paths maps them). They exist beforehand: the system
 // never creates them.

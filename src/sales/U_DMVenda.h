@@ -4,6 +4,9 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/StoredProc.h"
 #include "platform/db/Decimal.h"
+#include "platform/text/UserError.h"
+
+#include <QDateTime>
 
 #include <memory>
 
@@ -148,6 +151,32 @@ public:
     bool GeraArquivoNFe(int CodNotaFiscal);
     bool GeraArquivoNFCe(int CodCupom);
 
+    // --- invoice documents of an order (written in fiscal/U_DMVenda_Nota.cpp)
+    // The documents of order CodPedido of company CodEmp in load CodCarga: invoices ("NF", series
+    // PARAM_EMP.COD_SERIE, numbers from counter "COD_NOTA_FISCAL") or coupons ("CF", series "11", from
+    // "COD_CUPOM_FISCAL") of at most Filtro.QtdItemNota items each, or one quote ("OC", series "OC",
+    // numbered with the order, never split) when the order's sale type is PARAM_EMP.COD_ORCAMENTO.
+    // Each item carries its ICMS, IPI, PIS and COFINS and takes its units out of the reservation and
+    // the stock when the sale type moves stock. One order is all or nothing: in a transaction of its
+    // own, committed once and run again while another workstation holds the same counter, order or
+    // product, or inside the caller's transaction when one is open (the caller ends it). A refusal
+    // raises FaturamentoRecusado and leaves nothing of the order stored or pending. CdsNotaCab then
+    // holds the documents of this call; with Imprime the last one is printed after the commit.
+    void GeraNotaFiscalPedido(int CodEmp, int CodPedido, int CodCarga, int CodEntregador,
+                              const QDateTime& DatSaida, bool Imprime);
+    void GeraCupomFiscalPedido(int CodEmp, int CodPedido, int CodCarga, int CodEntregador,
+                               const QDateTime& DatSaida, bool Imprime);
+    // Prints a document on the pre-printed invoice: Filtro's CodEmp, CodNotaFiscal and Serie, then
+    // actRelNotaFiscal. False when the print action did not run.
+    bool ImprimeNotaFiscal(int CodEmp, int CodNotaFiscal, const QString& Serie);
+    // Appends UltimoItem - PrimeiroItem + 1 items to the document being built in CdsNotaCab (its
+    // nested CdsNotaItens), from the current item of cdsConPedidoItem on, moving one item forward
+    // after each (the positions only count). Client, operation type, tax rows, PIS and COFINS rates
+    // and sale type are read once per order. A failed lookup raises FaturamentoRecusado.
+    void GeraItemNota(int PrimeiroItem, int UltimoItem, int CodEmp, int CodPedido, int CodCliente,
+                      int CodNotaFiscal, const QString& Tipo, const QString& Serie, const QString& UfCliente,
+                      const QString& UfEmpresa);
+
     // --- reconcile handlers: the database's message of the rejected row in a plain message box;
     // the action stays the data layer's default (the change stays pending) and the caller of the
     // apply reports the failure.
@@ -157,9 +186,33 @@ public:
                                      data::UpdateKind UpdateKind, data::ReconcileAction& Action);
 
 private:
+    // What the items of one order read once (fiscal/U_DMVenda_Nota.cpp).
+    struct TLeiturasPedido;
+    std::shared_ptr<TLeiturasPedido> LeiturasPedido;
+    void GeraDocumentosPedido(bool Cupom, int CodEmp, int CodPedido, int CodCarga, int CodEntregador,
+                              const QDateTime& DatSaida, bool Imprime);
+    void MontaDocumentosPedido(bool Cupom, int CodEmp, int CodPedido, int CodCarga, int CodEntregador,
+                               const QDate& DatSaida);
+
+private:
     void CriaPedidos();   // orders, product row, scratch, client search
     void CriaConsultas(); // analysis, loads, invoices, titles, the unused chains
     void giveBack(int CodEmp, int CodPedido);
+};
+
+// A refusal of the invoicing of one order, with the message for the user; nothing of the order was
+// stored. PedidoNaoEncontrado: the order is not (or no longer) waiting for invoicing, e.g. another
+// workstation invoiced it meanwhile.
+class FaturamentoRecusado : public text::UserError
+{
+public:
+    explicit FaturamentoRecusado(const QString& Mensagem, bool PedidoNaoEncontrado = false)
+        : UserError(Mensagem), m_pedidoNaoEncontrado(PedidoNaoEncontrado)
+    {}
+    bool PedidoNaoEncontrado() const { return m_pedidoNaoEncontrado; }
+
+private:
+    bool m_pedidoNaoEncontrado;
 };
 
 // The one sales module of the program: DMVenda after CriaDMVenda; destroyed at shut-down before the

@@ -177,16 +177,72 @@ void TDMVenda::CriaConsultas()
     CdsNotaItens.setDataSetField(CdsNotaCab.field("SdsNotaItens"));
     registra(CdsNotaItens);
 
+    // The orders still to invoice, one row each (by order for a single order, by load for a load).
+    const QList<Coluna> cabNota = {{"COD_EMP", Integer},
+                                   {"COD_SERIE", String, 2},
+                                   {"DAT_EMISSAO", Date},
+                                   {"COD_TIP_VENDA", Integer},
+                                   {"COD_VENDEDOR", Integer},
+                                   {"COD_SUPERVISOR", Integer},
+                                   {"COD_GERENTE", Integer},
+                                   {"COD_CLIENTE", Integer},
+                                   {"COD_CARGA", Integer},
+                                   {"COD_PLACA", String, 8},
+                                   {"COD_PEDIDO", Integer},
+                                   {"COD_TIP_DOC", Integer},
+                                   {"COD_COND_PGTO", Integer},
+                                   {"DES_UF_CLIENTE", String, 2},
+                                   {"DES_UF_EMPRESA", String, 2},
+                                   {"COD_CFOP_ESTADUAL", String, 6},
+                                   {"COD_CFOP_INTER", String, 6},
+                                   {"VLR_DESCONTO_COMERCIAL", Decimal, 15, 2},
+                                   {"COD_TRANSPORTADORA", Integer},
+                                   {"FRETE", Integer},
+                                   {"CONSUMIDOR_FINAL", String, 1},
+                                   {"VLR_FRETE", Decimal, 15, 2},
+                                   {"VLR_OUTRAS_DESP", Decimal, 15, 2},
+                                   {"OBSERVACAO", String, 600}};
     chain(SdsVwCabNotaFiscal, DspVwCabNotaFiscal, CdsVwCabNotaFiscal,
-          "select * from VW_CAB_NOTA where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO");
+          "select * from VW_CAB_NOTA where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO", cabNota);
     chain(SdsVwCabNota, DspVwCabNota, CdsVwCabNota,
-          "select * from VW_CAB_NOTA where COD_EMP = :COD_EMP and COD_CARGA = :COD_CARGA");
+          "select * from VW_CAB_NOTA where COD_EMP = :COD_EMP and COD_CARGA = :COD_CARGA", cabNota);
     for (data::Provider* dsp : {&DspVwCabNotaFiscal, &DspVwCabNota})
         dsp->setOptions({.allowCommandText = true, .autoRefresh = true});
-    chain(SdsParamEmp, DspParamEmp, CdsParamEmp, "Select * from PARAM_EMP where COD_EMP = :COD_EMP");
+    for (data::ClientDataSet* cds : {&CdsVwCabNotaFiscal, &CdsVwCabNota})
+        for (data::Field* f : cds->fieldList("COD_CFOP_ESTADUAL;COD_CFOP_INTER"))
+            f->setRequired(true);
+    chain(SdsParamEmp, DspParamEmp, CdsParamEmp, "Select * from PARAM_EMP where COD_EMP = :COD_EMP",
+          {{"COD_ORCAMENTO", Integer},
+           {"COD_SERIE", String, 2},
+           {"DES_MENSAGEM_NF", String, 80},
+           {"COD_TABELA_BASE", Integer},
+           {"QTD_ITEM_NOTA", Integer},
+           {"PER_CUSTO_OPERACIONAL", Decimal, 15, 3},
+           {"PER_PIS", Decimal, 15, 3},
+           {"PER_COFINS", Decimal, 15, 3},
+           {"QTD_DIAS_BLOQUEIO", Integer}});
     DspParamEmp.setOptions({.autoRefresh = true});
+    // An order's items in key order, so an order is split alike on every run.
     chain(SdsConPedidoItem, dspConPedidoItem, cdsConPedidoItem,
-          "select * from PEDIDO_ITEM where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO");
+          "select * from PEDIDO_ITEM where COD_EMP = :COD_EMP and COD_PEDIDO = :COD_PEDIDO "
+          "order by COD_PROD_EMB, NUM_LOTE",
+          {{"COD_PRODUTO", Integer},
+           {"COD_PROD_EMB", Integer},
+           {"DES_EMBALAGEM", String, 10},
+           {"QTD_PEDIDO", Integer},
+           {"QTD_VENDA", Integer},
+           {"VLR_PRC_TABELA", Decimal, 15, 6},
+           {"PER_DESC", Decimal, 15, 2},
+           {"PER_DESC_TABELA", Decimal, 15, 3},
+           {"PER_IPI", Decimal, 15, 2},
+           {"VLR_IPI", Decimal, 15, 8},
+           {"NUM_LOTE", String, 20},
+           {"DAT_PEDIDO", Date},
+           {"COD_CARGA", Integer},
+           {"COD_EMBALAGEM", Integer},
+           {"VLR_PESO_TOTAL", Decimal, 15, 3},
+           {"VLR_DESCONTO_COMERCIAL", Decimal, 15, 2},
+           {"VLR_CUSTO_EMB", Decimal, 15, 2}});
 
     // Structure only: titles are inserted into it.
     chain(SdsTituloReceber, dspTituloReceber, cdsTituloReceber, "select * from CONTA_RECEBER");

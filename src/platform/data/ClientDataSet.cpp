@@ -643,7 +643,7 @@ void ClientDataSet::reconcileRows(Delta& delta, RowSet& set, ClientDataSet& hand
                                     : dr.status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                          : UpdateKind::Modify;
             ReconcileAction action = ReconcileAction::Skip;
-            handler.onReconcileError(handler, ReconcileError(dr.error, kind), kind, action);
+            handler.onReconcileError(handler, ReconcileError(dr.error, kind, dr.conflict), kind, action);
             if (action == ReconcileAction::Cancel)
                 revertTree(set, row);
         }

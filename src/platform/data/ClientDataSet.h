@@ -44,11 +44,17 @@ enum class ReconcileAction
 class ReconcileError : public Error
 {
 public:
-    ReconcileError(const QString& message, UpdateKind kind) : Error(message), m_kind(kind) {}
+    ReconcileError(const QString& message, UpdateKind kind, bool conflict = false)
+        : Error(message), m_kind(kind), m_conflict(conflict)
+    {}
     UpdateKind kind() const { return m_kind; }
+    // Another transaction held or changed the row (update or lock conflict, deadlock): the same work
+    // may succeed once that transaction has ended.
+    bool isConflict() const { return m_conflict; }
 
 private:
     UpdateKind m_kind;
+    bool m_conflict;
 };
 
 class ClientDataSet : public DataSet

@@ -39,6 +39,7 @@ struct DeltaRow
     bool applied = false;
     bool failed = false;
     QString error;
+    bool conflict = false; // the failure was another transaction's hold on the row (conflict, deadlock)
     std::vector<db::Value> refreshed; // values read back after the write (automatic refresh)
 };
 

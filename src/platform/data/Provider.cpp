@@ -110,6 +110,7 @@ struct Provider::Impl
         {
             r.failed = true;
             r.error = errorMessage(e);
+            r.conflict = dynamic_cast<const db::UpdateConflict*>(&e) != nullptr;
             ++errors;
             if (maxErrors >= 0 && errors > maxErrors)
                 stop = true;
@@ -294,16 +295,18 @@ struct Provider::Impl
             for (DeltaRow& r : delta.rows()) {
                 if (!r.applied || r.status == UpdateStatus::Deleted || r.status == UpdateStatus::Unmodified)
                     continue;
-                db::Statement st(cn, sql);
+                std::shared_ptr<db::Statement>& st = prepared[sql]; // once per apply, as the writes'
+                if (!st)
+                    st = std::make_shared<db::Statement>(cn, sql);
                 for (int k = 0; k < keys.size(); ++k)
-                    st.bind(k, r.values[size_t(keys[k])]);
-                st.execute();
-                if (st.next()) {
+                    st->bind(k, r.values[size_t(keys[k])]);
+                st->execute();
+                if (st->next()) {
                     r.refreshed = r.values;
                     for (int c = 0; c < own.size(); ++c)
-                        r.refreshed[size_t(own[c])] = st.value(c);
+                        r.refreshed[size_t(own[c])] = st->value(c);
                 }
-                st.close();
+                st->close();
             }
         }
     };

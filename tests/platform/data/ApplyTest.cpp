@@ -1,4 +1,5 @@
 // Writing a client dataset's changes back: generated statements, refused rows, units of work.
+#include "CommitWhenWaitedOn.h"
 #include "DataTestSupport.h"
 #include "platform/data/Error.h"
 
@@ -102,6 +103,30 @@ TEST_F(ApplyTest, ARowChangedByAnotherWorkstationIsRefusedAndReconciled)
     chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
     EXPECT_EQ(cds.applyUpdates(-1), 0);
     EXPECT_EQ(db.scalar("select VLR_PRECO from DT_PRODUTO where COD_PRODUTO = 1"), "12.00");
+}
+
+TEST_F(ApplyTest, ARowAnotherTransactionHoldsIsReconciledAsAConflictAndAKeyViolationIsNot)
+{
+    // Another workstation changes row 1 and commits only once this apply waits for the row.
+    db::Connection& outra = other();
+    outra.startTransaction();
+    outra.execute("update DT_PRODUTO set DES_PRODUTO = 'ARROZ TIPO 1' where COD_PRODUTO = 1");
+    CommitWhenWaitedOn confirma(outra, db.params(), "DT_PRODUTO");
+    cds.first();
+    cds.edit();
+    cds.field("VLR_PRECO").setValue(12);
+    cds.post();
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 2, "DUPLICADO"});
+    QList<bool> conflitos;
+    auto g = cds.onReconcileError.install([&](data::ClientDataSet&, const data::ReconcileError& e, UpdateKind,
+                                              data::ReconcileAction&) { conflitos.append(e.isConflict()); });
+    chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
+    EXPECT_EQ(cds.applyUpdates(-1), 2);
+    confirma.join();
+    EXPECT_EQ(confirma.failure(), "");
+    EXPECT_EQ(conflitos, QList<bool>({true, false}));
+    EXPECT_EQ(db.scalar("select VLR_PRECO || DES_PRODUTO from DT_PRODUTO where COD_PRODUTO = 1"),
+              "10.50ARROZ TIPO 1");
 }
 
 TEST_F(ApplyTest, ACancelledReconcileUndoesTheChangeInMemory)
