@@ -182,6 +182,7 @@ void TF_Principal::FormShow()
         close();
         return;
     } catch (const db::ServerUnavailable& e) {
+        // Only when no server answers; a database the server cannot open takes the plain path.
         ListaErros.Adiciona(QDateTime::currentDateTime(), nomeDaClasse(e), e.message());
         ui::messageBox(MensagemBancoIndisponivel, ui::Icon::Error);
         close();

@@ -108,18 +108,47 @@ TEST_F(StartUpTest, EachMissingFileGivesItsMessageALogLineAndTheEnd)
     }
 }
 
-TEST_F(StartUpTest, AnUnreachableDatabaseIsNamedAsSuch)
+TEST_F(StartUpTest, AStoppedServerIsNamedAsSuch)
 {
+    // Nothing listens on that port: the server is not running.
     write(drive.file("ZVK/Banco/ZvkDB.ini"),
           "Database=127.0.0.1/1:/nenhum/banco.fdb\r\nUser_Name=SYSDBA\r\n");
     {
         TF_Principal principal;
         start(principal);
         EXPECT_FALSE(principal.isVisible());
+        EXPECT_FALSE(loginShown);
     }
     EXPECT_EQ(dialogs.lastMessage(), "Não foi localizado o Banco de Dados - [Firebird não Inicializado]");
     EXPECT_EQ(dialogs.shown().last().icon, ui::Icon::Error);
     EXPECT_TRUE(log().contains(" - db::ServerUnavailable  -  ")) << log().toStdString();
+}
+
+TEST_F(StartUpTest, ADatabaseTheServerCannotOpenEndsTheProgramWithALogLineOnly)
+{
+    TestDatabase closed{TestDatabase::Seed::Base};
+    closed.shutDown();
+    const QString databases[] = {
+        "C:\\ZVK\\Banco\\ZVK_ERRADO.FDB", // a mistyped path
+        "C:\\ZVK\\Executavel\\Zvk.ini",   // a file that is not a database
+        closed.path(),                    // a database shut down
+    };
+    for (const QString& database : databases) {
+        SCOPED_TRACE(database.toStdString());
+        write(drive.file("ZVK/Banco/ZvkDB.ini"),
+              ("Database=" + database + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
+        {
+            TF_Principal principal;
+            start(principal);
+            EXPECT_FALSE(principal.isVisible());
+            EXPECT_FALSE(principal.Iniciado());
+            EXPECT_FALSE(loginShown);
+        }
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastMessage().toStdString();
+        EXPECT_TRUE(log().contains(" - db::DatabaseUnavailable  -  ")) << log().toStdString();
+        EXPECT_EQ(log().count("\r\n"), 1);
+        QFile::remove(QDir(exeDir.path()).filePath("LogErr.afb"));
+    }
 }
 
 TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)

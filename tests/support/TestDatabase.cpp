@@ -3,6 +3,7 @@
 #include "platform/db/Statement.h"
 
 #include <QFile>
+#include <QProcess>
 #include <stdexcept>
 
 namespace {
@@ -60,6 +61,17 @@ int TestDatabase::count(const QString& table, const QString& where)
     return connection()
         .scalar("select count(*) from " + table + (where.isEmpty() ? "" : " where " + where))
         .toInt();
+}
+
+void TestDatabase::shutDown()
+{
+    m_connection.reset();
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {"-user", "SYSDBA", "-shut", "full", "-force", "0", m_path});
+    if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+        throw std::runtime_error("gfix could not shut the test database down: " +
+                                 gfix.readAll().toStdString());
 }
 
 TemporaryDrive::TemporaryDrive()

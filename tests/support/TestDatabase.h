@@ -32,6 +32,9 @@ public:
     QString scalar(const QString& sql, const QList<db::Value>& values = {});
     int count(const QString& table, const QString& where = {});
 
+    // Shuts the copy down as an administrator would (gfix -shut full): nobody can attach any more.
+    void shutDown();
+
 private:
     QTemporaryDir m_dir;
     QString m_path;

@@ -236,7 +236,7 @@ struct Provider::Impl
         {
             try {
                 write(t, r);
-            } catch (const db::ServerUnavailable&) {
+            } catch (const db::Unavailable&) {
                 throw;
             } catch (const std::exception& e) {
                 fail(r, e);

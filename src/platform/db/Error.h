@@ -24,10 +24,25 @@ private:
     int m_sqlCode;
 };
 
-// The server or the database file cannot be reached.
-class ServerUnavailable : public Error
+// The database cannot be reached: no server answers (ServerUnavailable), or the server answers but
+// cannot open the database (DatabaseUnavailable). Either way nothing can be done on it.
+class Unavailable : public Error
 {
     using Error::Error;
+};
+
+// No database server answers: it is not running, the network does not reach it, or the connection
+// to it was lost.
+class ServerUnavailable : public Unavailable
+{
+    using Unavailable::Unavailable;
+};
+
+// The server answers but cannot open the database: no such file, a file that is not a database, or a
+// database shut down.
+class DatabaseUnavailable : public Unavailable
+{
+    using Unavailable::Unavailable;
 };
 
 // A unique or primary key was violated.

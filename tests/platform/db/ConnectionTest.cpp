@@ -2,6 +2,8 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -115,11 +117,41 @@ TEST_F(ConnectionTest, ErrorsHaveTheirOwnClassAndFirebirdsMessage)
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains("NADA")) << e.message().toStdString();
     }
+}
 
-    db::ConnectionParams missing = db.params();
-    missing.set("Database", db.path() + ".missing");
-    db::Connection nowhere;
-    EXPECT_THROW(nowhere.open(missing), db::ServerUnavailable);
+TEST_F(ConnectionTest, ADatabaseThatCannotBeOpenedIsToldFromAServerThatCannotBeReached)
+{
+    QTemporaryDir dir;
+    QFile text(dir.filePath("notas.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(8192, 'x'));
+    text.close();
+    TestDatabase closed{TestDatabase::Seed::Base};
+    closed.shutDown();
+
+    const struct
+    {
+        QString database;
+        bool serverAnswers;
+    } cases[] = {
+        {db.path() + ".missing", true},      // a wrong path
+        {text.fileName(), true},             // a file that is not a database
+        {closed.path(), true},               // a database shut down
+        {"127.0.0.1/1:" + db.path(), false}, // no server at that address
+    };
+    for (const auto& c : cases) {
+        db::ConnectionParams params = db.params();
+        params.set("Database", c.database);
+        db::Connection cn;
+        try {
+            cn.open(params);
+            ADD_FAILURE() << "opened " << c.database.toStdString();
+        } catch (const db::DatabaseUnavailable&) {
+            EXPECT_TRUE(c.serverAnswers) << c.database.toStdString();
+        } catch (const db::ServerUnavailable&) {
+            EXPECT_FALSE(c.serverAnswers) << c.database.toStdString();
+        }
+    }
 }
 
 TEST_F(ConnectionTest, UpdatingARowAnotherTransactionChangedIsAConflict)
