@@ -4,7 +4,10 @@
 #include "Statement.h"
 
 #include <QRegularExpression>
+#include <cerrno>
+#include <csignal>
 #include <ibase.h>
+#include <mutex>
 
 using namespace Firebird;
 
@@ -65,6 +68,42 @@ ITransaction* startReadCommitted(IAttachment* attachment)
     });
 }
 
+// The client library puts handlers of its own on SIGINT and SIGTERM at the first attach of a process:
+// on a signal they shut every attachment down from a thread of theirs, under the program, and the
+// process may never end. The program keeps its own handling (or the default): what an attach
+// changes is put back. Attaches take turns, so that one never puts back what another changed.
+class TerminationSignalsKept
+{
+public:
+    TerminationSignalsKept() : m_lock(mutex())
+    {
+        sigaction(SIGINT, nullptr, &m_interrupt);
+        sigaction(SIGTERM, nullptr, &m_terminate);
+    }
+    ~TerminationSignalsKept()
+    {
+        sigaction(SIGINT, &m_interrupt, nullptr);
+        sigaction(SIGTERM, &m_terminate, nullptr);
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    std::lock_guard<std::mutex> m_lock;
+    struct sigaction m_interrupt = {};
+    struct sigaction m_terminate = {};
+};
+
+// Firebird 3's engine loops for ever in an attach or detach that finds errno at EINTR (as a signal
+// that interrupted an earlier call leaves it), so each starts from a clean value.
+void clearInterruption()
+{
+    errno = 0;
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -111,6 +150,8 @@ void Connection::open(const ConnectionParams& params)
         IProvider* provider = fb::master()->getDispatcher();
         IAttachment* att = nullptr;
         try {
+            const TerminationSignalsKept signalsKept;
+            clearInterruption();
             att = provider->attachDatabase(st, database.toUtf8().constData(), dpb->getBufferLength(st),
                                            dpb->getBuffer(st));
         } catch (...) {
@@ -146,6 +187,7 @@ void Connection::close()
     }
     fb::StatusGuard status;
     try {
+        clearInterruption();
         m_attachment->detach(&status);
     } catch (const FbException&) {
         m_attachment->release();

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -242,4 +244,43 @@ TEST_F(ConnectionTest, ProceduresReturnTheirOutputRow)
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value("Y").toInt(), 42);
     EXPECT_FALSE(st.next());
+}
+
+namespace {
+
+void noteSignal(int) {}
+
+// In a new process: a handler of the program's own on SIGTERM, the default on SIGINT, then the first
+// attach. Exits with 0 when both are as they were.
+void attachWithOwnSignalHandling()
+{
+    struct sigaction own = {};
+    own.sa_handler = noteSignal;
+    sigaction(SIGTERM, &own, nullptr);
+    signal(SIGINT, SIG_DFL);
+    TestDatabase db{TestDatabase::Seed::Base};
+    db.connection();
+    struct sigaction term = {};
+    struct sigaction intr = {};
+    sigaction(SIGTERM, nullptr, &term);
+    sigaction(SIGINT, nullptr, &intr);
+    _exit(term.sa_handler == noteSignal && intr.sa_handler == SIG_DFL ? 0 : 1);
+}
+
+} // namespace
+
+// The client library puts handlers of its own on SIGINT and SIGTERM at the first attach of a process;
+// on a signal they shut the attachments down under the program.
+TEST(ConnectionSignals, TheProgramKeepsItsOwnTerminationSignals)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(attachWithOwnSignalHandling(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ConnectionTest, ClosesAlthoughTheLastSystemCallWasInterrupted)
+{
+    cn.scalar("select count(*) from RDB$DATABASE");
+    errno = EINTR; // as a signal leaves it behind
+    cn.close();
+    EXPECT_FALSE(cn.isOpen());
 }
