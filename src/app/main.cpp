@@ -14,6 +14,7 @@
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
+    ui::Application::endOnTerminationSignals(); // a logout or Ctrl+C closes it as the user would
     int result = 0;
     {
         const std::unique_ptr<TF_Principal> principal = PreparaEntrada();

@@ -18,14 +18,6 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 // An installation: "C:\ZVK\" with its INI files, the report project and the test's database.
 class StartUpTest : public FormTest
 {
@@ -36,10 +28,12 @@ protected:
     void SetUp() override
     {
         qputenv("ZVK_EXE_DIR", exeDir.path().toUtf8());
-        write(exeDir.filePath("Zvk.ini"), "[validade]\r\ncPasta=\\ZVK\\\r\n");
-        write(drive.file("ZVK/Executavel/Zvk.ini"), "[validade]\r\ncCom=comercial.exe\r\ncNfe=envia.exe\r\n");
-        write(drive.file("ZVK/Banco/ZvkDB.ini"), (db.iniLines().join("\r\n") + "\r\n").toUtf8());
-        write(drive.file("ZVK/Executavel/Relatorios/ZVK.rav"), R"({ "reportProject": 1, "reports": [] })");
+        writeFile(exeDir.filePath("Zvk.ini"), "[validade]\r\ncPasta=\\ZVK\\\r\n");
+        writeFile(drive.file("ZVK/Executavel/Zvk.ini"),
+                  "[validade]\r\ncCom=comercial.exe\r\ncNfe=envia.exe\r\n");
+        writeFile(drive.file("ZVK/Banco/ZvkDB.ini"), (db.iniLines().join("\r\n") + "\r\n").toUtf8());
+        writeFile(drive.file("ZVK/Executavel/Relatorios/ZVK.rav"),
+                  R"({ "reportProject": 1, "reports": [] })");
         DMAcao = std::make_unique<TDMAcao>();
         TF_Principal::ExecutaLogin = [this] {
             loginShown = true;
@@ -111,8 +105,8 @@ TEST_F(StartUpTest, EachMissingFileGivesItsMessageALogLineAndTheEnd)
 TEST_F(StartUpTest, AStoppedServerIsNamedAsSuch)
 {
     // Nothing listens on that port: the server is not running.
-    write(drive.file("ZVK/Banco/ZvkDB.ini"),
-          "Database=127.0.0.1/1:/nenhum/banco.fdb\r\nUser_Name=SYSDBA\r\n");
+    writeFile(drive.file("ZVK/Banco/ZvkDB.ini"),
+              "Database=127.0.0.1/1:/nenhum/banco.fdb\r\nUser_Name=SYSDBA\r\n");
     {
         TF_Principal principal;
         start(principal);
@@ -135,8 +129,8 @@ TEST_F(StartUpTest, ADatabaseTheServerCannotOpenEndsTheProgramWithALogLineOnly)
     };
     for (const QString& database : databases) {
         SCOPED_TRACE(database.toStdString());
-        write(drive.file("ZVK/Banco/ZvkDB.ini"),
-              ("Database=" + database + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
+        writeFile(drive.file("ZVK/Banco/ZvkDB.ini"),
+                  ("Database=" + database + "\r\nUser_Name=SYSDBA\r\n").toUtf8());
         {
             TF_Principal principal;
             start(principal);
@@ -262,7 +256,7 @@ TEST_F(StartUpTest, TheMainWindowAppliesTheSkinOfDriveCWhenItIsThere)
         EXPECT_EQ(qApp->styleSheet(), "");
     }
     const QByteArray skin = "QLabel { color: rgb(0, 0, 128); }";
-    write(drive.file("ZVK/skins/mxskin24.skn"), skin);
+    writeFile(drive.file("ZVK/skins/mxskin24.skn"), skin);
     TF_Principal principal;
     EXPECT_EQ(qApp->styleSheet(), skin);
     qApp->setStyleSheet({});
@@ -270,7 +264,7 @@ TEST_F(StartUpTest, TheMainWindowAppliesTheSkinOfDriveCWhenItIsThere)
 
 TEST_F(StartUpTest, WithoutAnInstallationFolderThePathsFollowTheDriveLetter)
 {
-    write(exeDir.filePath("Zvk.ini"), "[validade]\r\n");
+    writeFile(exeDir.filePath("Zvk.ini"), "[validade]\r\n");
     {
         TF_Principal principal;
         start(principal);

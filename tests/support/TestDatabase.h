@@ -41,6 +41,9 @@ private:
     std::unique_ptr<db::Connection> m_connection;
 };
 
+// Writes a file whole, making its folder first; throws when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 // A temporary folder standing for drive C (ZVK_DRIVE_C) while it lives.
 class TemporaryDrive
 {

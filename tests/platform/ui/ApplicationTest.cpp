@@ -17,7 +17,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <csignal>
 #include <functional>
 
 using ApplicationTest = FormTest;
@@ -175,4 +177,46 @@ TEST(Hint, KeepsItsTextWithLineBreaksAndAngleBrackets)
     shown.setHtml(ui::hintText("Tecla  <F3>\r\n Busca produtos"));
     EXPECT_EQ(shown.toPlainText().replace(QChar::LineSeparator, '\n'), "Tecla  <F3>\n Busca produtos");
     EXPECT_EQ(ui::hintText(""), "");
+}
+
+namespace {
+
+// In a new process (a death-test child): a main window with a modal form up, as the login is at
+// start-up, and the signal arriving then. Exits with 0 when the loop ended with 0 after the main
+// window's close ran.
+class MainWindow : public QWidget
+{
+public:
+    bool closed = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        closed = true;
+        QWidget::closeEvent(event);
+    }
+};
+
+void endedBy(int signal)
+{
+    MainWindow main;
+    ui::Application::setMainWindow(&main);
+    main.show();
+    ui::Application::endOnTerminationSignals();
+    ui::Form login;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(20, [signal] { raise(signal); });
+        login.showModal();
+    });
+    const int result = qApp->exec();
+    _exit(result == 0 && main.closed && !main.isVisible() ? 0 : 1);
+}
+
+} // namespace
+
+TEST(TerminationSignals, EndTheProgramAsClosingItsMainWindowDoes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(endedBy(SIGTERM), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endedBy(SIGINT), ::testing::ExitedWithCode(0), "");
 }

@@ -1,0 +1,158 @@
+// The program itself (bin/zvk), started on a test installation and driven on a display of its own as
+// a user would: the login typed in, the end asked by a signal.
+#include "TestDatabase.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A virtual X display (Xvfb) and the keys typed into its windows (xdotool).
+class Tela
+{
+public:
+    Tela()
+    {
+        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (m_xvfb.waitForReadyRead(20000))
+            display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+    }
+    ~Tela()
+    {
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished(5000);
+    }
+    QString display;
+
+    // The visible windows whose title is exactly `title`.
+    QStringList janelas(const QString& title) const
+    {
+        return xdotool({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
+            .split('\n', Qt::SkipEmptyParts);
+    }
+    bool espera(const std::function<bool()>& condicao, int ms = 30000) const
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!condicao()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    }
+    void digita(const QString& janela, const QStringList& teclas) const
+    {
+        xdotool({"windowfocus", "--sync", janela});
+        for (const QString& t : teclas)
+            xdotool(t.startsWith("key:") ? QStringList{"key", t.mid(4)}
+                                         : QStringList{"type", "--delay", "20", t});
+    }
+
+private:
+    QString xdotool(const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QProcess m_xvfb;
+};
+
+class ProgramaTest : public ::testing::Test
+{
+protected:
+    TestDatabase db{TestDatabase::Seed::Demo};
+    QTemporaryDir exeDir, drive;
+    Tela tela;
+    QProcess zvk;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(tela.display.isEmpty()) << "Xvfb did not start";
+        writeFile(exeDir.filePath("Zvk.ini"), "[validade]\r\ncPasta=\\ZVK\\\r\n");
+        writeFile(drive.filePath("ZVK/Executavel/Zvk.ini"), "[validade]\r\ncCom=\r\n");
+        writeFile(drive.filePath("ZVK/Banco/ZvkDB.ini"), (db.iniLines().join("\r\n") + "\r\n").toUtf8());
+        writeFile(drive.filePath("ZVK/Executavel/Relatorios/ZVK.rav"),
+                  R"({ "reportProject": 1, "reports": [] })");
+        // Out of order and with a repeated line: the program's own save sorts it and drops the repeat.
+        writeFile(log(), "08/02/2026 09:00:00 - db::Error  -  b\r\n07/02/2026 08:00:00 - db::Error  -  a\r\n"
+                         "08/02/2026 09:00:00 - db::Error  -  b\r\n");
+    }
+    void TearDown() override
+    {
+        if (zvk.state() != QProcess::NotRunning) {
+            zvk.kill();
+            zvk.waitForFinished(5000);
+        }
+    }
+
+    QString log() const { return exeDir.filePath("LogErr.afb"); }
+    QString logSalvo() const
+    {
+        QFile f(log());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Starts the program and waits for its login window.
+    void inicia()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", tela.display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("ZVK_EXE_DIR", exeDir.path());
+        env.insert("ZVK_DRIVE_C", drive.path());
+        zvk.setProcessEnvironment(env);
+        zvk.setProcessChannelMode(QProcess::ForwardedChannels);
+        zvk.start(QStringLiteral(ZVK_BINARY_DIR) + "/bin/zvk", {});
+        ASSERT_TRUE(zvk.waitForStarted(10000));
+        ASSERT_TRUE(tela.espera([&] { return !tela.janelas("Login").isEmpty(); })) << "no login window";
+    }
+    void entra()
+    {
+        tela.digita(tela.janelas("Login").first(), {"admin", "key:Tab", "#mungos", "key:Return"});
+        ASSERT_TRUE(tela.espera([&] { return tela.janelas("Login").isEmpty(); })) << "login not accepted";
+        ASSERT_EQ(tela.janelas("Z.V.K. - Orvane.").size(), 1);
+    }
+    // Sends the signal; the program must end by itself within a few seconds.
+    void encerraCom(int signal)
+    {
+        ::kill(pid_t(zvk.processId()), signal);
+        ASSERT_TRUE(zvk.waitForFinished(10000)) << "still running after the signal";
+        EXPECT_EQ(zvk.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zvk.exitCode(), 0);
+        EXPECT_EQ(logSalvo(),
+                  "07/02/2026 08:00:00 - db::Error  -  a\r\n08/02/2026 09:00:00 - db::Error  -  b\r\n");
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramaTest, ATerminationSignalWhileTheLoginIsUpEndsItCleanly)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        ASSERT_NO_FATAL_FAILURE(inicia());
+        ASSERT_NO_FATAL_FAILURE(encerraCom(signal));
+    }
+}
+
+TEST_F(ProgramaTest, ATerminationSignalWhileTheMainWindowIsUpEndsItCleanly)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        ASSERT_NO_FATAL_FAILURE(inicia());
+        ASSERT_NO_FATAL_FAILURE(entra());
+        ASSERT_NO_FATAL_FAILURE(encerraCom(signal));
+    }
+}
