@@ -5,9 +5,9 @@
 #include "comum/U_Auxiliar.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
+#include "comum/md_modulo.h"
 #include "masterdata/U_DMCadastro.h"
 #include "masterdata/U_DMFinanceiro.h"
-#include "comum/md_modulo.h"
 
 #include "platform/db/Error.h"
 #include "platform/sys/Paths.h"
@@ -112,8 +112,10 @@ TF_Principal::TF_Principal(QWidget* parent) : QMainWindow(parent)
     BrstMenu->addPanel(0, Qt::AlignRight, false);
     setStatusBar(BrstMenu);
 
+    // The clock runs from here on, so it shows the time while the login is up too.
     tmr1.setInterval(1000);
     connect(&tmr1, &QTimer::timeout, this, &TF_Principal::tmr1Timer);
+    tmr1.start();
     tmrCadMb.setInterval(60000);
 
     // The skin of the whole program (SknDtLayOut); controls tagged 99 keep their own look.
@@ -193,7 +195,6 @@ void TF_Principal::FormShow()
         return;
     }
     m_iniciado = true;
-    tmr1.start();
 }
 
 bool TF_Principal::Inicializa()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
@@ -37,6 +38,8 @@ protected:
         DMAcao = std::make_unique<TDMAcao>();
         TF_Principal::ExecutaLogin = [this] {
             loginShown = true;
+            if (duringLogin)
+                duringLogin();
             return acceptLogin;
         };
     }
@@ -66,6 +69,7 @@ protected:
 
     bool loginShown = false;
     bool acceptLogin = true;
+    std::function<void()> duringLogin;
 };
 
 } // namespace
@@ -180,6 +184,21 @@ TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)
     EXPECT_TRUE(principal.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/main-window.png"));
     principal.close();
     EXPECT_EQ(log(), "");
+}
+
+TEST_F(StartUpTest, TheClockRunsWhileTheLoginIsUp)
+{
+    TF_Principal* window = nullptr;
+    QString clock;
+    duringLogin = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->BrstMenu->panelText(2).isEmpty(); }, 3000));
+        clock = window->BrstMenu->panelText(2);
+    };
+    TF_Principal principal;
+    window = &principal;
+    start(principal);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d   $").match(clock).hasMatch())
+        << clock.toStdString();
 }
 
 TEST_F(StartUpTest, ClosingTheLoginEndsTheProgramWithoutALogLine)
