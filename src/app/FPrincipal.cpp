@@ -241,6 +241,7 @@ bool TF_Principal::Inicializa()
     if (!Login())
         return false;
 
+    ui::Application::setHintHidePause(8000);
     ui::Application::setHintPause(1000);
     ConfiguraRegional();
 

@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 
 namespace {
@@ -177,6 +180,12 @@ TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)
     DMAcao->cdsSQL.setCommandText("select count(*) as QTDE from RDB$DATABASE");
     DMAcao->cdsSQL.open();
     EXPECT_EQ(DMAcao->cdsSQL.field("QTDE").asString(), "1");
+    // Hints stay up 8 s on the window's widgets and on those of a form opened later.
+    EXPECT_EQ(principal.Memo1->toolTipDuration(), 8000);
+    QLineEdit later;
+    later.show();
+    EXPECT_EQ(later.toolTipDuration(), 8000);
+    ui::Application::setHintHidePause(-1);
     EXPECT_TRUE(principal.BrstMenu->panelText(0).endsWith("   - Versão: 1,03"))
         << principal.BrstMenu->panelText(0).toStdString();
     // A picture of the window as the user sees it, kept with the build.

@@ -16,6 +16,15 @@ namespace {
 
 QString appTitle;
 QPointer<QWidget> appMainWindow;
+int hintHidePause = -1; // -1: Qt's own, by the hint's length
+
+// Qt keeps the time a hint stays up per widget; the program's pause applies where none is set.
+void applyHintHidePause(QObject* receiver, int previous = -1)
+{
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        if (widget->toolTipDuration() == previous || widget->toolTipDuration() == -1)
+            widget->setToolTipDuration(hintHidePause);
+}
 
 // The application's style, with the hint pause the program sets.
 class HintStyle : public QProxyStyle
@@ -51,6 +60,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // Every widget is polished before it is first shown, and asked for its hint before one shows.
+    if (hintHidePause >= 0 && (event->type() == QEvent::Polish || event->type() == QEvent::ToolTip))
+        applyHintHidePause(receiver);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -71,6 +83,14 @@ bool Application::loadSkin(const QString& path)
 void Application::setHintPause(int ms)
 {
     hintStyle()->pause = ms;
+}
+
+void Application::setHintHidePause(int ms)
+{
+    const int previous = hintHidePause;
+    hintHidePause = ms;
+    for (QWidget* widget : QApplication::allWidgets())
+        applyHintHidePause(widget, previous);
 }
 
 void Application::cancelHint()

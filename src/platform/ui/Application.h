@@ -30,6 +30,8 @@ public:
     static bool loadSkin(const QString& path);
     // How long the mouse rests before a hint shows (ms); cancelHint hides the one shown.
     static void setHintPause(int ms);
+    // How long a hint stays up (ms), for every widget, those made later too.
+    static void setHintHidePause(int ms);
     static void cancelHint();
 
     // SIGTERM (a session logging out, the system shutting down) and SIGINT (Ctrl+C in the terminal)

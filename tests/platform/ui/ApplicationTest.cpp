@@ -179,6 +179,24 @@ TEST(Hint, KeepsItsTextWithLineBreaksAndAngleBrackets)
     EXPECT_EQ(ui::hintText(""), "");
 }
 
+TEST_F(ApplicationTest, TheHintHidePauseHoldsForEveryWidgetButThoseWithTheirOwn)
+{
+    QLineEdit before;
+    QLabel own;
+    own.setToolTipDuration(2000);
+    ui::Application::setHintHidePause(8000);
+    QLineEdit after;
+    after.show();
+    EXPECT_EQ(before.toolTipDuration(), 8000);
+    EXPECT_EQ(after.toolTipDuration(), 8000);
+    EXPECT_EQ(own.toolTipDuration(), 2000);
+    ui::Application::setHintHidePause(5000);
+    EXPECT_EQ(before.toolTipDuration(), 5000);
+    EXPECT_EQ(own.toolTipDuration(), 2000);
+    ui::Application::setHintHidePause(-1);
+    EXPECT_EQ(after.toolTipDuration(), -1);
+}
+
 namespace {
 
 // In a new process (a death-test child): a main window with a modal form up, as the login is at
