@@ -1,6 +1,7 @@
 #include "OutputSystem.h"
 
 #include "Error.h"
+#include "HtmlWriter.h"
 #include "PreviewWindow.h"
 #include "PrinterOutput.h"
 #include "SetupDialog.h"
@@ -28,21 +29,24 @@ bool OutputSystem::run(const ReportLayout& report, const Engine::ConnectionLooku
 {
     Destination target = m_destination;
     QString fileName = m_outputFileName;
+    FileFormat format = m_fileFormat;
     QString printer = m_printerName;
     int copies = 1;
     if (m_setupAllowed) {
         SetupDialog setup(texts, m_defaultDestination);
         setup.setFileName(fileName);
+        setup.setFileFormat(format);
         setup.setPrinterName(printer);
         if (setup.showModal() != ui::ModalResult::Ok)
             return false;
         target = setup.destination();
         fileName = setup.fileName();
+        format = setup.fileFormat();
         printer = setup.printerName();
         copies = setup.copies();
     }
     if (target == Destination::File && fileName.isEmpty())
-        throw Error(QStringLiteral("Relatório %1: falta o nome do arquivo PDF").arg(report.name));
+        throw Error(QStringLiteral("Relatório %1: falta o nome do arquivo").arg(report.name));
 
     StatusWindow statusWindow(texts.statusTitle);
     connect(this, &OutputSystem::status, &statusWindow, &StatusWindow::setText);
@@ -60,19 +64,20 @@ bool OutputSystem::run(const ReportLayout& report, const Engine::ConnectionLooku
         print(document, copies, printer);
         break;
     case Destination::File:
-        savePdf(document, fileName);
+        save(document, fileName, format);
         break;
     }
     return true;
 }
 
-ui::FileRequest OutputSystem::pdfFileRequest(const Texts& texts, const QString& fileName)
+ui::FileRequest OutputSystem::fileRequest(const Texts& texts, FileFormat format, const QString& fileName)
 {
+    const bool html = format == FileFormat::Html;
     ui::FileRequest request;
-    request.title = texts.pdfName;
-    request.filter = texts.pdfName + '|' + texts.pdfExtensions;
+    request.title = html ? texts.htmlName : texts.pdfName;
+    request.filter = request.title + '|' + (html ? texts.htmlExtensions : texts.pdfExtensions);
     request.fileName = fileName;
-    request.defaultExt = QStringLiteral("pdf");
+    request.defaultExt = html ? QStringLiteral("html") : QStringLiteral("pdf");
     return request;
 }
 
@@ -107,6 +112,19 @@ void OutputSystem::print(const Document& document, QPrinter& printer)
 void OutputSystem::savePdf(const Document& document, const QString& fileName)
 {
     writePdf(document, fileName, pdfInfo, [this](int page) { pageStatus(texts.printingPage, page); });
+}
+
+void OutputSystem::saveHtml(const Document& document, const QString& fileName)
+{
+    writeHtml(document, fileName, [this](int page) { pageStatus(texts.printingPage, page); });
+}
+
+void OutputSystem::save(const Document& document, const QString& fileName, FileFormat format)
+{
+    if (format == FileFormat::Html)
+        saveHtml(document, fileName);
+    else
+        savePdf(document, fileName);
 }
 
 } // namespace report

@@ -13,10 +13,10 @@ class QWidget;
 
 namespace report {
 
-// Where reports go: a preview window, a printer or a PDF file. With the setup allowed, a setup
-// dialog lets the user choose the destination (the default one chosen first), the printer and the
-// file; without it the report goes straight to the current destination. The setup dialog and the
-// preview are modal forms (ui::Form), run through ui::Dialogs. The texts shown are members, so the
+// Where reports go: a preview window, a printer or a file (PDF or a web page). With the setup allowed,
+// a setup dialog lets the user choose the destination (the default one chosen first), the printer and
+// the file with its format; without it the report goes straight to the current destination. The setup dialog
+// and the preview are modal forms (ui::Form), run through ui::Dialogs. The texts shown are members, so the
 // program can word them its own way.
 class OutputSystem : public QObject
 {
@@ -27,6 +27,12 @@ public:
         Preview,
         Printer,
         File
+    };
+    // What a file destination writes.
+    enum class FileFormat
+    {
+        Pdf,
+        Html
     };
 
     struct Texts
@@ -39,6 +45,8 @@ public:
         QString printJobTitle = QStringLiteral("Impressão de relatórios");
         QString pdfName = QStringLiteral("Adobe Acrobat (PDF)");
         QString pdfExtensions = QStringLiteral("*.pdf");
+        QString htmlName = QStringLiteral("Web Page (HTML)");
+        QString htmlExtensions = QStringLiteral("*.html;*.htm");
     };
 
     explicit OutputSystem(QObject* parent = nullptr);
@@ -54,9 +62,11 @@ public:
     void setSetupAllowed(bool allowed) { m_setupAllowed = allowed; }
     void clearSetupOptions() { m_setupAllowed = false; }
 
-    // The PDF file of the File destination.
+    // The file of the File destination and what it holds.
     const QString& outputFileName() const { return m_outputFileName; }
     void setOutputFileName(const QString& fileName) { m_outputFileName = fileName; }
+    FileFormat fileFormat() const { return m_fileFormat; }
+    void setFileFormat(FileFormat format) { m_fileFormat = format; }
     // The printer (empty: the system's default) and, when set, the file it prints into instead.
     const QString& printerName() const { return m_printerName; }
     void setPrinterName(const QString& name) { m_printerName = name; }
@@ -71,8 +81,14 @@ public:
     void print(const Document& document, int copies = 1, const QString& printer = {});
     void print(const Document& document, QPrinter& printer);
     void savePdf(const Document& document, const QString& fileName);
-    // The save dialog's request for a PDF file.
-    static ui::FileRequest pdfFileRequest(const Texts& texts, const QString& fileName);
+    void saveHtml(const Document& document, const QString& fileName);
+    void save(const Document& document, const QString& fileName, FileFormat format);
+    // The save dialog's request for a file of the format.
+    static ui::FileRequest fileRequest(const Texts& texts, FileFormat format, const QString& fileName);
+    static ui::FileRequest pdfFileRequest(const Texts& texts, const QString& fileName)
+    {
+        return fileRequest(texts, FileFormat::Pdf, fileName);
+    }
     // The printer a report goes to without asking.
     void configurePrinter(QPrinter& printer, int copies, const QString& printerName = {}) const;
 
@@ -87,6 +103,7 @@ private:
     Destination m_destination = Destination::Preview;
     bool m_setupAllowed = true;
     QString m_outputFileName;
+    FileFormat m_fileFormat = FileFormat::Pdf;
     QString m_printerName;
     QString m_printToFile;
 };

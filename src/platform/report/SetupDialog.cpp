@@ -19,12 +19,15 @@ SetupDialog::SetupDialog(const OutputSystem::Texts& texts, OutputSystem::Destina
     : ui::Form(parent), m_texts(texts), m_printer(new QRadioButton(tr("Impressora"), this)),
       m_preview(new QRadioButton(tr("Prévia"), this)), m_file(new QRadioButton(tr("Arquivo"), this)),
       m_printers(new QComboBox(this)), m_copies(new QSpinBox(this)), m_fileName(new QLineEdit(this)),
+      m_format(new QComboBox(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(texts.setupTitle);
     m_printers->addItems(QPrinterInfo::availablePrinterNames());
     m_printers->setCurrentText(QPrinterInfo::defaultPrinterName());
     m_copies->setRange(1, 999);
+    m_format->addItem(texts.pdfName, int(OutputSystem::FileFormat::Pdf));
+    m_format->addItem(texts.htmlName, int(OutputSystem::FileFormat::Html));
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     m_buttons->button(QDialogButtonBox::Cancel)->setText(tr("Cancelar"));
 
@@ -36,6 +39,7 @@ SetupDialog::SetupDialog(const OutputSystem::Texts& texts, OutputSystem::Destina
     form->addRow(tr("Cópias"), m_copies);
     form->addRow(m_preview);
     form->addRow(m_file, fileRow);
+    form->addRow(tr("Formato"), m_format);
     form->addRow(m_buttons);
 
     connect(browse, &QPushButton::clicked, this, &SetupDialog::browse);
@@ -71,6 +75,16 @@ void SetupDialog::setDestination(OutputSystem::Destination destination)
     updateState();
 }
 
+OutputSystem::FileFormat SetupDialog::fileFormat() const
+{
+    return OutputSystem::FileFormat(m_format->currentData().toInt());
+}
+
+void SetupDialog::setFileFormat(OutputSystem::FileFormat format)
+{
+    m_format->setCurrentIndex(m_format->findData(int(format)));
+}
+
 QString SetupDialog::printerName() const
 {
     return m_printers->currentText();
@@ -99,7 +113,7 @@ void SetupDialog::setFileName(const QString& fileName)
 
 void SetupDialog::browse()
 {
-    const QString name = ui::saveFileName(OutputSystem::pdfFileRequest(m_texts, fileName()));
+    const QString name = ui::saveFileName(OutputSystem::fileRequest(m_texts, fileFormat(), fileName()));
     if (!name.isEmpty())
         setFileName(name);
 }
@@ -110,6 +124,7 @@ void SetupDialog::updateState()
     m_printers->setEnabled(d == OutputSystem::Destination::Printer);
     m_copies->setEnabled(d == OutputSystem::Destination::Printer);
     m_fileName->setEnabled(d == OutputSystem::Destination::File);
+    m_format->setEnabled(d == OutputSystem::Destination::File);
     // A file destination needs its file.
     m_buttons->button(QDialogButtonBox::Ok)
         ->setEnabled(d != OutputSystem::Destination::File || !fileName().isEmpty());

@@ -12,7 +12,8 @@ class QDialogButtonBox;
 
 namespace report {
 
-// Where a report goes this time: printer (which one, how many copies), preview, or a PDF file.
+// Where a report goes this time: printer (which one, how many copies), preview, or a file, PDF or a
+// web page (the formats listed by their names).
 class SetupDialog : public ui::Form
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     int copies() const;
     QString fileName() const;
     void setFileName(const QString& fileName);
+    OutputSystem::FileFormat fileFormat() const;
+    void setFileFormat(OutputSystem::FileFormat format);
 
 private:
     void browse();
@@ -39,6 +42,7 @@ private:
     QComboBox* m_printers;
     QSpinBox* m_copies;
     QLineEdit* m_fileName;
+    QComboBox* m_format;
     QDialogButtonBox* m_buttons;
 };
 
