@@ -21,8 +21,10 @@ public:
         if (caption.isEmpty()) {
             m_menu->addAction(action);
         } else {
-            // Triggered as from its own item: what it raises is reported there.
+            // Triggered as from its own item: what it raises is reported there. The item keeps the
+            // name of the action it runs (its own name stays the permissions' key).
             QAction* item = m_menu->addAction(caption);
+            item->setProperty("acao", action->name());
             QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
         }
         return *this;

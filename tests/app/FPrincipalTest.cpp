@@ -17,6 +17,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StatusBar.h"
 
@@ -223,39 +224,166 @@ TEST_F(StartUpTest, ClosingTheLoginEndsTheProgramWithoutALogLine)
     EXPECT_EQ(log(), "");
 }
 
-TEST_F(StartUpTest, TheMenuFollowsTheActionsAndItsOwnCaptions)
+// The main menu as the user sees it, one item a line, indented under its submenu: the caption, then
+// "= action" for an item that runs one, "-" for a separator, [hidden] and [disabled] as they apply.
+const char* const MenuPrincipal = R"(Cadastro
+  &Estado = actUF
+  &Cidade = actCidade
+  &Bairro = actBairro
+  &Empresa = actEmpresa
+  Dados cliente
+    &Tipo cliente = actTipoCliente
+    &Rota entrega = actRotaEntrega
+    &Rede de vendas = actRedeVendas
+    &Cliente = actCliente
+    Cadastro de Comodato = actComodato
+  Dados produto
+    &Comprador = actComprador
+    &Fornecedor = actFornecedor
+    &Linha de produto = actLinhaProduto
+    &Situação do produto = actSituacaoProduto
+    &Produto = actProduto
+    Equipamento Comodato = actEquipamento
+    -
+    &Fiscal por produto = actProdutoFiscal
+  Financeiro
+    &Situação crédito = actSituacaoCredito
+    &Tipo de documento = actTipoDocumento
+    &Condição de pagamento = actCondicaoPagamento
+    &Histórico financeiro = actHistoricoFinanceiro
+    &Caixa = actCaixa
+    &Grupo Conta Gerencial = actGrupoContaGerencial
+    &Conta Gerencial = actContaGerencial
+  &Tributação Fiscal
+    C.&F.OP. -(Código Fiscal de Operação) = actCfop
+    &Código de fiscal tributário = actCodigoFiscal
+  Dados bancário
+    &Banco = actBanco
+    &Agência = actAgencia
+    &Conta corrente = actContaCorrente
+  Dado do comercial
+    &Gerente  = actGerente
+    &Supervisor = actSupervisor
+    &Vendedor = actVendedor
+  Dados da logistica
+    &Entregador = actEntregador
+    &Veiculo = actVeiculo
+    Endereçamento
+      do deposito
+      do produto
+  Tipo &venda = actTipoVenda
+&Administração comercial
+  &Atendimento = actAtendimento
+  &Tabelas de venda = actTabelaVenda
+  Co&ta Venda
+  &Grupo comissão = actGrupoComissao
+  &Comissão por produto = actComissaoProduto
+  Administração Comercial (Orvane)
+Administração Financeira
+  Administração Financeira (Orvane)
+  &Gera Remessa Bancária
+Vendas
+  &Pedido venda = actPedidoVenda
+  -
+  &Imprime orçamento venda = actRelPedidoVendaOrcamento
+&Compras
+  &Tipo entrada = actTipoEntrada
+  -
+  &Entrada N.F. = actEntradaNotaFiscal
+  &Entrada N.F. Lote = actEntradaNotaFiscalLote
+Faturamento
+  &Lançamento Vendas
+  Nota de Venda
+  -
+  &Movimento estoque = actConMovimentoEstoque
+  Movimento estoque por lote = actConMovimentoEstoqueLote
+  -
+  Vendas Balcão [hidden] [disabled]
+    Venda
+    Relatório
+  &Monta carga = actMontaCarga
+  Consulta Cargas a Faturar = actCargaAFaturar
+  Analisar Pedidos em Aberto = actAnalisaPedido
+  -
+  Monta Lista de Separação = actMontaListaSep
+  Imprimir Lista de Separação
+  -
+  Gerar nota fiscal por
+    &Carga = actGeraNotaFiscalporCarga
+  Gerar nota fiscal eletrônica
+    Por nota = actGeraNfeporNota
+  Envia nota fiscal eletrônica
+  Cancelamento/Carta de Correção NFe [disabled]
+  -
+  Emitir nota fiscal por
+    &Carga = actEmiteNotaFiscalporCarga
+  -
+  Gerar titulo receber por
+    &Boleto bancário = actEmiteTituloReceberporCarga
+  -
+  Emitir boleto bancário por 
+    &Cliente
+  -
+  Mapa de expedição
+    &Carga = actEmiteMapaExpedicaoporCarga
+  &Romaneio de carga = actEmiteRomaneioporCarga
+  Manifesto de Carga
+Relatórios
+  &Tabela de preço = actRelTabelaPreco
+  -
+  &Sintegra
+    &Crítica sintegra do cliente = actRelCriticaSintegraCliente
+    &Crítica sintegra do fornecedor = actRelCriticaSintegraFornecedor
+  -
+  Positivação [hidden]
+    Vendedor
+    Fornecedor
+    Empresa
+Utilitarios
+  &Sobre sistema = actSobre
+  -
+  &Função usuário = actFuncaoUsuario
+  &Usuário = actUsuario
+  Manutenção do Sistema
+  Cadastro de Controle de Usuário
+  Cadastro de Perfil de Usuário
+)";
+
+TEST_F(StartUpTest, TheMenuIsTheWholeTreeWithItsActionsCaptionsSeparatorsAndStates)
 {
     TF_Principal principal;
-    QStringList tops;
-    for (QAction* a : principal.MainMenu1->actions())
-        tops << a->text();
-    EXPECT_EQ(tops, QStringList({"Cadastro", "&Administração comercial", "Administração Financeira", "Vendas",
-                                 "&Compras", "Faturamento", "Relatórios", "Utilitarios"}));
-    // One menu as text: separators as "-", hidden items in brackets, submenus with ">".
-    std::function<QString(QMenu*)> dump = [&](QMenu* m) {
-        QStringList out;
-        for (QAction* a : m->actions()) {
-            QString t = a->isSeparator() ? "-" : a->text();
-            if (a->menu())
-                t += " > (" + dump(a->menu()) + ")";
-            if (!a->isVisible())
-                t = "[" + t + "]";
-            out << t;
+    // Every action records that it ran; an item runs the action it names, and only that one.
+    QStringList ran;
+    for (ui::Action* a : DMAcao->ActLstAcao.actions())
+        a->setHandler([&ran, a] { ran << a->name(); });
+
+    QString tree;
+    std::function<void(const QList<QAction*>&, int)> dump = [&](const QList<QAction*>& items, int depth) {
+        for (QAction* item : items) {
+            QString line = QString(depth * 2, ' ') + (item->isSeparator() ? "-" : item->text());
+            auto* action = qobject_cast<ui::Action*>(item);
+            const QString name = action ? action->name() : item->property("acao").toString();
+            if (!name.isEmpty()) {
+                line += " = " + name;
+                ran.clear();
+                item->trigger();
+                EXPECT_EQ(ran, QStringList{name}) << item->text().toStdString();
+            }
+            // Qt reports a hidden item disabled too: its own state shows while it is made visible.
+            const bool hidden = !item->isVisible();
+            item->setVisible(true);
+            if (hidden)
+                line += " [hidden]";
+            if (!item->isEnabled())
+                line += " [disabled]";
+            item->setVisible(!hidden);
+            tree += line + "\n";
+            if (item->menu())
+                dump(item->menu()->actions(), depth + 1);
         }
-        return out.join(", ");
     };
-    QMenu* vendas = principal.MainMenu1->actions()[3]->menu();
-    EXPECT_EQ(dump(vendas), "&Pedido venda, -, &Imprime orçamento venda");
-    QMenu* relatorios = principal.MainMenu1->actions()[6]->menu();
-    EXPECT_EQ(dump(relatorios),
-              "&Tabela de preço, -, &Sintegra > (&Crítica sintegra do cliente, &Crítica sintegra do "
-              "fornecedor), -, [Positivação > (Vendedor, Fornecedor, Empresa)]");
-    QMenu* faturamento = principal.MainMenu1->actions()[5]->menu();
-    EXPECT_TRUE(dump(faturamento)
-                    .startsWith("&Lançamento Vendas, Nota de Venda, -, &Movimento estoque, Movimento "
-                                "estoque por lote, -, [Vendas Balcão > (Venda, Relatório)], &Monta carga, "
-                                "Consulta Cargas a Faturar, Analisar Pedidos em Aberto, -"))
-        << dump(faturamento).toStdString();
+    dump(principal.MainMenu1->actions(), 0);
+    EXPECT_EQ(tree.toStdString(), std::string(MenuPrincipal));
 }
 
 TEST_F(StartUpTest, AMenuItemWithACaptionOfItsOwnReportsWhatItsActionRaises)

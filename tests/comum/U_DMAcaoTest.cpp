@@ -39,37 +39,111 @@ protected:
 
 } // namespace
 
-TEST_F(DMAcaoTest, HoldsEveryActionOnceWithItsCategoryAndCaption)
+TEST_F(DMAcaoTest, HoldsEveryActionOnceInOrderWithItsCategoryAndCaption)
 {
-    const auto& actions = DMAcao->ActLstAcao.actions();
-    ASSERT_EQ(actions.size(), 84);
-    QSet<QString> names;
-    for (const ui::Action* a : actions)
-        names.insert(a->name());
-    EXPECT_EQ(names.size(), 84);
-    EXPECT_EQ(actions.first()->name(), "actEmpresa");
-    EXPECT_EQ(actions.last()->name(), "actConCadastroCliente");
-
-    struct Case
+    // The action list as the system defines it: name, category, caption ("" for none; an action
+    // without a caption of its own shows its name).
+    struct Linha
     {
         const char* name;
         const char* category;
         const char* caption;
-    } cases[] = {
-        {"actGerente", "Cadastro", "&Gerente "},
-        {"actCfop", "Cadastro", "C.&F.OP. -(Código Fiscal de Operação)"},
-        {"actPrazoCondicaoPagamento", "Cadastro", "actPrazoCondicaoPagamento"},
-        {"actConsContaGerencial", "Compras", ""},
-        {"actGeraNfeporNota", "Faturamento", "Por nota"},
-        {"actSobre", "Utilitários", "&Sobre sistema"},
-        {"actRelPedidoVendaRepLat", "Relatório", "&Impressao do pedido de venda esp lat"},
     };
-    for (const Case& c : cases) {
-        const ui::Action* a = DMAcao->ActLstAcao.action(c.name);
-        ASSERT_NE(a, nullptr) << c.name;
-        EXPECT_EQ(a->category(), QString::fromUtf8(c.category)) << c.name;
-        EXPECT_EQ(a->caption(), QString::fromUtf8(c.caption)) << c.name;
-    }
+    const Linha tabela[] = {
+        {"actEmpresa", "Cadastro", "&Empresa"},
+        {"actUF", "Cadastro", "&Estado"},
+        {"actCidade", "Cadastro", "&Cidade"},
+        {"actBairro", "Cadastro", "&Bairro"},
+        {"actFuncaoUsuario", "Utilitários", "&Função usuário"},
+        {"actUsuario", "Utilitários", "&Usuário"},
+        {"actTipoCliente", "Cadastro", "&Tipo cliente"},
+        {"actTipoVenda", "Cadastro", "Tipo &venda"},
+        {"actTipoDocumento", "Cadastro", "&Tipo de documento"},
+        {"actCliente", "Cadastro", "&Cliente"},
+        {"actComprador", "Cadastro", "&Comprador"},
+        {"actFornecedor", "Cadastro", "&Fornecedor"},
+        {"actProduto", "Cadastro", "&Produto"},
+        {"actLinhaProduto", "Cadastro", "&Linha de produto"},
+        {"actSituacaoProduto", "Cadastro", "&Situação do produto"},
+        {"actGrupoComissao", "Administração comercial", "&Grupo comissão"},
+        {"actGerente", "Cadastro", "&Gerente "},
+        {"actSupervisor", "Cadastro", "&Supervisor"},
+        {"actVendedor", "Cadastro", "&Vendedor"},
+        {"actSituacaoCredito", "Cadastro", "&Situação crédito"},
+        {"actRotaEntrega", "Cadastro", "&Rota entrega"},
+        {"actCfop", "Cadastro", "C.&F.OP. -(Código Fiscal de Operação)"},
+        {"actEmbalagem", "Cadastro", "&Embalagem de venda"},
+        {"actTabelaVenda", "Administração comercial", "&Tabelas de venda"},
+        {"actCodigoFiscal", "Cadastro", "&Código de fiscal tributário"},
+        {"actPrazoTabela", "Cadastro", "&Prazo tabela de venda"},
+        {"actTabelaPreco", "Administração comercial", "&Tabela de preço"},
+        {"actCondicaoPagamento", "Cadastro", "&Condição de pagamento"},
+        {"actPedidoVenda", "Vendas", "&Pedido venda"},
+        {"actRelTabelaPreco", "Relatório", "&Tabela de preço"},
+        {"actRelCriticaSintegraCliente", "Relatório", "&Crítica sintegra do cliente"},
+        {"actRelCriticaSintegraFornecedor", "Relatório", "&Crítica sintegra do fornecedor"},
+        {"actAtendimento", "Administração comercial", "&Atendimento"},
+        {"actRelPedidoVenda", "Relatório", "&Impressão do pedido de venda"},
+        {"actHistoricoFinanceiro", "Financeiro", "&Histórico financeiro"},
+        {"actCaixa", "Financeiro", "&Caixa"},
+        {"actBanco", "Financeiro", "&Banco"},
+        {"actAgencia", "Financeiro", "&Agência"},
+        {"actContaCorrente", "Financeiro", "&Conta corrente"},
+        {"actVeiculo", "Cadastro", "&Veiculo"},
+        {"actEntregador", "Cadastro", "&Entregador"},
+        {"actMontaCarga", "Faturamento", "&Monta carga"},
+        {"actGeraNotaFiscalporCarga", "Faturamento", "&Carga"},
+        {"actSobre", "Utilitários", "&Sobre sistema"},
+        {"actInicio", "Utilitários", "&Inicio"},
+        {"actProdutoFiscal", "Cadastro", "&Fiscal por produto"},
+        {"actComissaoProduto", "Administração comercial", "&Comissão por produto"},
+        {"actConProduto", "Vendas", "&Consulta produto"},
+        {"actPrazoCondicaoPagamento", "Cadastro", "actPrazoCondicaoPagamento"},
+        {"actGeraTabelaVenda", "Administração comercial", "Gera tabela venda"},
+        {"actConProdutoTabelaVenda", "Vendas", "&Consulta produtos da tabela venda"},
+        {"actConMovimentoEstoque", "Faturamento", "&Movimento estoque"},
+        {"actEmiteNotaFiscalporCarga", "Faturamento", "&Carga"},
+        {"actEmiteTituloReceberporCarga", "Faturamento", "&Boleto bancário"},
+        {"actRelPedidoVendaOrcamento", "Relatório", "&Imprime orçamento venda"},
+        {"actEmiteBoletoBancarioporCarga", "Faturamento", "&Carga"},
+        {"actEmiteMapaExpedicaoporCarga", "Faturamento", "&Carga"},
+        {"actEmiteRomaneioporCarga", "Faturamento", "&Romaneio de carga"},
+        {"actRelNotaFiscal", "Faturamento", "Imprime nota fiscal"},
+        {"actRelBoletoBancario", "Faturamento", "actRelBoletoBancario"},
+        {"actRelMapaExpedicao", "Faturamento", "actRelMapaExpedicao"},
+        {"actRelRomaneioCarga", "Faturamento", "actRelRomaneioCarga"},
+        {"actEntradaNotaFiscal", "Compras", "&Entrada N.F."},
+        {"actConhecimentoFrete", "Compras", "actConhecimentoFrete"},
+        {"actTipoEntrada", "Compras", "&Tipo entrada"},
+        {"actCargaAFaturar", "Faturamento", "actCargaAFaturar"},
+        {"actGeraNfeporNota", "Faturamento", "Por nota"},
+        {"actRelEspelhoEntrada", "Relatório", "&Impressão de Espelho de Entrada"},
+        {"actRedeVendas", "Cadastro", "&Rede de vendas"},
+        {"actEquipamento", "Cadastro", "Equipamento Comodato"},
+        {"actComodato", "Cadastro", "Cadastro de Comodato"},
+        {"actAnalisaPedido", "Faturamento", "actAnalisaPedido"},
+        {"actGrupoContaGerencial", "Financeiro", "&Grupo Conta Gerencial"},
+        {"actContaGerencial", "Financeiro", "&Conta Gerencial"},
+        {"actConsContaGerencial", "Compras", ""},
+        {"actEntradaNotaFiscalLote", "Compras", "&Entrada N.F. Lote"},
+        {"actConMovimentoEstoqueLote", "Faturamento", "actConMovimentoEstoqueLote"},
+        {"actRelPedidoVendaRep", "Relatório", "&Impressao do pedido de venda esp"},
+        {"actRelPedidoVendaRepLat", "Relatório", "&Impressao do pedido de venda esp lat"},
+        {"actAltVariosPrecos", "Administração comercial", "actAltVariosPrecos"},
+        {"actMontaListaSep", "Faturamento", "actMontaListaSep"},
+        {"actRelMovEst", "Relatório", "actRelMovEst"},
+        {"actRelListaSep", "Relatório", "actRelListaSep"},
+        {"actConCadastroCliente", "Vendas", "&Consulta Cadastro de Cliente"},
+    };
+    QStringList expected, actual;
+    for (const Linha& l : tabela)
+        expected << QString::fromUtf8(l.name) + " | " + QString::fromUtf8(l.category) + " | " +
+                        QString::fromUtf8(l.caption);
+    for (const ui::Action* a : DMAcao->ActLstAcao.actions())
+        actual << a->name() + " | " + a->category() + " | " + a->caption();
+    ASSERT_EQ(actual.size(), 84);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(QSet<QString>(actual.begin(), actual.end()).size(), 84);
     EXPECT_EQ(DMAcao->ActLstAcao.actions("Financeiro").size(), 7);
 }
 
