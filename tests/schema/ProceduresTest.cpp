@@ -1,5 +1,6 @@
 // The stored procedures, run as the program runs them, on the demo company.
 #include "SchemaFixture.h"
+#include "platform/db/Retry.h"
 
 #include <atomic>
 #include <thread>
@@ -60,25 +61,33 @@ TEST_F(ProceduresTest, TwoWorkstationsTakingStockAtOnceLoseNoUnit)
     const int calls = 60;
     EXPECT_EQ(produto("QTD_EST", 2), "890.000");
     std::atomic<int> done{0}, conflicts{0};
-    const auto workstation = [&] {
-        db::Connection own;
-        own.open(db.params());
-        for (int i = 0; i < calls; ++i) {
-            for (;;) {
-                try {
-                    own.execute("execute procedure PRC_TIRA_ESTOQUE (1,2,1)");
-                    ++done;
-                    break;
-                } catch (const db::UpdateConflict&) {
-                    ++conflicts; // the other one changed the row first: run it again
-                }
+    QString failure[2];
+    const auto workstation = [&](int n) {
+        try {
+            db::Connection own;
+            own.open(db.params());
+            for (int i = 0; i < calls; ++i) {
+                // The other one changed the row first: back off and run it again, as callers do.
+                db::retryOnConflict(own, [&] {
+                    try {
+                        own.execute("execute procedure PRC_TIRA_ESTOQUE (1,2,1)");
+                    } catch (const db::UpdateConflict&) {
+                        ++conflicts;
+                        throw;
+                    }
+                });
+                ++done;
             }
+        } catch (const std::exception& e) { // reported below, not left to end the test program
+            failure[n] = QString::fromUtf8(e.what());
         }
     };
-    std::thread a(workstation), b(workstation);
+    std::thread a(workstation, 0), b(workstation, 1);
     a.join();
     b.join();
     RecordProperty("update_conflicts", conflicts.load()); // how often the retry was needed
+    EXPECT_EQ(failure[0], "");
+    EXPECT_EQ(failure[1], "");
     EXPECT_EQ(done, 2 * calls);
     EXPECT_EQ(produto("QTD_EST", 2), QString::number(890 - 2 * calls) + ".000");
 }
