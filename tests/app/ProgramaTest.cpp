@@ -18,17 +18,23 @@ namespace {
 class Tela
 {
 public:
+    // Xvfb picks a free display and names it once it takes connections; one that another server took
+    // meanwhile is given up for a new one. It never resets (a reset after its last client left would
+    // refuse the next program for a moment).
     Tela()
     {
-        m_xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (m_xvfb.waitForReadyRead(20000))
+        for (int tries = 0; tries < 5 && display.isEmpty(); ++tries) {
+            para();
+            m_xvfb.start("Xvfb",
+                         {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+            if (!m_xvfb.waitForReadyRead(30000))
+                continue;
             display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+            if (!xdotool({"getdisplaygeometry"}).contains("1280 1024"))
+                display.clear();
+        }
     }
-    ~Tela()
-    {
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished(5000);
-    }
+    ~Tela() { para(); }
     QString display;
 
     // The visible windows whose title is exactly `title`.
@@ -65,6 +71,16 @@ private:
         p.start("xdotool", args);
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    void para()
+    {
+        if (m_xvfb.state() == QProcess::NotRunning)
+            return;
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(10000)) {
+            m_xvfb.kill();
+            m_xvfb.waitForFinished(10000);
+        }
     }
     QProcess m_xvfb;
 };
@@ -116,7 +132,11 @@ protected:
         zvk.setProcessChannelMode(QProcess::ForwardedChannels);
         zvk.start(QStringLiteral(ZVK_BINARY_DIR) + "/bin/zvk", {});
         ASSERT_TRUE(zvk.waitForStarted(10000));
-        ASSERT_TRUE(tela.espera([&] { return !tela.janelas("Login").isEmpty(); })) << "no login window";
+        ASSERT_TRUE(tela.espera([&] {
+            zvk.waitForFinished(1); // takes up the program's end, if it ended
+            return !tela.janelas("Login").isEmpty() || zvk.state() == QProcess::NotRunning;
+        }));
+        ASSERT_EQ(zvk.state(), QProcess::Running) << "ended before its login, status " << zvk.exitCode();
     }
     void entra()
     {
