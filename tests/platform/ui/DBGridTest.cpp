@@ -294,3 +294,33 @@ TEST_F(DBGridTest, ADatasetReadInPacketsGivesTheGridRowsAsItNeedsThem)
     EXPECT_EQ(grid->model()->rowCount(), cdsCidade.recordCount());
     EXPECT_EQ(grid->currentIndex().row(), cdsCidade.recordCount() - 1);
 }
+
+TEST_F(DBGridTest, TypingIntoAMaskedDateCellWithoutOpeningItFillsTheMaskFromItsStart)
+{
+    data::ClientDataSet datas;
+    datas.addField("COD", data::FieldType::Integer);
+    datas.addField("DATA_FIM", data::FieldType::Date);
+    datas.createDataSet();
+    for (int cod : {1, 2}) { // a cell holding a date, and an empty one
+        datas.append();
+        datas.field("COD").setValue(cod);
+        if (cod == 1)
+            datas.field("DATA_FIM").setValue(QDate(2026, 12, 31));
+        datas.post();
+    }
+    datas.field("DATA_FIM").setEditMask("!99/99/9999;1;_");
+    datas.first();
+    data::DataSource ds{&datas};
+    ui::DBGrid* fim = new ui::DBGrid(&form);
+    form.layout()->addWidget(fim);
+    fim->setDataSource(&ds);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        QTest::mouseClick(fim->viewport(), Qt::LeftButton, {},
+                          fim->visualRect(fim->model()->index(row, 1)).center());
+        type(fim, "13032027");
+        press(fim, Qt::Key_Return);
+        EXPECT_EQ(datas.field("DATA_FIM").asDate(), QDate(2027, 3, 13));
+    }
+    delete fim;
+}
