@@ -76,6 +76,19 @@ bool Sources::next(int source)
     return true;
 }
 
+bool Sources::reopen(int source, const QStringList& columns, const QList<db::Value>& masterValues)
+{
+    Connection& c = *m_sources[source].connection;
+    c.setMasterValues(columns, masterValues);
+    c.open();
+    return first(source);
+}
+
+void Sources::pinPrinted(int source, bool pinned)
+{
+    m_sources[source].pinned += pinned ? 1 : -1;
+}
+
 void Sources::fetch(Source& s)
 {
     auto row = std::make_shared<Row>();
@@ -89,13 +102,14 @@ void Sources::fetch(Source& s)
 void Sources::markPrinted()
 {
     for (Source& s : m_sources)
-        s.printed = s.current;
+        if (s.pinned == 0)
+            s.printed = s.current;
 }
 
 const Sources::Cell& Sources::cell(const FieldRef& ref) const
 {
     const Source& s = m_sources[ref.source];
-    return (*(m_readingPrinted ? s.printed : s.current))[ref.slot];
+    return (*(m_readingPrinted || s.pinned > 0 ? s.printed : s.current))[ref.slot];
 }
 
 db::Value Sources::field(const FieldRef& ref) const
