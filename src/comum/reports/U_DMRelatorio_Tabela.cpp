@@ -48,7 +48,7 @@ void TDMRelatorio::ConfiguraTabelaPreco()
         "WHERE SIT_PRODUTO.SIT_VENDA = 'N' and TABELA_PRECO.COD_EMP = :COD_EMP and "
         "TABELA_PRECO.COD_TABELA_VENDA = :COD_TABELA_VENDA and TABELA_PRECO.VLR_PRECO_AVISTA > 0 and "
         "PRODUTO.COD_SIT_PRODUTO IN (4,3) "
-        "ORDER BY PRODUTO.DES_PRODUTO",
+        "ORDER BY PRODUTO.DES_PRODUTO, TABELA_PRECO.COD_PROD_EMB",
         {{"QTD_A_RETIRAR", Decimal, 15, 3},
          {"DES_EMBALAGEM", String, 10},
          {"DES_PRODUTO", String, 40},
