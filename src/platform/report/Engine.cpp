@@ -35,7 +35,6 @@ struct BoundLink
 {
     bool reopen = false;
     QStringList columns;        // of the section's connection
-    QList<FieldRef> fields;     // the same, read from its rows (filtered links)
     QList<FieldRef> masterRefs; // the master's, read from the row its band shows
 };
 
@@ -100,9 +99,9 @@ struct Engine::Run
             sources.resolve(masterRef, master);
             b.link.masterRefs.append(masterRef);
             if (!s.link.reopen) {
+                // A column the section's rows must have.
                 FieldRef ref{{}, s.link.fields[i]};
                 sources.resolve(ref, s.connection);
-                b.link.fields.append(ref);
             }
         }
         b.columnHeader = BoundBand(s.columnHeader, s.connection, sources);
@@ -173,7 +172,7 @@ struct Engine::Run
             addRowToTotals(s);
             render(s.detail.band, at, false);
             runInner(s.detail, s, false);
-            more = skipOthers(s, master, sources.next(s.source));
+            more = advance(s, master);
             firstRow = false;
         }
         if (!firstRow)
@@ -186,23 +185,29 @@ struct Engine::Run
     {
         if (s.link.reopen)
             return sources.reopen(s.source, s.link.columns, master);
-        return skipOthers(s, master, sources.first(s.source));
+        if (s.link.columns.isEmpty())
+            return sources.first(s.source);
+        return sources.first(s.source, ofMaster(s, master));
     }
 
-    // Past the rows that belong to another master row (a filtered link).
-    bool skipOthers(BoundSection& s, const QList<db::Value>& master, bool more)
+    bool advance(BoundSection& s, const QList<db::Value>& master)
     {
-        if (s.link.fields.isEmpty())
-            return more;
-        const auto matches = [&] {
-            for (qsizetype i = 0; i < s.link.fields.size(); ++i)
-                if (!(sources.field(s.link.fields[i]) == master.value(i)))
+        if (s.link.reopen || s.link.columns.isEmpty())
+            return sources.next(s.source);
+        return sources.next(s.source, ofMaster(s, master));
+    }
+
+    // A filtered link takes the rows whose link columns hold the master's values; the others are
+    // passed over without reading them.
+    static std::function<bool(const Connection&)> ofMaster(const BoundSection& s,
+                                                           const QList<db::Value>& master)
+    {
+        return [&s, &master](const Connection& c) {
+            for (qsizetype i = 0; i < s.link.columns.size(); ++i)
+                if (!(c.value(s.link.columns[i]) == master.value(i)))
                     return false;
             return true;
         };
-        while (more && !matches())
-            more = sources.next(s.source);
-        return more;
     }
 
     // The sections inside a band, for the row (or, in a footer, the closed group) it showed.

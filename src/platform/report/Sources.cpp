@@ -76,6 +76,28 @@ bool Sources::next(int source)
     return true;
 }
 
+bool Sources::first(int source, const std::function<bool(const Connection&)>& wanted)
+{
+    Source& s = m_sources[source];
+    s.connection->first();
+    while (!s.connection->eof() && !wanted(*s.connection))
+        s.connection->next();
+    fetch(s);
+    return !s.connection->eof();
+}
+
+bool Sources::next(int source, const std::function<bool(const Connection&)>& wanted)
+{
+    Source& s = m_sources[source];
+    do
+        s.connection->next();
+    while (!s.connection->eof() && !wanted(*s.connection));
+    if (s.connection->eof())
+        return false;
+    fetch(s);
+    return true;
+}
+
 bool Sources::reopen(int source, const QStringList& columns, const QList<db::Value>& masterValues)
 {
     Connection& c = *m_sources[source].connection;

@@ -33,6 +33,10 @@ public:
     // Moves a connection to its first or next row and reads it; false at the end of its data.
     bool first(int source);
     bool next(int source);
+    // The same, reading the row only when `wanted` takes it (it looks at the connection's own
+    // values); rows it passes over are skipped unread.
+    bool first(int source, const std::function<bool(const Connection&)>& wanted);
+    bool next(int source, const std::function<bool(const Connection&)>& wanted);
     // Opens a connection again for a master row (telling it the master's values of its link
     // columns) and reads its first row.
     bool reopen(int source, const QStringList& columns, const QList<db::Value>& masterValues);
