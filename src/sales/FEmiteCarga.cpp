@@ -35,7 +35,7 @@ TF_EmiteCarga::TF_EmiteCarga(const Textos& Textos, QWidget* parent)
     DBNavigator1->setVisibleButtons({});
     PageControl1->setTabText(PageControl1->indexOf(Cadastro), Textos.Aba);
     PageControl1->setTabVisible(PageControl1->indexOf(Consulta), false);
-    setFixedSize(560, 300);
+    setFixedSize(580, 360);
 }
 
 TF_EmiteCarga::~TF_EmiteCarga() = default;
