@@ -142,6 +142,7 @@ void TDMRelatorio::ConfiguraNotaFiscal()
     RvNotaFiscalItem.addColumn("VLR_TOT_ITEM", Coluna::Text, 34);
     cds1.addField("VOLUME", Currency);
     cds1.addField("VLR_TOT_ITEM", String, 34);
+    cds1.createDataSet();
     // Exactly the form's item rows, whatever the engine asks for first.
     RvNotaFiscalItem.endOfData = [](int Linha) { return Linha >= Filtro.QtdItemNota; };
     RvNotaFiscalItem.getRow = [this](int Linha) { return LinhaItemNota(Linha); };

@@ -175,6 +175,10 @@ TEST_F(NotaFiscalFormularioTest, FormGetsExactlyItsItemRowsAndTenTaxRowsBlanksAf
     EXPECT_EQ(tributos[3], QStringList({"5", "0", "0,00", "0,00", "5405"}));
     for (int i = 4; i < 10; ++i)
         EXPECT_EQ(tributos[i].join(""), "") << i;
+    // The item columns as a dataset of text fields, empty.
+    EXPECT_TRUE(modulo.cds1.isActive());
+    EXPECT_TRUE(modulo.cds1.isEmpty());
+    EXPECT_EQ(modulo.cds1.fieldCount(), modulo.RvNotaFiscalItem.columns().size());
     // Served by index: asking for the first row again gives it again.
     modulo.RvNotaFiscalItemCTF.first();
     modulo.RvNotaFiscalItemCTF.first();
