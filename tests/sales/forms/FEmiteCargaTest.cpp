@@ -184,16 +184,12 @@ TEST_F(ImpressaoCargaTest, LoadsAwaitingInvoicingAreListedUntilTheirCompanyInvoi
 
 TEST_F(ImpressaoCargaTest, ActionsOpenTheLoadForms)
 {
-    const struct
-    {
-        ui::Action* acao;
-        const char* classe;
-    } casos[] = {{DMAcao->actRelPedidoVendaOrcamento, "TF_EmitePedidoVendaCarga"},
-                 {DMAcao->actEmiteMapaExpedicaoporCarga, "TF_EmiteMapaExpedicaoCarga"},
-                 {DMAcao->actCargaAFaturar, "TF_CCargaFaturar"}};
-    for (const auto& c : casos) {
-        dialogs.answerForm([](ui::Form& f) { f.close(); });
-        EXPECT_TRUE(c.acao->execute());
-        EXPECT_EQ(dialogs.last()->caption, c.classe);
-    }
+    const AcaoForm casos[] = {
+        {DMAcao->actRelPedidoVendaOrcamento, "TF_EmitePedidoVendaCarga",
+         "Z.V.K.- [Emite orçamentos por carga]"},
+        {DMAcao->actEmiteMapaExpedicaoporCarga, "TF_EmiteMapaExpedicaoCarga",
+         "Z.V.K.- [Emite mapa de expedição por carga]"},
+        {DMAcao->actCargaAFaturar, "TF_CCargaFaturar", "Z.V.K - [Consulta Cargas a Faturar]"},
+    };
+    abreCadaForm(casos);
 }

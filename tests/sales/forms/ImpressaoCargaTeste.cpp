@@ -1,33 +1,17 @@
 #include "ImpressaoCargaTeste.h"
 
 #include "CargaSete.h"
-#include "comum/U_Acesso.h"
-#include "comum/U_Auxiliar.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/U_Filtro.h"
 #include "comum/reports/U_DMRelatorio.h"
-#include "masterdata/AcoesCadastro.h"
-#include "masterdata/U_DMCadastro.h"
-#include "masterdata/U_DMFinanceiro.h"
 #include "sales/AcoesVenda.h"
 #include "sales/U_DMVenda.h"
 
 void ImpressaoCargaTest::SetUp()
 {
-    ConfiguraRegional();
-    ControleAcesso.CodUsuario = 1;
-    ControleAcesso.CodEmp = 1;
-    ControleAcesso.NomUsuario = "ADMIN";
-    DMPrincipal = std::make_unique<TDMPrincipal>();
-    DMPrincipal->SQLCnctnPrincipal.open(db.params());
-    DMAcao = std::make_unique<TDMAcao>();
-    LigaAcoesCadastro(*DMAcao);
+    CadastrosTest::SetUp();
     LigaAcoesVenda(*DMAcao);
-    DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
-    DMAcao->ConfiguraDataModule(*DMCadastro);
-    DMFinanceiro = std::make_unique<TDMFinanceiro>(DMPrincipal->SQLCnctnPrincipal);
-    DMAcao->ConfiguraDataModule(*DMFinanceiro);
     DMPrincipal->AbreRelatorios(QStringLiteral(ZVK_SOURCE_DIR "/resources/Executavel/Relatorios/ZVK.rav"));
     report::OutputSystem& saida = DMPrincipal->RvSystem;
     saida.clearSetupOptions();
@@ -40,13 +24,8 @@ void ImpressaoCargaTest::TearDown()
 {
     DMRelatorio.reset();
     DMVenda.reset();
-    DMFinanceiro.reset();
-    DMCadastro.reset();
-    DMAcao.reset();
-    DMPrincipal.reset();
-    ControleAcesso = TControleAcesso();
     Filtro = TFiltro();
-    FormTest::TearDown();
+    CadastrosTest::TearDown();
 }
 
 void ImpressaoCargaTest::pedidoNaCarga(int Empresa, int Pedido, int Carga)

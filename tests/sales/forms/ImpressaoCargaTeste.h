@@ -1,15 +1,14 @@
 #pragma once
 
-// The load prints on load 7 of the demo company, with what the program's start-up sets up: the
-// principal module connected, the action module with the master-data and sales actions, the
-// master-data and financial modules, a logged user of company 1, the pt-BR formats, and the
-// installation's report project printing into a PDF file.
+// The load prints on load 7 of the demo company (see CargaSete), set up as the program starts (see
+// CadastrosTest) with the sales actions wired and the installation's report project printing into a
+// PDF file.
 
-#include "FormTest.h"
+#include "CadastrosTeste.h"
 
 #include <QTemporaryDir>
 
-class ImpressaoCargaTest : public FormTest
+class ImpressaoCargaTest : public CadastrosTest
 {
 protected:
     void SetUp() override;
