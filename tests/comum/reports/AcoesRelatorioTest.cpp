@@ -114,8 +114,9 @@ TEST_F(AcoesRelatorioTest, ClientCritiqueListsEveryClientByNameWithItsVerdict)
     const QStringList l = todas(imprime(DMAcao->actRelCriticaSintegraCliente));
     const int veredictos = com(l, {"Inscrição válida para "}).size() +
                            com(l, {"Inscrição inválida para "}).size() + com(l, {"Dados incorretos."}).size();
-    EXPECT_EQ(veredictos, 30);
-    EXPECT_EQ(com(l, {"Total: 30"}).size(), 1);
+    const int clientes = db.count("CLIENTE", "COD_EMP = 1");
+    EXPECT_EQ(veredictos, clientes);
+    EXPECT_EQ(com(l, {"Total: " + QString::number(clientes)}).size(), 1);
     EXPECT_EQ(
         com(l, {"MARIA APARECIDA DOS SANTOS"}),
         QStringList({"7 123.456.789-09 MARIA APARECIDA DOS SANTOS GO ISENTO Inscrição válida para GO."}));
