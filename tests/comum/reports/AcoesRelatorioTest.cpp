@@ -135,6 +135,25 @@ TEST_F(AcoesRelatorioTest, ClientCritiqueListsEveryClientByNameWithItsVerdict)
     }
 }
 
+TEST_F(AcoesRelatorioTest, SupplierCritiqueListsTheActiveSuppliersByNameAndState)
+{
+    db.connection().execute("update FORNECEDOR set TIP_STA = 'N' where COD_FORNECEDOR = 9");
+    const QStringList l = todas(imprime(DMAcao->actRelCriticaSintegraFornecedor));
+    EXPECT_TRUE(l[0].startsWith(QString::fromUtf8("CRÍTICA SINTEGRA - INSCRIÇÃO ESTADUAL DOS FORNECEDORES")));
+    const int ativos = db.count("FORNECEDOR", "COD_EMP = 1 and TIP_STA = 'S'");
+    EXPECT_EQ(com(l, {"Total: " + QString::number(ativos)}).size(), 1);
+    EXPECT_TRUE(com(l, {"TRANSPORTES RAPIDO"}).isEmpty()); // no longer active
+    const QStringList cafe = com(l, {"CAFE SERRA AZUL IND E COM LTDA"});
+    ASSERT_EQ(cafe.size(), 1);
+    EXPECT_TRUE(cafe[0].startsWith("2 "));
+    EXPECT_TRUE(cafe[0].contains(" MG 7021458930050 Inscrição ")) << cafe[0].toStdString();
+    EXPECT_TRUE(cafe[0].endsWith(" para MG.")) << cafe[0].toStdString();
+    // By name: the sugar supplier first, the cleaning one after the dairy.
+    EXPECT_LT(l.indexOf(com(l, {"ACUCAR E ALIMENTOS"}).first()), l.indexOf(cafe[0]));
+    EXPECT_LT(l.indexOf(com(l, {"LATICINIOS BOA VISTA"}).first()),
+              l.indexOf(com(l, {"LIMPEZA TOTAL"}).first()));
+}
+
 TEST_F(AcoesRelatorioTest, OrderPrintShowsItsItemsTotalsAndDueDatesThenResetsTheCodes)
 {
     pedido(101, "", 99); // a stale load handed with the order changes nothing
