@@ -37,12 +37,6 @@ protected:
     QList<int> impressas;
 };
 
-void imprime(TF_EmiteCarga& form, const QString& carga)
-{
-    typeOver(form.edtCodCarga, carga);
-    click(form.btnImprimir);
-}
-
 } // namespace
 
 TEST_F(EmiteNotaFiscalCargaTest, PrintsTheLoadsInvoicesInNumberOrderButNotItsQuotes)

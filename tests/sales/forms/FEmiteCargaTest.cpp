@@ -22,17 +22,6 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
-namespace {
-
-// The form, shown, with the load typed and "&Imprimir" clicked.
-void imprime(TF_EmiteCarga& form, const QString& carga)
-{
-    typeOver(form.edtCodCarga, carga);
-    click(form.btnImprimir);
-}
-
-} // namespace
-
 TEST_F(ImpressaoCargaTest, MapFormAsksForCompanyAndLoadThenPrintsTheMapAndStartsOver)
 {
     TF_EmiteMapaExpedicaoCarga form;

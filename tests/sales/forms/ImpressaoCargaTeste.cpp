@@ -8,6 +8,9 @@
 #include "sales/AcoesVenda.h"
 #include "sales/U_DMVenda.h"
 
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/DBEdit.h"
+
 void ImpressaoCargaTest::SetUp()
 {
     CadastrosTest::SetUp();
@@ -49,4 +52,10 @@ void ImpressaoCargaTest::documentoNaCarga(int Empresa, int Numero, const QString
         "insert into NOTA_CAB (COD_EMP, COD_NOTA_FISCAL, COD_SERIE, COD_CARGA, COD_PEDIDO, "
         "COD_CLIENTE) values (?, ?, ?, ?, ?, 2)",
         {Empresa, Numero, Serie, Carga, Pedido});
+}
+
+void imprime(TF_EmiteCarga& Form, const QString& Carga)
+{
+    typeOver(Form.edtCodCarga, Carga);
+    click(Form.btnImprimir);
 }

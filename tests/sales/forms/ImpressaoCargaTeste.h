@@ -5,6 +5,7 @@
 // PDF file.
 
 #include "CadastrosTeste.h"
+#include "sales/FEmiteCarga.h"
 
 #include <QTemporaryDir>
 
@@ -22,3 +23,6 @@ protected:
     QString pdf() const { return pasta.filePath("relatorio.pdf"); }
     QTemporaryDir pasta;
 };
+
+// The form shown, the load typed over the form's and "&Imprimir" clicked.
+void imprime(TF_EmiteCarga& Form, const QString& Carga);
