@@ -2,12 +2,17 @@
 // number order, on the pre-printed form.
 #include "ImpressaoCargaTeste.h"
 #include "PdfTools.h"
+#include "PedidosTeste.h"
 
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/U_Filtro.h"
+#include "comum/reports/U_DMRelatorio.h"
 #include "fiscal/AcoesFiscal.h"
 #include "fiscal/FEmiteNotaFiscalCarga.h"
+#include "sales/FEmiteMapaExpedicaoCarga.h"
+#include "sales/FEmitePedidoVendaCarga.h"
+#include "sales/U_DMVenda.h"
 
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
@@ -89,4 +94,68 @@ TEST_F(EmiteNotaFiscalCargaTest, TheActionOpensTheForm)
     const AcaoForm casos[] = {{DMAcao->actEmiteNotaFiscalporCarga, "TF_EmiteNotaFiscalCarga",
                                "Z.V.K.- [Emite nota fiscal por carga]"}};
     abreCadaForm(casos);
+}
+
+// A load invoiced by the sales module's own routines, then printed: its two invoices on the form,
+// their item rows adding up to each invoice's products, the quote by the quote form and the bonus
+// beside them in the map.
+TEST_F(EmiteNotaFiscalCargaTest, ALoadInvoicedByTheSalesModulePrintsItsOwnDocuments)
+{
+    db::Connection& cn = db.connection();
+    GravaPedido(cn, {.Pedido = 601, .Cliente = 3, .TipoDoc = 1, .Itens = ItensDistintos(3, 1, "12.345678")});
+    GravaPedido(cn, {.Pedido = 602,
+                     .Cliente = 10,
+                     .Vendedor = 3,
+                     .TipoDoc = 2,
+                     .Itens = {{.Produto = 8, .Caixas = 2, .Preco = "402.30", .Desconto = "2.5"}}});
+    GravaPedido(cn, {.Pedido = 603, .Cliente = 3, .TipoVenda = 3, .Itens = ItensDistintos(1, 9, "20.00")});
+    GravaPedido(cn, {.Pedido = 604, .Cliente = 10, .TipoVenda = 2, .Itens = ItensDistintos(1, 12, "5.00")});
+    GravaCarga(cn, 1, 8, {601, 602, 603, 604});
+    TDMVenda& venda = CriaDMVenda();
+    for (int pedido : {601, 602, 603, 604})
+        venda.GeraNotaFiscalPedido(1, pedido, 8, 1, QDateTime::currentDateTime(), false);
+    const QStringList notas = db.scalar("select list(COD_NOTA_FISCAL || '/' || COD_SERIE, ',') from (select "
+                                        "COD_NOTA_FISCAL, COD_SERIE from NOTA_CAB where COD_CARGA = 8 and "
+                                        "COD_SERIE <> 'OC' order by COD_NOTA_FISCAL)")
+                                  .split(',');
+    ASSERT_EQ(notas.size(), 3); // two sales and the bonus; the quote is "OC"
+
+    TF_EmiteNotaFiscalCarga form;
+    form.show();
+    imprime(form, "8");
+    EXPECT_EQ(dialogs.lastMessage(), "Notas já foram enviadas para impressão.");
+    ASSERT_EQ(impressas.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QString::number(impressas[i]), notas[i].section('/', 0, 0));
+
+    // What each form's item rows add up to is the invoice's products total, to the cent.
+    for (const QString& nota : notas) {
+        SCOPED_TRACE(nota.toStdString());
+        TDMRelatorio modulo;
+        modulo.AbreNotaFiscal(1, nota.section('/', 0, 0).toInt(), nota.section('/', 1));
+        db::Decimal soma;
+        for (modulo.RvNotaFiscalItem.first(); !modulo.RvNotaFiscalItem.eof(); modulo.RvNotaFiscalItem.next())
+            if (const QString t = modulo.RvNotaFiscalItem.text("VLR_TOT_ITEM").trimmed(); !t.isEmpty())
+                soma += db::Decimal::parse(t);
+        EXPECT_EQ(soma,
+                  db::Decimal::parse(db.scalar("select VLR_TOT_MERC from NOTA_CAB where COD_EMP = 1 and "
+                                               "COD_NOTA_FISCAL = ? and COD_SERIE = ?",
+                                               {nota.section('/', 0, 0).toInt(), nota.section('/', 1)})));
+    }
+
+    // The quote prints through the quote form, the map counts the packages of every order (the
+    // invoices left the output on the preview: the test writes the files again).
+    EXPECT_EQ(DMPrincipal->RvSystem.destination(), report::OutputSystem::Destination::Preview);
+    DMPrincipal->RvSystem.setDestination(report::OutputSystem::Destination::File);
+    TF_EmitePedidoVendaCarga orcamentos;
+    orcamentos.show();
+    imprime(orcamentos, "8");
+    EXPECT_EQ(dialogs.lastMessage(), "Orcamentos já foram enviados para impressão.");
+    const QStringList paginas = pdfPages(pdf());
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_TRUE(paginas[0].contains("PEDIDO DE VENDA Nº 603"));
+    TF_EmiteMapaExpedicaoCarga mapa;
+    mapa.show();
+    imprime(mapa, "8");
+    EXPECT_TRUE(pdfText(pdf()).simplified().contains("6 produtos 7,000"));
 }
