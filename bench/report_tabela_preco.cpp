@@ -1,8 +1,9 @@
 // The price table of a sale table of 1,000 products with seven terms, through its action (the report
 // filter answered with the table; timed from the user's OK) to a PDF file, against a raw floor in the
 // same run: the same rows read by one bare statement, the seven term prices computed and the same
-// texts drawn by QPainter on a QPdfWriter, 48 lines a page. Prints the best of five runs of each and
-// their ratio (goal: at most 2, and well under a second).
+// texts drawn by QPainter on a QPdfWriter, 48 lines a page. Prints the best of five runs of each, in
+// the thread's CPU time, and their ratio (goal: at most 2, and well under a second).
+#include "CpuTimer.h"
 #include "FormTest.h"
 #include "TestDatabase.h"
 #include "comum/U_Acesso.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DialogScript.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -32,11 +32,6 @@ namespace {
 constexpr int Produtos = 1000;
 constexpr int Tabela = 9;
 const double Juros[] = {0, 1.5, 2, 2.5, 3, 3.5, 4};
-
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 
 // Sale table 9 with seven terms and a price for each of 1,000 new products in the eight lines.
 void preenche(db::Connection& cn)
@@ -71,7 +66,7 @@ void preenche(db::Connection& cn)
 double pelaAcao(ui::DialogScript& dialogos, const QString& pdf)
 {
     QFile::remove(pdf);
-    QElapsedTimer t;
+    CpuTimer t;
     // From the user's OK on: the report module, the report and its file.
     dialogos.answerForm([&t](ui::Form& f) {
         auto& filtro = static_cast<TF_Filtro&>(f);
@@ -80,13 +75,13 @@ double pelaAcao(ui::DialogScript& dialogos, const QString& pdf)
         t.start();
     });
     DMAcao->actRelTabelaPreco->execute();
-    return ms(t);
+    return t.elapsedMs();
 }
 
 // The floor: the rows and terms by bare statements, the texts formatted and drawn.
 double piso(db::Connection& cn, const QString& pdf, int* linhas)
 {
-    QElapsedTimer t;
+    CpuTimer t;
     t.start();
     QList<db::Decimal> fatores;
     db::Statement prazos(cn, "select PER_JURO from PRZ_TABELA where COD_EMP = 1 and COD_TABELA_VENDA = :T "
@@ -142,7 +137,7 @@ double piso(db::Connection& cn, const QString& pdf, int* linhas)
         ++*linhas;
     }
     painter.end();
-    return ms(t);
+    return t.elapsedMs();
 }
 
 } // namespace
