@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "U_Acesso.h"
 #include "U_DMPrincipal.h"
+#include "reports/AcoesRelatorio.h"
 
 #include "platform/ui/Abort.h"
 #include "platform/ui/Dialogs.h"
@@ -28,7 +29,8 @@ TDMAcao::TDMAcao()
     actEmiteBoletoBancarioporCarga->setHandler([] {});
     actConhecimentoFrete->setHandler([] {});
     // The form actions are wired by the subsystems that own the forms (LigaAcoes in the shell); one
-    // not wired yet reports that it did not run.
+    // not wired yet reports that it did not run. The reports of the report module are wired here.
+    LigaAcoesRelatorio(*this);
 
     // The program creates this module before the principal one: the start-up gives dspSQL its
     // dataset then.

@@ -2,11 +2,13 @@
 
 #include "FBairro.h"
 #include "FCidade.h"
+#include "FFiltro.h"
 #include "FSituacaoCredito.h"
 #include "FTipoCliente.h"
 #include "FTipoDocumento.h"
 #include "FUf.h"
 #include "comum/U_DMAcao.h"
+#include "comum/reports/AcoesRelatorio.h"
 
 // Financial registrations and management accounts
 #include "FAgencia.h"
@@ -94,4 +96,10 @@ void LigaAcoesCadastro(TDMAcao& Acao)
     Acao.LigaForm<TF_Entregador>(Acao.actEntregador);
     Acao.LigaForm<TF_Equipamento>(Acao.actEquipamento);
     Acao.LigaForm<TF_Comodato>(Acao.actComodato);
+
+    // The price table asks for its sale tables, supplier and product line first; Cancel runs nothing.
+    Acao.actRelTabelaPreco->setHandler([] {
+        if (ExibeFiltro())
+            ImprimeTabelaPreco();
+    });
 }

@@ -83,4 +83,6 @@ TDMFinanceiro::TDMFinanceiro(db::Connection& Conexao) : TDataModule(Conexao)
 
     // The account form's agency list is there before any form opens it.
     CdsAgencia.open();
+
+    CriaCargaAFaturar();
 }

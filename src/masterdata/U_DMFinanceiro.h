@@ -59,8 +59,14 @@ public:
     QStringList TitulosSemBairroOuCidade(const QDate& DatInicio, const QDate& DatFim, int CodBanco,
                                          const QString& CodAgencia, const QString& CodConta);
 
+    // --- the orders of every load that no document of its company carries yet. Read only.
+    data::SqlDataSet SdsCargaAFaturar{nullptr, {}, "SdsCargaAFaturar"};
+    data::Provider dspCargaAFaturar{nullptr, "dspCargaAFaturar"};
+    data::ClientDataSet cdsCargaAFaturar{nullptr, "cdsCargaAFaturar"};
+
 private:
     void CriaRemessa();
+    void CriaCargaAFaturar();
 };
 
 extern std::unique_ptr<TDMFinanceiro> DMFinanceiro;

@@ -12,6 +12,11 @@
 // The order form's client search
 #include "FConCadCliente.h"
 
+// Load prints and the loads awaiting invoicing
+#include "FCCargaFaturar.h"
+#include "FEmiteMapaExpedicaoCarga.h"
+#include "FEmitePedidoVendaCarga.h"
+
 void LigaAcoesVenda(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_TabelaVenda>(Acao.actTabelaVenda);
@@ -24,4 +29,9 @@ void LigaAcoesVenda(TDMAcao& Acao)
 
     // The order form's client search
     Acao.LigaForm<TF_ConCadCliente>(Acao.actConCadastroCliente);
+
+    // Load prints and the loads awaiting invoicing
+    Acao.LigaForm<TF_EmitePedidoVendaCarga>(Acao.actRelPedidoVendaOrcamento);
+    Acao.LigaForm<TF_EmiteMapaExpedicaoCarga>(Acao.actEmiteMapaExpedicaoporCarga);
+    Acao.LigaForm<TF_CCargaFaturar>(Acao.actCargaAFaturar);
 }

@@ -59,6 +59,17 @@ void type(QWidget* widget, const QString& text)
     }
 }
 
+void typeOver(QWidget* widget, const QString& text)
+{
+    activate(widget);
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    if (text.isEmpty())
+        press(widget, Qt::Key_Backspace);
+    else
+        type(widget, text);
+}
+
 void click(QWidget* widget)
 {
     click(widget, widget->rect().center());

@@ -49,6 +49,8 @@ inline void press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt
 
 // The text typed key by key into the widget (taking the focus as press does).
 void type(QWidget* widget, const QString& text);
+// All the widget holds selected (Ctrl+A) and the text typed over it; an empty text erases it.
+void typeOver(QWidget* widget, const QString& text);
 
 // The widget's picture kept under the build's artifacts as the file named ("cidade.png"); true when
 // it was written.

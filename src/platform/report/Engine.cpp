@@ -12,23 +12,43 @@ namespace {
 
 constexpr double Tolerance = 1e-6; // millimetres
 
+struct BoundSection;
+
+// A band of a run with the sections that run below it each time it prints.
+struct BoundPart
+{
+    BoundBand band;
+    std::vector<std::unique_ptr<BoundSection>> inner;
+};
+
 struct BoundGroup
 {
     FieldRef key;
-    BoundBand header;
-    BoundBand footer;
+    BoundPart header;
+    BoundPart footer;
+    bool newPage = false;
     QList<Expression*> totals;
     db::Value lastKey;
+};
+
+struct BoundLink
+{
+    bool reopen = false;
+    QStringList columns;        // of the section's connection
+    QList<FieldRef> masterRefs; // the master's, read from the row its band shows
 };
 
 struct BoundSection
 {
     int source = -1;
+    bool countsForPage = false; // a top-level section over the report's main connection
+    BoundLink link;
     BoundBand columnHeader;
     std::vector<BoundGroup> groups;
-    BoundBand detail;
+    BoundPart detail;
     BoundBand summary;
     QList<Expression*> totals;
+    int fixedRows = 0; // rows of a fixed detail band on the current page
 };
 
 void resetAll(const QList<Expression*>& totals)
@@ -52,26 +72,12 @@ struct Engine::Run
         pageTotals = pageHeader.aggregates() + pageFooter.aggregates();
         reportTotals = title.aggregates() + summary.aggregates();
 
-        sections.resize(size_t(layout.sections.size()));
-        for (qsizetype i = 0; i < layout.sections.size(); ++i) {
-            const Section& s = layout.sections[i];
-            BoundSection& b = sections[size_t(i)];
-            b.source = sources.sourceOf(s.connection);
-            b.columnHeader = BoundBand(s.columnHeader, s.connection, sources);
-            b.detail = BoundBand(s.detail, s.connection, sources);
-            b.summary = BoundBand(s.summary, s.connection, sources);
-            b.totals = b.columnHeader.aggregates() + b.detail.aggregates() + b.summary.aggregates();
-            b.groups.resize(size_t(s.groups.size()));
-            for (qsizetype g = 0; g < s.groups.size(); ++g) {
-                BoundGroup& group = b.groups[size_t(g)];
-                group.key.column = s.groups[g].field;
-                sources.resolve(group.key, s.connection);
-                group.header = BoundBand(s.groups[g].header, s.connection, sources);
-                group.footer = BoundBand(s.groups[g].footer, s.connection, sources);
-                group.totals = group.header.aggregates() + group.footer.aggregates();
-            }
+        mainSource = main.isEmpty() ? -1 : sources.sourceOf(main);
+        for (const Section& s : layout.sections) {
+            sections.push_back(std::make_unique<BoundSection>());
+            bind(*sections.back(), s, QString());
+            sections.back()->countsForPage = sections.back()->source == mainSource;
         }
-        mainSource = sections.empty() ? -1 : sections.front().source;
 
         const QSizeF paper = QPageLayout(layout.pageSize, layout.orientation, QMarginsF())
                                  .fullRect(QPageLayout::Millimeter)
@@ -83,6 +89,46 @@ struct Engine::Run
             bodyBottom -= layout.pageFooter.height;
     }
 
+    void bind(BoundSection& b, const Section& s, const QString& master)
+    {
+        b.source = sources.sourceOf(s.connection);
+        b.link.reopen = s.link.reopen;
+        b.link.columns = s.link.fields;
+        for (qsizetype i = 0; i < s.link.fields.size(); ++i) {
+            FieldRef masterRef{{}, s.link.masterFields.value(i, s.link.fields[i])};
+            sources.resolve(masterRef, master);
+            b.link.masterRefs.append(masterRef);
+            if (!s.link.reopen) {
+                // A column the section's rows must have.
+                FieldRef ref{{}, s.link.fields[i]};
+                sources.resolve(ref, s.connection);
+            }
+        }
+        b.columnHeader = BoundBand(s.columnHeader, s.connection, sources);
+        bind(b.detail, s.detail, s.connection);
+        b.summary = BoundBand(s.summary, s.connection, sources);
+        b.totals = b.columnHeader.aggregates() + b.detail.band.aggregates() + b.summary.aggregates();
+        b.groups.resize(size_t(s.groups.size()));
+        for (qsizetype g = 0; g < s.groups.size(); ++g) {
+            BoundGroup& group = b.groups[size_t(g)];
+            group.key.column = s.groups[g].field;
+            sources.resolve(group.key, s.connection);
+            bind(group.header, s.groups[g].header, s.connection);
+            bind(group.footer, s.groups[g].footer, s.connection);
+            group.newPage = s.groups[g].newPage;
+            group.totals = group.header.band.aggregates() + group.footer.band.aggregates();
+        }
+    }
+
+    void bind(BoundPart& part, const Band& band, const QString& connection)
+    {
+        part.band = BoundBand(band, connection, sources);
+        for (const Section& s : band.sections) {
+            part.inner.push_back(std::make_unique<BoundSection>());
+            bind(*part.inner.back(), s, connection);
+        }
+    }
+
     Document run(const std::function<void(int)>& onPage)
     {
         this->onPage = onPage;
@@ -92,21 +138,22 @@ struct Engine::Run
         sources.openAll();
         newPage(false);
         place(title, false);
-        for (BoundSection& s : sections)
-            runSection(s);
+        for (auto& s : sections)
+            runSection(*s, {});
         place(summary, true);
         finishPage();
         return std::move(document);
     }
 
-    void runSection(BoundSection& s)
+    // The rows of a section: all of them, or those of the master's row.
+    void runSection(BoundSection& s, const QList<db::Value>& master)
     {
-        fixedRows = 0;
+        s.fixedRows = 0;
         resetAll(s.totals);
-        bool more = sources.first(s.source);
-        keepRoom(s.columnHeader.height() + (more ? s.detail.height() : 0), false);
+        bool more = start(s, master);
+        keepRoom(s.columnHeader.height() + (more ? s.detail.band.height() : 0), false);
         place(s.columnHeader, false);
-        active = &s;
+        active.push_back(&s);
         bool firstRow = true;
         while (more) {
             const size_t broken = firstRow ? 0 : firstBrokenGroup(s);
@@ -116,19 +163,74 @@ struct Engine::Run
                 BoundGroup& group = s.groups[g];
                 group.lastKey = sources.field(group.key);
                 resetAll(group.totals);
-                keepRoom(group.header.height() + s.detail.height(), false);
-                place(group.header, false);
+                if (group.newPage && y > bodyTop + Tolerance)
+                    newPage(false);
+                keepRoom(group.header.band.height() + s.detail.band.height(), false);
+                place(group.header, s, false);
             }
-            const double y = reserve(s.detail, false, true);
+            const double at = reserve(s.detail.band, false, &s);
             addRowToTotals(s);
-            render(s.detail, y, false);
-            more = sources.next(s.source);
+            render(s.detail.band, at, false);
+            runInner(s.detail, s, false);
+            more = advance(s, master);
             firstRow = false;
         }
         if (!firstRow)
             closeGroups(s, 0);
-        active = nullptr;
+        active.pop_back();
         place(s.summary, true);
+    }
+
+    bool start(BoundSection& s, const QList<db::Value>& master)
+    {
+        if (s.link.reopen)
+            return sources.reopen(s.source, s.link.columns, master);
+        if (s.link.columns.isEmpty())
+            return sources.first(s.source);
+        return sources.first(s.source, ofMaster(s, master));
+    }
+
+    bool advance(BoundSection& s, const QList<db::Value>& master)
+    {
+        if (s.link.reopen || s.link.columns.isEmpty())
+            return sources.next(s.source);
+        return sources.next(s.source, ofMaster(s, master));
+    }
+
+    // A filtered link takes the rows whose link columns hold the master's values; the others are
+    // passed over without reading them.
+    static std::function<bool(const Connection&)> ofMaster(const BoundSection& s,
+                                                           const QList<db::Value>& master)
+    {
+        return [&s, &master](const Connection& c) {
+            for (qsizetype i = 0; i < s.link.columns.size(); ++i)
+                if (!(c.value(s.link.columns[i]) == master.value(i)))
+                    return false;
+            return true;
+        };
+    }
+
+    // The sections inside a band, for the row (or, in a footer, the closed group) it showed.
+    void runInner(BoundPart& part, BoundSection& owner, bool printed)
+    {
+        for (auto& inner : part.inner) {
+            QList<db::Value> master;
+            sources.setReadingPrinted(printed);
+            for (const FieldRef& ref : inner->link.masterRefs)
+                master.append(sources.field(ref));
+            sources.setReadingPrinted(false);
+            if (printed)
+                sources.pinPrinted(owner.source, true);
+            try {
+                runSection(*inner, master);
+            } catch (...) {
+                if (printed)
+                    sources.pinPrinted(owner.source, false);
+                throw;
+            }
+            if (printed)
+                sources.pinPrinted(owner.source, false);
+        }
     }
 
     size_t firstBrokenGroup(const BoundSection& s) const
@@ -143,7 +245,7 @@ struct Engine::Run
     void closeGroups(BoundSection& s, size_t outermost)
     {
         for (size_t g = s.groups.size(); g > outermost; --g)
-            place(s.groups[g - 1].footer, true);
+            place(s.groups[g - 1].footer, s, true);
     }
 
     void addRowToTotals(BoundSection& s)
@@ -151,7 +253,7 @@ struct Engine::Run
         QList<Expression*> totals = s.totals;
         for (const BoundGroup& g : s.groups)
             totals += g.totals;
-        if (s.source == mainSource)
+        if (s.countsForPage)
             totals += pageTotals + reportTotals;
         for (Expression* e : totals)
             e->accumulate(sources);
@@ -165,19 +267,20 @@ struct Engine::Run
             newPage(printed);
     }
 
-    // The paper position where a band goes, breaking the page first when it does not fit.
-    double reserve(const BoundBand& band, bool printed, bool detail)
+    // The paper position where a band goes, breaking the page first when it does not fit. A fixed
+    // detail band of `section` places its rows one below the other from its position.
+    double reserve(const BoundBand& band, bool printed, BoundSection* section = nullptr)
     {
         const double h = band.height();
         if (const auto top = band.top()) {
             double at = contentTop + *top;
-            if (detail) {
-                at += fixedRows * h;
-                if (fixedRows > 0 && at + h > bodyBottom + Tolerance) {
+            if (section) {
+                at += section->fixedRows * h;
+                if (section->fixedRows > 0 && at + h > bodyBottom + Tolerance) {
                     newPage(printed);
                     at = contentTop + *top;
                 }
-                ++fixedRows;
+                ++section->fixedRows;
             }
             y = std::max(y, at + h);
             return at;
@@ -192,7 +295,13 @@ struct Engine::Run
     {
         if (band.isEmpty())
             return;
-        render(band, reserve(band, printed, false), printed);
+        render(band, reserve(band, printed), printed);
+    }
+
+    void place(BoundPart& part, BoundSection& owner, bool printed)
+    {
+        place(part.band, printed);
+        runInner(part, owner, printed);
     }
 
     void render(const BoundBand& band, double top, bool printed)
@@ -215,11 +324,12 @@ struct Engine::Run
         resetAll(pageTotals);
         y = contentTop;
         bodyTop = contentTop;
-        fixedRows = 0;
         startingPage = true;
         place(pageHeader, printed);
-        if (active)
-            place(active->columnHeader, printed);
+        for (BoundSection* s : active) {
+            s->fixedRows = 0;
+            place(s->columnHeader, printed);
+        }
         startingPage = false;
         bodyTop = y;
     }
@@ -236,16 +346,15 @@ struct Engine::Run
     Sources sources;
     BoundBand pageHeader, title, summary, pageFooter;
     QList<Expression*> pageTotals, reportTotals;
-    std::vector<BoundSection> sections;
+    std::vector<std::unique_ptr<BoundSection>> sections;
     int mainSource = -1;
     double contentLeft = 0, contentTop = 0, bodyBottom = 0;
 
     Document document;
     std::function<void(int)> onPage;
-    BoundSection* active = nullptr;
+    std::vector<BoundSection*> active; // the sections running, outermost first
     double y = 0;
     double bodyTop = 0;
-    int fixedRows = 0;
     bool startingPage = false;
 };
 

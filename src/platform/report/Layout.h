@@ -10,7 +10,9 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -45,6 +47,8 @@ struct Item
     double pen = 0.2; // width of a line or a box frame
 };
 
+struct Section;
+
 struct Band
 {
     double height = 0;
@@ -52,8 +56,11 @@ struct Band
     // fixed detail band prints its first row of each page there and the next rows below it.
     std::optional<double> top;
     QList<Item> items;
+    // Sections run right below the band each time it prints (a detail band or a group's header or
+    // footer): the row or group the band shows is their master.
+    std::vector<Section> sections;
 
-    bool isEmpty() const { return height <= 0 && items.isEmpty(); }
+    bool isEmpty() const;
 };
 
 // Rows that share the field's value: the header prints before the first, the footer after the last.
@@ -62,17 +69,37 @@ struct Group
     QString field;
     Band header;
     Band footer;
+    bool newPage = false; // each group starts on a new page (unless the page is still empty)
+};
+
+// How a section inside a band follows its master's row. With `reopen` the engine opens the
+// connection again for each master row, telling it the master's values (Connection::masterValue)
+// so the program binds them; otherwise it runs over the rows whose `fields` equal the master's
+// `masterFields` (the same names when those are not given).
+struct Link
+{
+    QStringList fields;
+    QStringList masterFields;
+    bool reopen = false;
+
+    bool isEmpty() const { return fields.isEmpty() && !reopen; }
 };
 
 // One pass over the rows of a data connection.
 struct Section
 {
     QString connection;
+    Link link;           // a section inside a band only
     Band columnHeader;   // repeated at the top of each page while the section runs
     QList<Group> groups; // outermost first
     Band detail;         // once a row
     Band summary;
 };
+
+inline bool Band::isEmpty() const
+{
+    return height <= 0 && items.isEmpty() && sections.empty();
+}
 
 struct ReportLayout
 {

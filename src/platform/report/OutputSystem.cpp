@@ -8,6 +8,7 @@
 #include "StatusWindow.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace report {
 
@@ -94,11 +95,25 @@ void OutputSystem::configurePrinter(QPrinter& printer, int copies, const QString
     printer.setCopyCount(copies);
 }
 
+namespace {
+
+// A printer of that name, or any printer for the default one: Qt takes a name it does not know, or
+// no printer at all, for its default and fails only when the printing starts.
+bool printerAvailable(const QString& name)
+{
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    return name.isEmpty() ? !printers.isEmpty() : printers.contains(name);
+}
+
+} // namespace
+
 void OutputSystem::print(const Document& document, int copies, const QString& printerName)
 {
     QPrinter printer(QPrinter::HighResolution);
     configurePrinter(printer, copies, printerName);
-    if (!printer.isValid())
+    const bool toFile = !m_printToFile.isEmpty();
+    if (!printer.isValid() ||
+        (!toFile && !printerAvailable(printerName.isEmpty() ? m_printerName : printerName)))
         throw Error(
             QStringLiteral("Nenhuma impressora disponível para imprimir o relatório %1").arg(document.title));
     print(document, printer);

@@ -13,6 +13,8 @@ QFont fontFor(const FontSpec& spec)
     font.setPointSizeF(spec.size);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
+    // Without ligatures: a PDF reader finds "fiscal" as typed (an "fi" glyph reads as another letter).
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

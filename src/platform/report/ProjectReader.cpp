@@ -35,7 +35,8 @@ public:
         r.pageFooter = band(o, "pageFooter", at, font);
         const QJsonArray sections = array(o, "sections", at);
         for (qsizetype i = 0; i < sections.size(); ++i)
-            r.sections.append(section(sections[i], QStringLiteral("%1 / sections[%2]").arg(at).arg(i), font));
+            r.sections.append(
+                section(sections[i], QStringLiteral("%1 / sections[%2]").arg(at).arg(i), font, false));
         return r;
     }
 
@@ -146,11 +147,16 @@ private:
         return font;
     }
 
-    Band band(const QJsonObject& parent, const QString& key, const QString& at, const FontSpec& inherited)
+    // A band; detail bands and group headers and footers may hold inner sections.
+    Band band(const QJsonObject& parent, const QString& key, const QString& at, const FontSpec& inherited,
+              bool withSections = false)
     {
         const QString where = at + " / " + key;
         const QJsonObject o = object(parent, key, at);
-        allowOnly(o, where, {"height", "top", "font", "items"});
+        if (withSections)
+            allowOnly(o, where, {"height", "top", "font", "items", "sections"});
+        else
+            allowOnly(o, where, {"height", "top", "font", "items"});
         Band b;
         if (o.contains("height"))
             b.height = number(o.value("height"), where, "height");
@@ -164,6 +170,10 @@ private:
                 fail(itemAt, QStringLiteral("item deve ser um objeto"));
             b.items.append(item(items[i].toObject(), itemAt, font));
         }
+        const QJsonArray sections = array(o, "sections", where);
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            b.sections.push_back(
+                section(sections[i], QStringLiteral("%1 / sections[%2]").arg(where).arg(i), font, true));
         return b;
     }
 
@@ -219,16 +229,20 @@ private:
         return it;
     }
 
-    Section section(const QJsonValue& v, const QString& where, const FontSpec& font)
+    Section section(const QJsonValue& v, const QString& where, const FontSpec& font, bool inner)
     {
         if (!v.isObject())
             fail(where, QStringLiteral("seção deve ser um objeto"));
         const QJsonObject o = v.toObject();
-        allowOnly(o, where, {"connection", "columnHeader", "groups", "detail", "summary"});
+        if (inner)
+            allowOnly(o, where, {"connection", "link", "columnHeader", "groups", "detail", "summary"});
+        else
+            allowOnly(o, where, {"connection", "columnHeader", "groups", "detail", "summary"});
         Section s;
         s.connection = text(o, "connection", where, true);
+        s.link = link(object(o, "link", where), where + " / link");
         s.columnHeader = band(o, "columnHeader", where, font);
-        s.detail = band(o, "detail", where, font);
+        s.detail = band(o, "detail", where, font, true);
         s.summary = band(o, "summary", where, font);
         const QJsonArray groups = array(o, "groups", where);
         for (qsizetype i = 0; i < groups.size(); ++i) {
@@ -236,11 +250,48 @@ private:
             if (!groups[i].isObject())
                 fail(at, QStringLiteral("grupo deve ser um objeto"));
             const QJsonObject g = groups[i].toObject();
-            allowOnly(g, at, {"field", "header", "footer"});
-            s.groups.append(
-                {text(g, "field", at, true), band(g, "header", at, font), band(g, "footer", at, font)});
+            allowOnly(g, at, {"field", "newPage", "header", "footer"});
+            Group group{text(g, "field", at, true), band(g, "header", at, font, true),
+                        band(g, "footer", at, font, true)};
+            group.newPage = boolean(g, "newPage", at);
+            s.groups.append(std::move(group));
         }
         return s;
+    }
+
+    static Link link(const QJsonObject& o, const QString& where)
+    {
+        allowOnly(o, where, {"fields", "masterFields", "reopen"});
+        Link l;
+        l.fields = names(o, "fields", where);
+        l.masterFields = names(o, "masterFields", where);
+        l.reopen = boolean(o, "reopen", where);
+        if (l.fields.isEmpty() && !l.masterFields.isEmpty())
+            fail(where, QStringLiteral("\"masterFields\" sem \"fields\""));
+        if (!l.masterFields.isEmpty() && l.masterFields.size() != l.fields.size())
+            fail(where, QStringLiteral("\"fields\" e \"masterFields\" devem ter o mesmo número de campos"));
+        return l;
+    }
+
+    static QStringList names(const QJsonObject& o, const QString& key, const QString& where)
+    {
+        QStringList list;
+        for (const QJsonValue& v : array(o, key, where)) {
+            if (!v.isString() || v.toString().trimmed().isEmpty())
+                fail(where, QStringLiteral("\"%1\" deve ser uma lista de nomes de campo").arg(key));
+            list.append(v.toString().trimmed());
+        }
+        return list;
+    }
+
+    static bool boolean(const QJsonObject& o, const QString& key, const QString& where)
+    {
+        const QJsonValue v = o.value(key);
+        if (v.isUndefined())
+            return false;
+        if (!v.isBool())
+            fail(where, QStringLiteral("\"%1\" deve ser true ou false").arg(key));
+        return v.toBool();
     }
 
     QString m_baseDir;

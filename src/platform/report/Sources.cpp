@@ -76,6 +76,41 @@ bool Sources::next(int source)
     return true;
 }
 
+bool Sources::first(int source, const std::function<bool(const Connection&)>& wanted)
+{
+    Source& s = m_sources[source];
+    s.connection->first();
+    while (!s.connection->eof() && !wanted(*s.connection))
+        s.connection->next();
+    fetch(s);
+    return !s.connection->eof();
+}
+
+bool Sources::next(int source, const std::function<bool(const Connection&)>& wanted)
+{
+    Source& s = m_sources[source];
+    do
+        s.connection->next();
+    while (!s.connection->eof() && !wanted(*s.connection));
+    if (s.connection->eof())
+        return false;
+    fetch(s);
+    return true;
+}
+
+bool Sources::reopen(int source, const QStringList& columns, const QList<db::Value>& masterValues)
+{
+    Connection& c = *m_sources[source].connection;
+    c.setMasterValues(columns, masterValues);
+    c.open();
+    return first(source);
+}
+
+void Sources::pinPrinted(int source, bool pinned)
+{
+    m_sources[source].pinned += pinned ? 1 : -1;
+}
+
 void Sources::fetch(Source& s)
 {
     auto row = std::make_shared<Row>();
@@ -89,13 +124,14 @@ void Sources::fetch(Source& s)
 void Sources::markPrinted()
 {
     for (Source& s : m_sources)
-        s.printed = s.current;
+        if (s.pinned == 0)
+            s.printed = s.current;
 }
 
 const Sources::Cell& Sources::cell(const FieldRef& ref) const
 {
     const Source& s = m_sources[ref.source];
-    return (*(m_readingPrinted ? s.printed : s.current))[ref.slot];
+    return (*(m_readingPrinted || s.pinned > 0 ? s.printed : s.current))[ref.slot];
 }
 
 db::Value Sources::field(const FieldRef& ref) const

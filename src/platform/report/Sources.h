@@ -33,10 +33,21 @@ public:
     // Moves a connection to its first or next row and reads it; false at the end of its data.
     bool first(int source);
     bool next(int source);
+    // The same, reading the row only when `wanted` takes it (it looks at the connection's own
+    // values); rows it passes over are skipped unread.
+    bool first(int source, const std::function<bool(const Connection&)>& wanted);
+    bool next(int source, const std::function<bool(const Connection&)>& wanted);
+    // Opens a connection again for a master row (telling it the master's values of its link
+    // columns) and reads its first row.
+    bool reopen(int source, const QStringList& columns, const QList<db::Value>& masterValues);
+    Connection& connection(int source) const { return *m_sources[source].connection; }
 
     void setReadingPrinted(bool printed) { m_readingPrinted = printed; }
     // What the bands just printed in current-row mode have shown becomes the printed row.
     void markPrinted();
+    // While a footer's inner sections run, its connection keeps showing the row the footer closes
+    // (its printed row), whatever the inner bands print.
+    void pinPrinted(int source, bool pinned);
     QString text(const FieldRef& ref) const;
 
     void setPageNumber(int page) { m_page = page; }
@@ -58,6 +69,7 @@ private:
         QStringList columns;
         std::shared_ptr<const Row> current;
         std::shared_ptr<const Row> printed;
+        int pinned = 0;
     };
     [[noreturn]] void fail(const QString& what) const;
     void fetch(Source& s);

@@ -1,7 +1,16 @@
 // The menu actions open the master-data forms.
 #include "CadastrosTeste.h"
+#include "PdfTools.h"
 #include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/U_Filtro.h"
+#include "masterdata/FFiltro.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DBEdit.h"
 #include "platform/ui/Form.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
 {
@@ -41,4 +50,31 @@ TEST_F(CadastrosTest, EachActionOpensItsFormModallyWithItsCaption)
         {DMAcao->actComodato, "TF_Comodato", "Cadastro de comodato de equipamento"},
     };
     abreCadaForm(casos);
+}
+
+TEST_F(CadastrosTest, ThePriceTableAsksForItsSaleTablesFirstAndCancelPrintsNothing)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("tabela.pdf");
+    DMPrincipal->AbreRelatorios(QStringLiteral(ZVK_SOURCE_DIR "/resources/Executavel/Relatorios/ZVK.rav"));
+    report::OutputSystem& saida = DMPrincipal->RvSystem;
+    saida.clearSetupOptions();
+    saida.setDestination(report::OutputSystem::Destination::File);
+    saida.setOutputFileName(pdf);
+
+    dialogs.answerForm([](ui::Form& f) { click(static_cast<TF_Filtro&>(f).btnCancelar); });
+    DMAcao->actRelTabelaPreco->execute();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    dialogs.answerForm([](ui::Form& f) {
+        auto& filtro = static_cast<TF_Filtro&>(f);
+        type(filtro.edtTabelaVenda, "2");
+        click(filtro.btnOK);
+    });
+    DMAcao->actRelTabelaPreco->execute();
+    const QString texto = pdfText(pdf);
+    EXPECT_TRUE(texto.contains("Tabela de venda 2 - TABELA ATACADO"));
+    EXPECT_FALSE(texto.contains("VAREJO"));
+    EXPECT_EQ(Filtro.CodTabelaVenda, 2); // the price table resets nothing
+    Filtro.CodTabelaVenda = -1;
 }

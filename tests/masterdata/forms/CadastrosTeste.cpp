@@ -87,13 +87,7 @@ void CadastrosTest::exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QLis
 
 void digitaSobre(QWidget* edit, const QString& texto)
 {
-    activate(edit);
-    edit->setFocus(Qt::OtherFocusReason);
-    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
-    if (texto.isEmpty())
-        press(edit, Qt::Key_Backspace);
-    else
-        type(edit, texto);
+    typeOver(edit, texto);
 }
 
 void digitaComMascara(QWidget* edit, const QString& texto)

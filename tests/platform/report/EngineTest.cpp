@@ -10,25 +10,8 @@ using namespace report;
 
 namespace {
 
-class EngineTest : public ::testing::Test
+class EngineTest : public ReportFixture
 {
-protected:
-    void SetUp() override { text::setFormatSettings(text::FormatSettings::brazilian()); }
-
-    Document run(const QByteArray& reportJson)
-    {
-        layout = layoutOf(reportJson);
-        Engine engine(layout, [this](const QString& name) -> Connection* {
-            for (auto& c : connections)
-                if (c->name() == name)
-                    return c.get();
-            return nullptr;
-        });
-        return engine.run();
-    }
-
-    ReportLayout layout;
-    std::vector<std::unique_ptr<Connection>> connections;
 };
 
 db::Value money(qint64 cents)

@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
+#include "platform/report/Engine.h"
 #include "platform/report/ProjectReader.h"
+#include "platform/text/Format.h"
 
 QByteArray projectOf(const QByteArray& reportsJson)
 {
@@ -40,4 +42,21 @@ const report::TextElement* find(const report::Page& page, const QString& text)
         if (const auto* t = std::get_if<report::TextElement>(&e); t && t->text == text)
             return t;
     return nullptr;
+}
+
+void ReportFixture::SetUp()
+{
+    text::setFormatSettings(text::FormatSettings::brazilian());
+}
+
+report::Document ReportFixture::run(const QByteArray& reportJson)
+{
+    layout = layoutOf(reportJson);
+    report::Engine engine(layout, [this](const QString& name) -> report::Connection* {
+        for (auto& c : connections)
+            if (c->name() == name)
+                return c.get();
+        return nullptr;
+    });
+    return engine.run();
 }

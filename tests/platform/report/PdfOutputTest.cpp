@@ -145,3 +145,32 @@ TEST_F(PdfOutputTest, PrinterGetsThePagesThePdfGets)
     }
     EXPECT_EQ(pdfInfo(printed, "Page size"), "612 x 794 pts");
 }
+
+TEST_F(PdfOutputTest, APrinterThatIsNotThereIsSaidSoBeforeAnythingPrints)
+{
+    output.setDestination(OutputSystem::Destination::Printer);
+    output.setPrinterName("IMPRESSORA_QUE_NAO_EXISTE");
+    try {
+        rel.executeReport("RpFormulario");
+        ADD_FAILURE() << "printed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Nenhuma impressora disponível para imprimir o relatório RpFormulario");
+    }
+    EXPECT_EQ(statuses, QStringList({"Gerando página 1"}));
+}
+
+TEST_F(PdfOutputTest, TextsReadBackAsTheyWereWritten)
+{
+    QFile f(dir.filePath("ZVK.rav"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(projectOf(R"~({ "name": "RpTexto", "title": { "height": 10, "items": [
+        { "type": "label", "text": "Nota fiscal de saída: confirmação", "rect": [10, 10, 150] } ] } })~"));
+    f.close();
+    rel.open();
+    const QString pdf = dir.filePath("texto.pdf");
+    output.setDestination(OutputSystem::Destination::File);
+    output.setOutputFileName(pdf);
+    ASSERT_TRUE(rel.executeReport("RpTexto"));
+    // No ligature glyphs: a reader searching the file finds the words as typed.
+    EXPECT_EQ(pdfText(pdf).trimmed(), "Nota fiscal de saída: confirmação");
+}

@@ -96,6 +96,16 @@ TEST(ProjectReaderTest, RefusesAProjectItCannotReadSayingWhere)
         {project(R"~({ "name": "A", "sections": [{ "detail": {} }] })~"),
          "sections[0]): \"connection\" deve ser um texto"},
         {project(R"~({ "name": "A", "font": { "size": 0 } })~"), "tamanho de fonte inválido"},
+        {project(R"~({ "name": "A", "sections": [{ "connection": "C", "link": { "fields": ["X"] } }] })~"),
+         "sections[0]): chave desconhecida \"link\""},
+        {project(R"~({ "name": "A", "pageHeader": { "sections": [] } })~"),
+         "pageHeader): chave desconhecida \"sections\""},
+        {project(R"~({ "name": "A", "sections": [{ "connection": "C", "detail": { "sections": [
+            { "connection": "D", "link": { "fields": ["X", "Y"], "masterFields": ["Z"] } }] } }] })~"),
+         "detail / sections[0] / link): \"fields\" e \"masterFields\" devem ter o mesmo número de campos"},
+        {project(
+             R"~({ "name": "A", "sections": [{ "connection": "C", "groups": [{ "field": "X", "newPage": 1 }] }] })~"),
+         "groups[0]): \"newPage\" deve ser true ou false"},
     };
     for (const auto& c : cases) {
         try {

@@ -7,7 +7,7 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
+QString runPdfTool(const QString& program, const QStringList& arguments)
 {
     QProcess p;
     p.start(program, arguments);
@@ -22,7 +22,7 @@ QString run(const QString& program, const QStringList& arguments)
 
 QString pdfText(const QString& pdf)
 {
-    return run("pdftotext", {"-layout", pdf, "-"});
+    return runPdfTool("pdftotext", {"-layout", pdf, "-"});
 }
 
 QStringList pdfPages(const QString& pdf)
@@ -35,7 +35,7 @@ QStringList pdfPages(const QString& pdf)
 
 QList<PdfWord> pdfWords(const QString& pdf)
 {
-    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = runPdfTool("pdftotext", {"-bbox", pdf, "-"});
     static const QRegularExpression page(R"(<page\b)");
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
@@ -65,7 +65,7 @@ QList<PdfWord> pdfWords(const QString& pdf)
 
 QString pdfInfo(const QString& pdf, const QString& key)
 {
-    for (const QString& line : run("pdfinfo", {pdf}).split('\n'))
+    for (const QString& line : runPdfTool("pdfinfo", {pdf}).split('\n'))
         if (line.startsWith(key + ':'))
             return line.mid(key.size() + 1).trimmed();
     return {};
@@ -76,7 +76,7 @@ QString keepPageImage(const QString& pdf, int page, const QString& name)
     const QString dir = QStringLiteral(ZVK_BINARY_DIR) + "/test-artifacts";
     QDir().mkpath(dir);
     const QString prefix = dir + '/' + name;
-    run("pdftoppm", {"-png", "-r", "100", "-f", QString::number(page), "-l", QString::number(page),
-                     "-singlefile", pdf, prefix});
+    runPdfTool("pdftoppm", {"-png", "-r", "100", "-f", QString::number(page), "-l", QString::number(page),
+                            "-singlefile", pdf, prefix});
     return prefix + ".png";
 }
