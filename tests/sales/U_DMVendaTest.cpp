@@ -128,7 +128,7 @@ TEST_F(VendasTest, EachStatementOpensWithItsParameters)
         {&v.cdsConPedidoItem, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 2},
         {&v.cdsPedidosLista, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 2},
         {&v.CdsNotaCab, {{"COD_EMP", 1}, {"COD_NOTA_FISCAL", 1}, {"COD_SERIE", "1"}}, 0},
-        {&v.CdsMontaCarga, {}, 0},
+        {&v.CdsMontaCarga, {}, 12}, // the demo's open orders
         {&v.CdsTipVenda, {}, 5},
         {&v.cdsTituloReceber, {}, 0},
     };
