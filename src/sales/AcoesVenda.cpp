@@ -12,6 +12,10 @@
 // The order form's client search
 #include "FConCadCliente.h"
 
+// Loads and picking lists
+#include "FMontaCarga.h"
+#include "FMontaListSep.h"
+
 void LigaAcoesVenda(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_TabelaVenda>(Acao.actTabelaVenda);
@@ -24,4 +28,8 @@ void LigaAcoesVenda(TDMAcao& Acao)
 
     // The order form's client search
     Acao.LigaForm<TF_ConCadCliente>(Acao.actConCadastroCliente);
+
+    // Loads and picking lists
+    Acao.LigaForm<TF_MontaCarga>(Acao.actMontaCarga);
+    Acao.LigaForm<TF_MontaListSep>(Acao.actMontaListaSep);
 }

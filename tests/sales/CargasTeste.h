@@ -1,0 +1,52 @@
+#pragma once
+
+// Orders for the load assembly and the picking list on the demo database, written by statement (the
+// database makes their CARGA rows). The demo's own open orders are taken away first, so each test
+// lists only its own; the sales actions are wired.
+
+#include "VendasTeste.h"
+
+namespace ui {
+class DBLookupComboBox;
+}
+
+class CargasTest : public VendasTest
+{
+protected:
+    void SetUp() override;
+
+    // An open order of company 1 for the client, worth Valor (one unit of product 7 at that price),
+    // weighing Gramas grams (product 7 weighs 1 g a unit here) and of Volume volumes (empty: none).
+    void pedido(int Pedido, int Cliente, const char* Valor, int Gramas = 1000, const char* Volume = "1");
+    // Load and plate of the order in PEDIDO_CAB, in CARGA and in its items: "7 KDJ-4521|7 KDJ-4521|7".
+    QString carga(int Pedido);
+    // Puts the orders into a load as another workstation would have.
+    void poeNaCarga(const QList<int>& Pedidos, int Carga, const QString& Placa = "KDJ-4521");
+
+    // An order item for the lot allocation: Pacotes packages of the product's package holding Unidades
+    // units, with the lot the order chose ('' for none).
+    struct ItemLote
+    {
+        int Produto;
+        int Embalagem;
+        int Pacotes;
+        int Unidades;
+        QString Lote = {};
+    };
+    void pedidoLotes(int Pedido, const QList<ItemLote>& Itens);
+    // The product's lots are only these: code, production date ("" for none), stock.
+    struct Lote
+    {
+        const char* Codigo;
+        const char* Producao;
+        int Estoque;
+    };
+    void lotes(int Produto, const QList<Lote>& Lotes);
+    // The allocations of the order, "LOTE=QTD" by lot and quantity ("" when none).
+    QString alocado(int Pedido);
+    // The last number counter key Nome of company 1 gave.
+    int contador(const QString& Nome);
+};
+
+// The user chooses the row of a lookup combo that shows the text.
+void escolhe(ui::DBLookupComboBox* Combo, const QString& Texto);
