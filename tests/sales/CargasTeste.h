@@ -10,6 +10,25 @@ namespace ui {
 class DBLookupComboBox;
 }
 
+// An order item for the lot allocation: Pacotes packages of the product's package holding Unidades
+// units, with the lot the order chose ('' for none).
+struct ItemLote
+{
+    int Produto;
+    int Embalagem;
+    int Pacotes;
+    int Unidades;
+    QString Lote = {};
+};
+
+// A lot of a product: code, production date ("" for none), stock.
+struct Lote
+{
+    const char* Codigo;
+    const char* Producao;
+    int Estoque;
+};
+
 class CargasTest : public VendasTest
 {
 protected:
@@ -23,24 +42,9 @@ protected:
     // Puts the orders into a load as another workstation would have.
     void poeNaCarga(const QList<int>& Pedidos, int Carga, const QString& Placa = "KDJ-4521");
 
-    // An order item for the lot allocation: Pacotes packages of the product's package holding Unidades
-    // units, with the lot the order chose ('' for none).
-    struct ItemLote
-    {
-        int Produto;
-        int Embalagem;
-        int Pacotes;
-        int Unidades;
-        QString Lote = {};
-    };
+    // An order of client 2 with these items.
     void pedidoLotes(int Pedido, const QList<ItemLote>& Itens);
-    // The product's lots are only these: code, production date ("" for none), stock.
-    struct Lote
-    {
-        const char* Codigo;
-        const char* Producao;
-        int Estoque;
-    };
+    // The product's lots are only these.
     void lotes(int Produto, const QList<Lote>& Lotes);
     // The allocations of the order, "LOTE=QTD" by lot and quantity ("" when none).
     QString alocado(int Pedido);
