@@ -4,6 +4,9 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "sales/AcoesVenda.h"
 
+#include <barrier>
+#include <thread>
+
 void CargasTest::SetUp()
 {
     VendasTest::SetUp();
@@ -91,4 +94,38 @@ void escolhe(ui::DBLookupComboBox* Combo, const QString& Texto)
     const int linha = Combo->findText(Texto);
     ASSERT_GE(linha, 0) << Texto.toStdString();
     Combo->choose(linha);
+}
+
+void CargasTest::duasEstacoes(int Rodadas,
+                              const std::function<void(db::Connection&, int Estacao, int Rodada)>& Trabalho,
+                              const std::function<void()>& EntreRodadas)
+{
+    QString falha[3];
+    auto entre = [&]() noexcept {
+        try {
+            if (EntreRodadas)
+                EntreRodadas();
+        } catch (const std::exception& e) {
+            falha[2] = QString::fromUtf8(e.what());
+        }
+    };
+    std::barrier juntos(2, entre);
+    auto estacao = [&](int e) {
+        try {
+            db::Connection cn;
+            cn.open(db.params());
+            for (int r = 0; r < Rodadas; ++r) {
+                juntos.arrive_and_wait();
+                Trabalho(cn, e, r);
+            }
+        } catch (const std::exception& ex) { // reported below, not left to end the test program
+            falha[e] = QString::fromUtf8(ex.what());
+            juntos.arrive_and_drop();
+        }
+    };
+    std::thread a(estacao, 0), b(estacao, 1);
+    a.join();
+    b.join();
+    for (const QString& f : falha)
+        EXPECT_EQ(f, "");
 }

@@ -6,6 +6,8 @@
 
 #include "VendasTeste.h"
 
+#include <functional>
+
 namespace ui {
 class DBLookupComboBox;
 }
@@ -50,6 +52,12 @@ protected:
     QString alocado(int Pedido);
     // The last number counter key Nome of company 1 gave.
     int contador(const QString& Nome);
+    // Two workstations, each on a connection of its own, run Rodadas rounds of Trabalho in step: a
+    // round starts when both have ended the one before and EntreRodadas has run. What either raises
+    // fails the test.
+    void duasEstacoes(int Rodadas,
+                      const std::function<void(db::Connection&, int Estacao, int Rodada)>& Trabalho,
+                      const std::function<void()>& EntreRodadas = {});
 };
 
 // The user chooses the row of a lookup combo that shows the text.

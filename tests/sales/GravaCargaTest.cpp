@@ -4,9 +4,6 @@
 #include "platform/db/Error.h"
 #include "sales/FMontaCarga.h"
 
-#include <barrier>
-#include <thread>
-
 TEST_F(CargasTest, AMarkedOrderAlreadyInALoadInvoicedOrCancelledRefusesTheWholeSave)
 {
     for (int p = 1; p <= 5; ++p)
@@ -85,28 +82,11 @@ TEST_F(CargasTest, TwoWorkstationsSavingLoadsThatShareAnOrderPutItInExactlyOneOf
             pedido(100 + 3 * r + p, 2, "10");
     db.connection().commit();
     QList<int> recusados[2][Rodadas];
-    QString falha[2];
-    std::barrier juntos(2);
-    auto estacao = [&](int e) {
-        try {
-            db::Connection cn;
-            cn.open(db.params());
-            for (int r = 0; r < Rodadas; ++r) {
-                juntos.arrive_and_wait();
-                const int proprio = 100 + 3 * r + 2 * e;
-                recusados[e][r] = GravaCarga(cn, 1, 1000 + 2 * r + e, e == 0 ? "KDJ-4521" : "NFG-3390",
-                                             {{proprio, true}, {101 + 3 * r, true}});
-            }
-        } catch (const std::exception& ex) {
-            falha[e] = QString::fromUtf8(ex.what());
-            juntos.arrive_and_drop();
-        }
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
-    ASSERT_EQ(falha[0], "");
-    ASSERT_EQ(falha[1], "");
+    duasEstacoes(Rodadas, [&](db::Connection& cn, int e, int r) {
+        recusados[e][r] = GravaCarga(cn, 1, 1000 + 2 * r + e, e == 0 ? "KDJ-4521" : "NFG-3390",
+                                     {{100 + 3 * r + 2 * e, true}, {101 + 3 * r, true}});
+    });
+    ASSERT_FALSE(HasFailure());
     for (int r = 0; r < Rodadas; ++r) {
         SCOPED_TRACE(r);
         const int comum = 101 + 3 * r;

@@ -5,9 +5,6 @@
 #include "platform/db/Error.h"
 #include "sales/FMontaListSep.h"
 
-#include <barrier>
-#include <thread>
-
 namespace {
 
 // An item as order 500 has it, and what the run gives it.
@@ -172,35 +169,18 @@ TEST_F(CargasTest, TwoWorkstationsAllocatingOneProductsLotsNeverGoBeyondStockOrO
             pedidoLotes(600 + 2 * r + e, {{25, 1, 100, 100}});
     cn.commit();
     InduzLotePedido(cn, 1, 600 + 2 * Rodadas); // the run counter's row exists before the race
-    QString falha[2];
-    std::barrier juntos(2, [&]() noexcept {
-        try {
+    db::Decimal tomado[2];
+    duasEstacoes(
+        Rodadas,
+        [&](db::Connection& estacao, int e, int r) {
+            tomado[e] += InduzLotePedido(estacao, 1, 600 + 2 * r + e).Quantidade;
+        },
+        [&] {
             cn.execute(
                 "update ESTOQUE_LOTE_VENDA set QTD_EST = QTD_EST + case COD_LOTE when 'L1' then 60 else 90 "
                 "end where COD_PRODUTO = 25");
-        } catch (...) {
-            falha[0] = "lots not refilled";
-        }
-    });
-    db::Decimal tomado[2];
-    auto estacao = [&](int e) {
-        try {
-            db::Connection cn;
-            cn.open(db.params());
-            for (int r = 0; r < Rodadas; ++r) {
-                juntos.arrive_and_wait();
-                tomado[e] += InduzLotePedido(cn, 1, 600 + 2 * r + e).Quantidade;
-            }
-        } catch (const std::exception& ex) {
-            falha[e] = QString::fromUtf8(ex.what());
-            juntos.arrive_and_drop();
-        }
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
-    ASSERT_EQ(falha[0], "");
-    ASSERT_EQ(falha[1], "");
+        });
+    ASSERT_FALSE(HasFailure());
     // Every unit the lots received was taken, by one order or the other, and no lot went below 0.
     EXPECT_EQ(tomado[0] + tomado[1], db::Decimal::fromInt(150 * Rodadas));
     EXPECT_EQ(db.count("ESTOQUE_LOTE_VENDA", "COD_PRODUTO = 25 and QTD_EST - QTD_RESERVADA <> 0"), 0);
