@@ -37,7 +37,7 @@ TF_MontaCarga::TF_MontaCarga(QWidget* parent)
     : TF_MontaPadrao(CriaDMVenda().CdsMontaCarga, "VW_MONTA_CARGA", parent)
 {
     setWindowTitle("Z.V.K. - [Montar carga]");
-    BitBtn4->hide();
+    PnlBotoesControle->hide(); // neither navigator nor exit button: the menu closes the form
     grpNova->setTitle("  Nova carga ");
     lblNumero->setText("Carga :");
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,7 +61,7 @@ TF_MontaPadrao::TF_MontaPadrao(data::ClientDataSet& Lista, const QString& Visao,
     PnlNavegacao->hide();
     DBNavigator1->hide();
     PageControl1->setTabVisible(PageControl1->indexOf(Consulta), false);
-    PageControl1->setTabBarAutoHide(true);
+    PageControl1->tabBar()->hide();
     ScrollBox1->hide();
 
     using enum data::FieldType;
@@ -124,16 +125,16 @@ TF_MontaPadrao::TF_MontaPadrao(data::ClientDataSet& Lista, const QString& Visao,
     grdPedidos->setOptions(G::Titles | G::Indicator | G::ColumnResize | G::ColLines | G::RowLines | G::Tabs |
                            G::RowSelect);
     grdPedidos->setDataSource(m_dsLista);
-    grdPedidos->addColumn("COD_PEDIDO", "Pedido");
-    grdPedidos->addColumn("DAT_CADASTRO", "Data pedido");
-    grdPedidos->addColumn("NOM_RAZAO_SOCIAL");
-    grdPedidos->addColumn("NOM_FANTASIA", "Fantasia cliente");
-    grdPedidos->addColumn("DES_ROTA_ENTREGA");
-    grdPedidos->addColumn("DES_CIDADE");
-    grdPedidos->addColumn("VLR_PEDIDO");
-    grdPedidos->addColumn("TOT_PESO", "Peso total");
-    grdPedidos->addColumn("TOT_VOLUME", "Volume total");
-    grdPedidos->setMinimumSize(900, 320);
+    grdPedidos->addColumn("COD_PEDIDO", "Pedido", 60);
+    grdPedidos->addColumn("DAT_CADASTRO", "Data pedido", 80);
+    grdPedidos->addColumn("NOM_RAZAO_SOCIAL", {}, 250);
+    grdPedidos->addColumn("NOM_FANTASIA", "Fantasia cliente", 150);
+    grdPedidos->addColumn("DES_ROTA_ENTREGA", {}, 160);
+    grdPedidos->addColumn("DES_CIDADE", {}, 170);
+    grdPedidos->addColumn("VLR_PEDIDO", {}, 90);
+    grdPedidos->addColumn("TOT_PESO", "Peso total", 80);
+    grdPedidos->addColumn("TOT_VOLUME", "Volume total", 80);
+    grdPedidos->setMinimumSize(1180, 320);
     grdPedidos->setEnabled(false);
     ui::setHint(grdPedidos, QString::fromUtf8(DicaGrade));
     grdPedidos->setCellStyle([](ui::CellStyle& s) {

@@ -1,9 +1,12 @@
 #include "CargasTeste.h"
 
 #include "comum/U_DMAcao.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
 #include "sales/AcoesVenda.h"
+#include "sales/FMontaPadrao.h"
 
+#include <QMap>
 #include <barrier>
 #include <thread>
 
@@ -87,6 +90,28 @@ int CargasTest::contador(const QString& Nome)
 {
     return db.scalar("select VLR_CODIGO from CONTROLE_NUM where COD_EMP = 1 and DES_CODIGO = :N", {Nome})
         .toInt();
+}
+
+QString listados(const TF_MontaPadrao& Form)
+{
+    data::ClientDataSet& lista = Form.Lista();
+    if (!lista.isActive())
+        return "-";
+    QMap<int, bool> pedidos;
+    const data::Field& pedido = lista.field("COD_PEDIDO");
+    const data::Field& marcado = lista.field("Marcado");
+    for (int i = 0; i < lista.viewCount(); ++i)
+        pedidos.insert(lista.viewValue(i, pedido).toInt(), lista.viewValue(i, marcado).toBool());
+    QStringList texto;
+    for (auto p = pedidos.cbegin(); p != pedidos.cend(); ++p)
+        texto << QString::number(p.key()) + (p.value() ? "*" : "");
+    return texto.join(' ');
+}
+
+void teclaNoPedido(TF_MontaPadrao& Form, int Pedido, int Tecla)
+{
+    ASSERT_TRUE(Form.Lista().locate("COD_PEDIDO", {Pedido})) << Pedido;
+    press(Form.grdPedidos, Tecla);
 }
 
 void escolhe(ui::DBLookupComboBox* Combo, const QString& Texto)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class TF_MontaPadrao;
 namespace ui {
 class DBLookupComboBox;
 }
@@ -60,5 +61,9 @@ protected:
                       const std::function<void()>& EntreRodadas = {});
 };
 
+// The orders the form lists, in number order, a marked one followed by '*': "1* 2 5*".
+QString listados(const TF_MontaPadrao& Form);
+// The user goes to the order in the grid and presses a key there (Space marks it).
+void teclaNoPedido(TF_MontaPadrao& Form, int Pedido, int Tecla = Qt::Key_Space);
 // The user chooses the row of a lookup combo that shows the text.
 void escolhe(ui::DBLookupComboBox* Combo, const QString& Texto);
