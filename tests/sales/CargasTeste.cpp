@@ -44,6 +44,15 @@ QString CargasTest::carga(int Pedido)
         {Pedido});
 }
 
+void CargasTest::fatura(int Pedido, int Carga)
+{
+    db.connection().execute(
+        "insert into NOTA_CAB (COD_EMP, COD_NOTA_FISCAL, COD_SERIE, TIPO, DAT_EMISSAO, "
+        "COD_CARGA, COD_PEDIDO, COD_CLIENTE, COD_TIP_VENDA, COD_CFOP) values (1, 5000 + :P, "
+        "'01', 'NF', current_date, :C, :P, 2, 4, '5102')",
+        {Pedido, Carga});
+}
+
 void CargasTest::poeNaCarga(const QList<int>& Pedidos, int Carga, const QString& Placa)
 {
     for (int p : Pedidos)

@@ -42,6 +42,8 @@ protected:
     void pedido(int Pedido, int Cliente, const char* Valor, int Gramas = 1000, const char* Volume = "1");
     // Load and plate of the order in PEDIDO_CAB, in CARGA and in its items: "7 KDJ-4521|7 KDJ-4521|7".
     QString carga(int Pedido);
+    // An invoice of the order in its load, as invoicing the load writes it.
+    void fatura(int Pedido, int Carga);
     // Puts the orders into a load as another workstation would have.
     void poeNaCarga(const QList<int>& Pedidos, int Carga, const QString& Placa = "KDJ-4521");
 

@@ -188,8 +188,9 @@ TEST_F(CargasTest, MontaCargaAddsUpTheMarkedOrdersTheOthersAndTheWholeList)
         EXPECT_EQ(montado(form), p.montado);
         EXPECT_EQ(aMontar(form), p.aMontar);
         EXPECT_EQ(form.btnGravar->isEnabled(), QString(p.montado) != "0,00 / 0,000 / 0,000");
-        if (!QString(p.acao).startsWith("Space")) // a bulk command goes back to the row it left
+        if (!QString(p.acao).startsWith("Space")) { // a bulk command goes back to the row it left
             EXPECT_EQ(form.Lista().field("COD_PEDIDO").asInteger(), 2);
+        }
     }
 }
 
@@ -281,10 +282,7 @@ TEST_F(CargasTest, MontaCargaAltersOnlyAnExistingLoadOfItsCompanyNotYetInvoiced)
     pedido(2, 2, "10");
     poeNaCarga({2}, 41);
     db::Connection& cn = db.connection();
-    cn.execute(
-        "insert into NOTA_CAB (COD_EMP, COD_NOTA_FISCAL, COD_SERIE, TIPO, DAT_EMISSAO, COD_CARGA, "
-        "COD_PEDIDO, COD_CLIENTE, COD_TIP_VENDA, COD_CFOP) values (1, 5001, '01', 'NF', current_date, 41, "
-        "2, 2, 4, '5102')");
+    fatura(2, 41);
     cn.execute(
         "insert into PEDIDO_CAB (COD_EMP, COD_PEDIDO, COD_CLIENTE, DAT_CADASTRO, COD_CARGA) values (2, 9, "
         "2, current_date, 55)");

@@ -50,10 +50,7 @@ TEST_F(CargasTest, ALoadWithDocumentsOrAForeignTransactionIsRefusedWithNothingWr
     pedido(2, 3, "10");
     poeNaCarga({1}, 41);
     db::Connection& cn = db.connection();
-    cn.execute(
-        "insert into NOTA_CAB (COD_EMP, COD_NOTA_FISCAL, COD_SERIE, TIPO, DAT_EMISSAO, COD_CARGA, "
-        "COD_PEDIDO, COD_CLIENTE, COD_TIP_VENDA, COD_CFOP) values (1, 5001, '01', 'NF', current_date, 41, "
-        "1, 2, 4, '5102')");
+    fatura(1, 41);
     try {
         GravaCarga(cn, 1, 41, "KDJ-4521", {{2, true}});
         ADD_FAILURE() << "saved into an invoiced load";
