@@ -21,7 +21,7 @@ TF_MontaListSep::TF_MontaListSep(QWidget* parent)
     lblNumero->setText("Lista :");
     btnImprimir = new ui::BitBtn("Imprimir Lista");
     grpNova->layout()->addWidget(btnImprimir);
-    const int sit = grdPedidos->addColumn("SIT_MONTAGEM", "Sit.");
+    const int sit = grdPedidos->addColumn("SIT_MONTAGEM", "Sit.", 40);
     grdPedidos->moveColumn(sit, 2);
     // The menu bar is there, but nothing on it acts.
     Manutencao = addMenu("Manutenção ");
