@@ -23,6 +23,7 @@ TF_MontaListSep::TF_MontaListSep(QWidget* parent)
     grpNova->layout()->addWidget(btnImprimir);
     const int sit = grdPedidos->addColumn("SIT_MONTAGEM", "Sit.", 40);
     grdPedidos->moveColumn(sit, 2);
+    grdPedidos->setMinimumWidth(grdPedidos->minimumWidth() + 40);
     // The menu bar is there, but nothing on it acts.
     Manutencao = addMenu("Manutenção ");
 
