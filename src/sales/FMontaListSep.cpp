@@ -11,6 +11,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 
 TF_MontaListSep::TF_MontaListSep(QWidget* parent)

@@ -123,7 +123,7 @@ TEST_F(VendasTest, EachStatementOpensWithItsParameters)
         {&v.cdsTitAberto, {{"COD_CLIE", 3}}, 1}, // client 2 has the demo invoice's titles
         {&v.cdsTitPagos, {{"COD_CLIE", 3}}, 1},
         {&v.CdsVwCabNotaFiscal, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 0}, // invoiced: left the view
-        {&v.CdsVwCabNota, {{"COD_EMP", 1}, {"COD_CARGA", 0}}, 0},
+        {&v.CdsVwCabNota, {{"COD_EMP", 1}, {"COD_CARGA", 0}}, 12},         // the demo's orders, in no load
         {&v.CdsParamEmp, {{"COD_EMP", 1}}, 1},
         {&v.cdsConPedidoItem, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 2},
         {&v.cdsPedidosLista, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 2},

@@ -1,7 +1,7 @@
 // The picking list as the user drives it: the order marked takes its lots at once, the list is saved
 // as a load, and the day's allocations are printed.
 #include "sales/FMontaListSep.h"
-#include "CargasTeste.h"
+#include "MontaCargaTeste.h"
 #include "masterdata/U_DMCadastro.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
@@ -22,11 +22,10 @@ void pesquisa(TF_MontaListSep& form, const QString& empresa)
 
 } // namespace
 
-TEST_F(CargasTest, MontaListSepStartsWithoutACompanyAndAsksForItThenTheVehicle)
+TEST_F(MontaCargaTest, MontaListSepStartsWithoutACompanyAndAsksForItThenTheVehicle)
 {
     TF_MontaListSep form;
     form.show();
-    EXPECT_EQ(form.windowTitle(), "Monta Lista de Separação (indução de lote de venda)");
     EXPECT_EQ(form.edtCodEmp->text(), "");
     EXPECT_TRUE(form.BitBtn4->isVisible());
     click(form.btnPesquisar);
@@ -39,7 +38,7 @@ TEST_F(CargasTest, MontaListSepStartsWithoutACompanyAndAsksForItThenTheVehicle)
     EXPECT_EQ(QApplication::focusWidget(), form.cbxVeiculo);
 }
 
-TEST_F(CargasTest, MontaListSepAllocatesLotsToEachOrderAsItIsMarked)
+TEST_F(MontaCargaTest, MontaListSepAllocatesLotsToEachOrderAsItIsMarked)
 {
     lotes(25, {{"L1", "2025-01-10", 30}});
     pedidoLotes(1, {{25, 1, 10, 10}});
@@ -103,7 +102,7 @@ TEST_F(CargasTest, MontaListSepAllocatesLotsToEachOrderAsItIsMarked)
     EXPECT_EQ(listados(form), "-");
 }
 
-TEST_F(CargasTest, MontaListSepSaysSoWhenTheListCannotBePrinted)
+TEST_F(MontaCargaTest, MontaListSepSaysSoWhenTheListCannotBePrinted)
 {
     TF_MontaListSep form;
     form.show();

@@ -1,7 +1,7 @@
 // The load assembly as the user drives it: the search, the marks and their totals, the save and the
 // alteration of a load; what the user sees and what the database holds.
 #include "sales/FMontaCarga.h"
-#include "CargasTeste.h"
+#include "MontaCargaTeste.h"
 #include "comum/U_DMAcao.h"
 #include "masterdata/U_DMCadastro.h"
 #include "platform/ui/Action.h"
@@ -9,7 +9,6 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
-#include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -44,21 +43,17 @@ QString aMontar(const TF_MontaCarga& f)
 
 } // namespace
 
-TEST_F(CargasTest, MontaCargaOpensFromItsActionWithItsCaption)
+TEST_F(MontaCargaTest, TheLoadAndPickingListActionsOpenTheirFormsWithTheirCaptions)
 {
-    QString titulo;
-    dialogs.answerForm([&](ui::Form& form) {
-        titulo = form.windowTitle();
-        form.close();
-    });
-    EXPECT_TRUE(DMAcao->actMontaCarga->execute());
-    ASSERT_NE(dialogs.last(), nullptr);
-    EXPECT_EQ(dialogs.last()->caption, "TF_MontaCarga");
-    EXPECT_EQ(titulo, "Z.V.K. - [Montar carga]");
+    const AcaoForm casos[] = {
+        {DMAcao->actMontaCarga, "TF_MontaCarga", "Z.V.K. - [Montar carga]"},
+        {DMAcao->actMontaListaSep, "TF_MontaListSep", "Monta Lista de Separação (indução de lote de venda)"},
+    };
+    abreCadaForm(casos);
     EXPECT_EQ(DMAcao->actMontaCarga->caption(), "&Monta carga");
 }
 
-TEST_F(CargasTest, MontaCargaListsTheCompanysOrdersInNoLoadAndDrawsItsNumberOnce)
+TEST_F(MontaCargaTest, MontaCargaListsTheCompanysOrdersInNoLoadAndDrawsItsNumberOnce)
 {
     pedido(1, 2, "100");
     pedido(2, 9, "50");
@@ -100,7 +95,7 @@ TEST_F(CargasTest, MontaCargaListsTheCompanysOrdersInNoLoadAndDrawsItsNumberOnce
     EXPECT_EQ(outro.edtNumero->text(), QString::number(numero + 1));
 }
 
-TEST_F(CargasTest, MontaCargaNarrowsTheListToTheCityAndRouteChosen)
+TEST_F(MontaCargaTest, MontaCargaNarrowsTheListToTheCityAndRouteChosen)
 {
     pedido(1, 2, "10"); // Goiânia, Goiânia Sul
     pedido(2, 3, "10"); // Goiânia, Goiânia Norte
@@ -125,7 +120,7 @@ TEST_F(CargasTest, MontaCargaNarrowsTheListToTheCityAndRouteChosen)
     EXPECT_EQ(listados(goiania), "1 2");
 }
 
-TEST_F(CargasTest, MontaCargaAsksForTheCompanyThenTheVehicle)
+TEST_F(MontaCargaTest, MontaCargaAsksForTheCompanyThenTheVehicle)
 {
     pedido(1, 2, "10");
     TF_MontaCarga form;
@@ -144,7 +139,7 @@ TEST_F(CargasTest, MontaCargaAsksForTheCompanyThenTheVehicle)
     EXPECT_EQ(form.edtNumero->text(), "");
 }
 
-TEST_F(CargasTest, MontaCargaAddsUpTheMarkedOrdersTheOthersAndTheWholeList)
+TEST_F(MontaCargaTest, MontaCargaAddsUpTheMarkedOrdersTheOthersAndTheWholeList)
 {
     pedido(1, 2, "100", 1000, "1");
     pedido(2, 3, "50", 2500, "2");
@@ -194,7 +189,7 @@ TEST_F(CargasTest, MontaCargaAddsUpTheMarkedOrdersTheOthersAndTheWholeList)
     }
 }
 
-TEST_F(CargasTest, MontaCargaSavesTheMarkedOrdersWithTheVehicleAndClears)
+TEST_F(MontaCargaTest, MontaCargaSavesTheMarkedOrdersWithTheVehicleAndClears)
 {
     pedido(1, 2, "100");
     pedido(2, 3, "50");
@@ -224,7 +219,7 @@ TEST_F(CargasTest, MontaCargaSavesTheMarkedOrdersWithTheVehicleAndClears)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-TEST_F(CargasTest, MontaCargaKeepsTheListAndMarksWhenTheDatabaseRefusesTheSave)
+TEST_F(MontaCargaTest, MontaCargaKeepsTheListAndMarksWhenTheDatabaseRefusesTheSave)
 {
     pedido(1, 2, "100");
     pedido(2, 3, "50");
@@ -253,7 +248,7 @@ TEST_F(CargasTest, MontaCargaKeepsTheListAndMarksWhenTheDatabaseRefusesTheSave)
     EXPECT_EQ(listados(form), "-");
 }
 
-TEST_F(CargasTest, MontaCargaRefusesAnOrderAnotherWorkstationTookAndReadsTheListAgain)
+TEST_F(MontaCargaTest, MontaCargaRefusesAnOrderAnotherWorkstationTookAndReadsTheListAgain)
 {
     for (int p = 4; p <= 6; ++p)
         pedido(p, 2, "10");
@@ -275,7 +270,7 @@ TEST_F(CargasTest, MontaCargaRefusesAnOrderAnotherWorkstationTookAndReadsTheList
     EXPECT_EQ(carga(6), "0 -|0 -|0");
 }
 
-TEST_F(CargasTest, MontaCargaAltersOnlyAnExistingLoadOfItsCompanyNotYetInvoiced)
+TEST_F(MontaCargaTest, MontaCargaAltersOnlyAnExistingLoadOfItsCompanyNotYetInvoiced)
 {
     pedido(1, 2, "10");
     poeNaCarga({1}, 40);
@@ -316,7 +311,7 @@ TEST_F(CargasTest, MontaCargaAltersOnlyAnExistingLoadOfItsCompanyNotYetInvoiced)
     }
 }
 
-TEST_F(CargasTest, MontaCargaAltersALoadKeepingItsPlate)
+TEST_F(MontaCargaTest, MontaCargaAltersALoadKeepingItsPlate)
 {
     pedido(1, 2, "10");
     pedido(2, 3, "20");
