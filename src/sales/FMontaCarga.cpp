@@ -26,7 +26,7 @@ const char* const CamposTotais[3][3] = {{"VLR_MONTADO", "PESO_MONTADO", "VOLUME_
 const char* const CamposPedido[3] = {"VLR_PEDIDO", "TOT_PESO", "TOT_VOLUME"};
 const char* const CamposAgregados[3] = {"VLR_TOTAL", "PESO_TOTAL", "VOLUME_TOTAL"};
 
-db::Decimal decimal(const db::Value& v)
+db::Decimal totalOuZero(const db::Value& v)
 {
     return v.isNull() ? db::Decimal() : v.toDecimal(); // an empty weight or volume counts as 0
 }
@@ -129,7 +129,7 @@ void TF_MontaCarga::FormShow()
 void TF_MontaCarga::ListaAberta()
 {
     for (int c = 0; c < 3; ++c)
-        PoeValor(CamposTotais[2][c], decimal(Lista().field(CamposAgregados[c]).value()));
+        PoeValor(CamposTotais[2][c], totalOuZero(Lista().field(CamposAgregados[c]).value()));
 }
 
 void TF_MontaCarga::MarcasMudaram()
@@ -142,7 +142,7 @@ void TF_MontaCarga::MarcasMudaram()
     for (int i = 0; i < lista.viewCount(); ++i) {
         db::Decimal* soma = somas[lista.viewValue(i, marcado).toBool() ? 0 : 1];
         for (int c = 0; c < 3; ++c)
-            soma[c] += decimal(lista.viewValue(i, *campos[c]));
+            soma[c] += totalOuZero(lista.viewValue(i, *campos[c]));
     }
     for (int g = 0; g < 2; ++g)
         for (int c = 0; c < 3; ++c)

@@ -63,7 +63,7 @@ QList<int> gravaCargaNaTransacao(db::Connection& cn, int CodEmp, int CodCarga, c
     return recusados;
 }
 
-void desfaz(db::Connection& cn)
+void desfazGravacao(db::Connection& cn)
 {
     if (cn.inTransaction())
         cn.rollback();
@@ -89,11 +89,11 @@ QList<int> GravaCarga(db::Connection& Conexao, int CodEmp, int CodCarga, const Q
                 Conexao.rollback();
             return recusados;
         } catch (const db::UpdateConflict&) {
-            desfaz(Conexao);
+            desfazGravacao(Conexao);
             if (tentativa == 2)
                 return {emConflito};
         } catch (...) {
-            desfaz(Conexao);
+            desfazGravacao(Conexao);
             throw;
         }
     }

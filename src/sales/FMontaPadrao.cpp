@@ -15,7 +15,6 @@
 #include "platform/ui/Hint.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,13 +26,13 @@
 
 namespace {
 
-const QColor Prata(192, 192, 192); // 12632256, silver
+const QColor PrataMarcado(192, 192, 192); // 12632256, silver
 
 const char* const DicaGrade = "Aperte a tecla Espaço [Space] \r\nsobre o registro para seleciona-lo \r\n"
                               "e novamente para retira-lo da \r\ncarga...";
 
-ui::DBLookupComboBox* lookup(data::DataSource* fonte, const QString& campo, data::DataSource* lista,
-                             const QString& chave, const QString& mostra)
+ui::DBLookupComboBox* comboDaCarga(data::DataSource* fonte, const QString& campo, data::DataSource* lista,
+                                   const QString& chave, const QString& mostra)
 {
     auto* cbx = new ui::DBLookupComboBox;
     cbx->setListSource(lista);
@@ -95,17 +94,17 @@ TF_MontaPadrao::TF_MontaPadrao(data::ClientDataSet& Lista, const QString& Visao,
     edtCodEmp = new ui::DBEdit(m_dsLocal, "COD_EMP");
     edtCodEmp->setMaximumWidth(60);
     rotulado(filtro, "Empresa :", edtCodEmp);
-    cbxEmpresa = lookup(m_dsLocal, "COD_EMP", empresas, "COD_EMP", "NOM_RAZAO_SOCIAL");
+    cbxEmpresa = comboDaCarga(m_dsLocal, "COD_EMP", empresas, "COD_EMP", "NOM_RAZAO_SOCIAL");
     filtro->addWidget(cbxEmpresa, 3);
-    cbxCidade = lookup(m_dsLocal, "COD_CIDADE", cidades, "COD_CIDADE", "DES_NOME");
+    cbxCidade = comboDaCarga(m_dsLocal, "COD_CIDADE", cidades, "COD_CIDADE", "DES_NOME");
     rotulado(filtro, "Cidade :", cbxCidade, 2);
-    cbxRota = lookup(m_dsLocal, "COD_ROTA_ENTREGA", rotas, "COD_ROTA_ENTREGA", "DES_ROTA");
+    cbxRota = comboDaCarga(m_dsLocal, "COD_ROTA_ENTREGA", rotas, "COD_ROTA_ENTREGA", "DES_ROTA");
     rotulado(filtro, "Rota entrega :", cbxRota, 2);
     m_tela->addWidget(pnlFiltro);
 
     grpNova = new QGroupBox;
     auto* nova = new QHBoxLayout(grpNova);
-    cbxVeiculo = lookup(m_dsLocal, "COD_PLACA", veiculos, "COD_PLACA", "DES_VEICULO");
+    cbxVeiculo = comboDaCarga(m_dsLocal, "COD_PLACA", veiculos, "COD_PLACA", "DES_VEICULO");
     rotulado(nova, "Veiculo :", cbxVeiculo, 1);
     lblNumero = new QLabel;
     edtNumero = new ui::DBEdit(m_dsLocal, "COD_CARGA");
@@ -140,7 +139,7 @@ TF_MontaPadrao::TF_MontaPadrao(data::ClientDataSet& Lista, const QString& Visao,
     grdPedidos->setCellStyle([](ui::CellStyle& s) {
         if (s.value("Marcado").toBool()) {
             s.text = Qt::white;
-            s.background = Prata;
+            s.background = PrataMarcado;
         }
     });
     connect(grdPedidos, &ui::DBGrid::titleClicked, this, [this](int coluna) {

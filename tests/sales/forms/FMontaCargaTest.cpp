@@ -18,7 +18,7 @@ namespace {
 const char* const Mercedes = "MERCEDES-BENZ ACCELO 815";
 
 // The form shown and a new load searched for with the vehicle.
-void pesquisa(TF_MontaCarga& form, const char* veiculo = Mercedes)
+void pesquisaCarga(TF_MontaCarga& form, const char* veiculo = Mercedes)
 {
     form.show();
     escolhe(form.cbxVeiculo, veiculo);
@@ -70,7 +70,7 @@ TEST_F(MontaCargaTest, MontaCargaListsTheCompanysOrdersInNoLoadAndDrawsItsNumber
     TF_MontaCarga form;
     EXPECT_FALSE(form.grdPedidos->isEnabled());
     EXPECT_FALSE(form.btnGravar->isEnabled());
-    pesquisa(form);
+    pesquisaCarga(form);
     EXPECT_EQ(listados(form), "1 2");
     EXPECT_TRUE(form.grdPedidos->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), form.grdPedidos);
@@ -86,7 +86,7 @@ TEST_F(MontaCargaTest, MontaCargaListsTheCompanysOrdersInNoLoadAndDrawsItsNumber
     TF_MontaCarga outro;
     outro.show();
     escolhe(outro.cbxCidade, "SÃO PAULO");
-    pesquisa(outro);
+    pesquisaCarga(outro);
     EXPECT_EQ(listados(outro), "");
     EXPECT_TRUE(outro.btnPesquisar->isEnabled());
     EXPECT_EQ(contador("COD_CARGA"), numero + 1);
@@ -106,7 +106,7 @@ TEST_F(MontaCargaTest, MontaCargaNarrowsTheListToTheCityAndRouteChosen)
     escolhe(form.cbxRota, "ENTORNO DE GOIANIA");
     EXPECT_EQ(DMCadastro->CdsRotaEntrega.filter(), "COD_EMP = 1");
     escolhe(form.cbxCidade, "ANÁPOLIS");
-    pesquisa(form);
+    pesquisaCarga(form);
     EXPECT_EQ(listados(form), "3");
 
     TF_MontaCarga goiania;
@@ -116,7 +116,7 @@ TEST_F(MontaCargaTest, MontaCargaNarrowsTheListToTheCityAndRouteChosen)
     // Another company (or the same one chosen again) takes the route away.
     escolhe(goiania.cbxEmpresa, db.scalar("select NOM_RAZAO_SOCIAL from EMPRESA where COD_EMP = 1"));
     EXPECT_EQ(goiania.cbxRota->currentText(), "");
-    pesquisa(goiania);
+    pesquisaCarga(goiania);
     EXPECT_EQ(listados(goiania), "1 2");
 }
 
@@ -146,7 +146,7 @@ TEST_F(MontaCargaTest, MontaCargaAddsUpTheMarkedOrdersTheOthersAndTheWholeList)
     pedido(3, 8, "25", 1234, "");
     pedido(4, 9, "25", 500, "3");
     TF_MontaCarga form;
-    pesquisa(form);
+    pesquisaCarga(form);
     EXPECT_EQ(totais(form.edtVlrTotal, form.edtPesoTotal, form.edtVolumeTotal), "200,00 / 5,234 / 6,000");
     EXPECT_EQ(montado(form), "0,00 / 0,000 / 0,000");
     EXPECT_FALSE(form.btnGravar->isEnabled());
@@ -196,7 +196,7 @@ TEST_F(MontaCargaTest, MontaCargaSavesTheMarkedOrdersWithTheVehicleAndClears)
     pedido(3, 8, "25");
     pedido(4, 20, "12.5");
     TF_MontaCarga form;
-    pesquisa(form, "MERCEDES-BENZ ACCELO 815");
+    pesquisaCarga(form, "MERCEDES-BENZ ACCELO 815");
     const QString numero = form.edtNumero->text();
     for (int p : {1, 3, 4})
         teclaNoPedido(form, p);
@@ -229,7 +229,7 @@ TEST_F(MontaCargaTest, MontaCargaKeepsTheListAndMarksWhenTheDatabaseRefusesTheSa
     cn.execute("create trigger TESTE_TERCEIRO for PEDIDO_CAB before update as begin "
                "if (new.COD_PEDIDO = 3 and new.COD_CARGA > 0) then exception E_TESTE; end");
     TF_MontaCarga form;
-    pesquisa(form);
+    pesquisaCarga(form);
     for (int p : {1, 2, 3})
         teclaNoPedido(form, p);
     press(form, Qt::Key_F7);
@@ -253,7 +253,7 @@ TEST_F(MontaCargaTest, MontaCargaRefusesAnOrderAnotherWorkstationTookAndReadsThe
     for (int p = 4; p <= 6; ++p)
         pedido(p, 2, "10");
     TF_MontaCarga form;
-    pesquisa(form);
+    pesquisaCarga(form);
     teclaNoPedido(form, 4);
     teclaNoPedido(form, 5);
     poeNaCarga({5}, 77, "OGA-1207");

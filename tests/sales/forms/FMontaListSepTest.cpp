@@ -12,7 +12,7 @@
 
 namespace {
 
-void pesquisa(TF_MontaListSep& form, const QString& empresa)
+void pesquisaLista(TF_MontaListSep& form, const QString& empresa)
 {
     form.show();
     escolhe(form.cbxEmpresa, empresa);
@@ -45,7 +45,7 @@ TEST_F(MontaCargaTest, MontaListSepAllocatesLotsToEachOrderAsItIsMarked)
     pedidoLotes(2, {{25, 1, 5, 5}});
     pedidoLotes(3, {{7, 1, 1, 1}}); // a product without lots
     TF_MontaListSep form;
-    pesquisa(form, db.scalar("select NOM_RAZAO_SOCIAL from EMPRESA where COD_EMP = 1"));
+    pesquisaLista(form, db.scalar("select NOM_RAZAO_SOCIAL from EMPRESA where COD_EMP = 1"));
     EXPECT_EQ(form.grdPedidos->columnTitle(2), "Sit.");
     EXPECT_EQ(listados(form), "1 2 3");
     const QString lista = form.edtNumero->text();
