@@ -48,7 +48,7 @@ struct LoteLivre
 TInducaoLote induzNaTransacao(db::Connection& cn, int CodEmp, int CodPedido)
 {
     TInducaoLote inducao;
-    inducao.NumTransSai = GeraCodigo(cn, 1, "NUM_TRANS_SAI");
+    inducao.NumTransSai = TDMPrincipal::GeraCodigo(cn, 1, "NUM_TRANS_SAI");
     QList<ItemPedido> itens;
     {
         db::Statement st(cn, "select pedido_item.*, coalesce(pedido_item.qtd_venda,0) - "

@@ -3,7 +3,7 @@
 // The sales routines of loads and picking lists on the demo database, with orders of the test's own
 // (see PedidosCarga).
 
-#include "PedidosTeste.h"
+#include "PedidosCarga.h"
 #include "VendasTeste.h"
 
 #include <functional>

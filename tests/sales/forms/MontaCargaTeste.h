@@ -4,7 +4,7 @@
 // TabelasTest), with orders of the test's own (see PedidosCarga).
 
 #include "TabelasTeste.h"
-#include "sales/PedidosTeste.h"
+#include "sales/PedidosCarga.h"
 
 class TF_MontaPadrao;
 

@@ -1,14 +1,15 @@
 #pragma once
 
-// Orders, loads, invoices and lots for the load assembly and the picking list, written by statement
-// on a test database (the database makes the orders' CARGA rows). Mixed into the fixtures of the
-// sales routines and of the sales forms:
+// Orders (through GravaPedido), loads, invoices and lots for the load assembly and the picking list,
+// written by statement on a test database (the database makes the orders' CARGA rows). Mixed into the
+// fixtures of the sales routines and of the sales forms:
 //
 //   class CargasTest : public VendasTest, protected PedidosCarga
 //   {
 //       CargasTest() : PedidosCarga(db) {}
 //   };
 
+#include "PedidosTeste.h"
 #include "TestDatabase.h"
 #include "platform/db/Decimal.h"
 
@@ -52,14 +53,11 @@ protected:
     // weighing Gramas grams and of Volume volumes (empty: none).
     void pedido(int Pedido, int Cliente, const char* Valor, int Gramas = 1000, const char* Volume = "1")
     {
-        db::Connection& cn = m_banco.connection();
-        cn.execute("insert into PEDIDO_CAB (COD_EMP, COD_PEDIDO, COD_CLIENTE, COD_VENDEDOR, COD_COND_PGTO, "
-                   "DAT_CADASTRO, COD_TIP_DOC, COD_TIP_VENDA) values (1, :P, :C, 1, 1, current_date, 1, 4)",
-                   {Pedido, Cliente});
-        cn.execute("insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
-                   "QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA) values (1, :P, 7, 1, 71, 1, :G, :V)",
-                   {Pedido, Gramas, db::Decimal::parse(QString::fromUtf8(Valor))});
-        cn.execute(
+        GravaPedido(m_banco.connection(),
+                    {.Pedido = Pedido,
+                     .Cliente = Cliente,
+                     .Itens = {{.Produto = 7, .Embalagem = 1, .Unidades = Gramas, .Preco = Valor}}});
+        m_banco.connection().execute(
             "update PEDIDO_CAB set TOT_VOLUME = :V where COD_EMP = 1 and COD_PEDIDO = :P",
             {*Volume ? db::Value(db::Decimal::parse(QString::fromUtf8(Volume))) : db::Value(), Pedido});
     }
@@ -83,7 +81,7 @@ protected:
             "'01', 'NF', current_date, :C, :P, 2, 4, '5102')",
             {Pedido, Carga});
     }
-    // Puts the orders into a load as another workstation would have.
+    // Puts the orders into a load as another workstation's load form saves it (the plate in both rows).
     void poeNaCarga(const QList<int>& Pedidos, int Carga, const QString& Placa = "KDJ-4521")
     {
         for (int p : Pedidos)
@@ -97,17 +95,14 @@ protected:
     // An order of client 2 with these items.
     void pedidoLotes(int Pedido, const QList<ItemLote>& Itens)
     {
-        db::Connection& cn = m_banco.connection();
-        cn.execute("insert into PEDIDO_CAB (COD_EMP, COD_PEDIDO, COD_CLIENTE, COD_VENDEDOR, COD_COND_PGTO, "
-                   "DAT_CADASTRO, COD_TIP_DOC, COD_TIP_VENDA) values (1, :P, 2, 1, 1, current_date, 1, 4)",
-                   {Pedido});
+        PedidoTeste pedido{.Pedido = Pedido};
         for (const ItemLote& i : Itens)
-            cn.execute(
-                "insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
-                "QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, NUM_LOTE) values (1, :P, :PR, :E, :PE, :Q, :U, 10, "
-                ":L)",
-                {Pedido, i.Produto, i.Embalagem, i.Produto * 10 + i.Embalagem, i.Pacotes, i.Unidades,
-                 i.Lote});
+            pedido.Itens.append({.Produto = i.Produto,
+                                 .Embalagem = i.Embalagem,
+                                 .Caixas = i.Pacotes,
+                                 .Unidades = i.Unidades,
+                                 .Lote = i.Lote});
+        GravaPedido(m_banco.connection(), pedido);
     }
     // The product's lots are only these.
     void lotes(int Produto, const QList<Lote>& Lotes)
