@@ -1313,3 +1313,76 @@ insert into COMODATO (COD_EMP, COD_CLIENTE, COD_EQUIPAMENTO, DATA_COMODATO, DATA
 insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO) select 1, 'COD_EQUIPAMENTO', max(COD_EQUIPAMENTO) from EQUIPAMENTO;
 
 commit;
+
+/* Open orders waiting for a load or a picking list: twelve orders of the last days, sale type 4 at
+   the general table's prices, for clients of several cities and routes (Goiania north and south,
+   Aparecida, Anapolis, Trindade, Senador Canedo, Rio Verde, Itumbiara, Brasilia). Orders 2, 4, 5, 7,
+   9 and 11 carry the lot-kept milk (25), cheese (30) and butter (31); order 5 chose its butter lot.
+   Their units are reserved in the products, as the order form does. */
+insert into PEDIDO_CAB (COD_EMP, COD_PEDIDO, COD_CLIENTE, COD_VENDEDOR, COD_COND_PGTO, DAT_CADASTRO, COD_TIP_DOC,
+    COD_TIP_VENDA, COD_TAB_PRECO, DATA_ENTREGA)
+select 1, d.PEDIDO, c.COD_CLIENTE, c.COD_VENDEDOR, d.COND, current_date - d.DIAS, c.COD_TIP_DOC, 4, 1,
+    current_date + 1
+from (select 1 PEDIDO, 2 CLIENTE, 2 COND, 3 DIAS from RDB$DATABASE
+      union all select 2, 3, 2, 3 from RDB$DATABASE
+      union all select 3, 5, 3, 2 from RDB$DATABASE
+      union all select 4, 6, 2, 2 from RDB$DATABASE
+      union all select 5, 8, 4, 2 from RDB$DATABASE
+      union all select 6, 9, 3, 1 from RDB$DATABASE
+      union all select 7, 12, 2, 1 from RDB$DATABASE
+      union all select 8, 13, 2, 1 from RDB$DATABASE
+      union all select 9, 15, 4, 1 from RDB$DATABASE
+      union all select 10, 16, 3, 0 from RDB$DATABASE
+      union all select 11, 20, 6, 0 from RDB$DATABASE
+      union all select 12, 21, 2, 0 from RDB$DATABASE) d
+join CLIENTE c on c.COD_EMP = 1 and c.COD_CLIENTE = d.CLIENTE;
+
+insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, DES_EMBALAGEM, DAT_PEDIDO,
+    QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, PER_DESC, PER_IPI, NUM_LOTE)
+select 1, d.PEDIDO, e.COD_PRODUTO, e.COD_EMBALAGEM, d.PROD_EMB, e.DES_EMBALAGEM, c.DAT_CADASTRO,
+    d.QTD, d.QTD * e.QTD_A_RETIRAR, t.VLR_PRECO_AVISTA, 0, p.PER_IPI, d.LOTE
+from (select 1 PEDIDO, 10 PROD_EMB, 4 QTD, cast('' as varchar(20)) LOTE from RDB$DATABASE
+      union all select 1, 40, 5, '' from RDB$DATABASE
+      union all select 1, 130, 2, '' from RDB$DATABASE
+      union all select 2, 250, 3, '' from RDB$DATABASE
+      union all select 2, 80, 2, '' from RDB$DATABASE
+      union all select 3, 180, 3, '' from RDB$DATABASE
+      union all select 3, 330, 4, '' from RDB$DATABASE
+      union all select 3, 450, 5, '' from RDB$DATABASE
+      union all select 4, 300, 2, '' from RDB$DATABASE
+      union all select 4, 251, 12, '' from RDB$DATABASE
+      union all select 5, 250, 2, '' from RDB$DATABASE
+      union all select 5, 310, 1, 'MT250410' from RDB$DATABASE
+      union all select 5, 390, 2, '' from RDB$DATABASE
+      union all select 6, 240, 6, '' from RDB$DATABASE
+      union all select 6, 170, 2, '' from RDB$DATABASE
+      union all select 7, 300, 1, '' from RDB$DATABASE
+      union all select 7, 10, 2, '' from RDB$DATABASE
+      union all select 8, 380, 3, '' from RDB$DATABASE
+      union all select 8, 420, 2, '' from RDB$DATABASE
+      union all select 9, 250, 4, '' from RDB$DATABASE
+      union all select 9, 320, 5, '' from RDB$DATABASE
+      union all select 10, 90, 3, '' from RDB$DATABASE
+      union all select 10, 460, 6, '' from RDB$DATABASE
+      union all select 11, 310, 1, '' from RDB$DATABASE
+      union all select 11, 270, 2, '' from RDB$DATABASE
+      union all select 12, 50, 4, '' from RDB$DATABASE
+      union all select 12, 210, 3, '' from RDB$DATABASE) d
+join EMBALAGEM e on e.COD_EMP = 1 and e.COD_PRODUTO = d.PROD_EMB / 10 and e.COD_EMBALAGEM = mod(d.PROD_EMB, 10)
+join PRODUTO p on p.COD_EMP = 1 and p.COD_PRODUTO = e.COD_PRODUTO
+join TABELA_PRECO t on t.COD_EMP = 1 and t.COD_TABELA_VENDA = 1 and t.COD_PRODUTO = e.COD_PRODUTO
+    and t.COD_EMBALAGEM = e.COD_EMBALAGEM
+join PEDIDO_CAB c on c.COD_EMP = 1 and c.COD_PEDIDO = d.PEDIDO;
+
+update PEDIDO_CAB c set TOT_VOLUME = (select sum(i.QTD_PEDIDO) from PEDIDO_ITEM i
+    where i.COD_EMP = c.COD_EMP and i.COD_PEDIDO = c.COD_PEDIDO)
+where c.COD_EMP = 1 and c.COD_PEDIDO between 1 and 12;
+update PRODUTO p set QTD_A_FATURAR = coalesce(p.QTD_A_FATURAR, 0) + (select sum(i.QTD_VENDA) from PEDIDO_ITEM i
+    where i.COD_EMP = p.COD_EMP and i.COD_PRODUTO = p.COD_PRODUTO and i.COD_PEDIDO between 1 and 12)
+where p.COD_EMP = 1 and exists (select 1 from PEDIDO_ITEM i where i.COD_EMP = p.COD_EMP
+    and i.COD_PRODUTO = p.COD_PRODUTO and i.COD_PEDIDO between 1 and 12);
+update or insert into CONTROLE_NUM (COD_EMP, DES_CODIGO, VLR_CODIGO)
+    values (1, 'COD_PEDIDO', (select max(COD_PEDIDO) from PEDIDO_CAB where COD_EMP = 1))
+    matching (COD_EMP, DES_CODIGO);
+
+commit;

@@ -17,6 +17,10 @@
 #include "FEmiteMapaExpedicaoCarga.h"
 #include "FEmitePedidoVendaCarga.h"
 
+// Loads and picking lists
+#include "FMontaCarga.h"
+#include "FMontaListSep.h"
+
 void LigaAcoesVenda(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_TabelaVenda>(Acao.actTabelaVenda);
@@ -34,4 +38,8 @@ void LigaAcoesVenda(TDMAcao& Acao)
     Acao.LigaForm<TF_EmitePedidoVendaCarga>(Acao.actRelPedidoVendaOrcamento);
     Acao.LigaForm<TF_EmiteMapaExpedicaoCarga>(Acao.actEmiteMapaExpedicaoporCarga);
     Acao.LigaForm<TF_CCargaFaturar>(Acao.actCargaAFaturar);
+
+    // Loads and picking lists
+    Acao.LigaForm<TF_MontaCarga>(Acao.actMontaCarga);
+    Acao.LigaForm<TF_MontaListSep>(Acao.actMontaListaSep);
 }

@@ -13,7 +13,8 @@ TEST_F(FaturamentoTest, TheDemoInvoicesALoadOfAGoianiaOrderAndAnotherStatesOrder
     GravaPedido(cn(), {.Pedido = 501, .Cliente = 20, .Vendedor = 3, .Itens = ItensDistintos(3, 26, "40.00")});
     GravaCarga(cn(), 1, 7, {500, 501}, "KKK-1234");
     const QString vendido =
-        "(select sum(i.QTD_VENDA) from PEDIDO_ITEM i where i.COD_PRODUTO = p.COD_PRODUTO)";
+        "(select sum(i.QTD_VENDA) from PEDIDO_ITEM i where i.COD_PRODUTO = p.COD_PRODUTO and i.COD_PEDIDO in "
+        "(500, 501))"; // the demo's own open orders stay
     const QString antes = db.scalar("select list((QTD_EST - " + vendido + ") || '/' || (QTD_A_FATURAR - " +
                                     vendido + "), ',') from PRODUTO p where COD_PRODUTO <= 28");
     const int numero = contador("COD_NOTA_FISCAL").toInt();

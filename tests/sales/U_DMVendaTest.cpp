@@ -123,12 +123,12 @@ TEST_F(VendasTest, EachStatementOpensWithItsParameters)
         {&v.cdsTitAberto, {{"COD_CLIE", 3}}, 1}, // client 2 has the demo invoice's titles
         {&v.cdsTitPagos, {{"COD_CLIE", 3}}, 1},
         {&v.CdsVwCabNotaFiscal, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 0}, // invoiced: left the view
-        {&v.CdsVwCabNota, {{"COD_EMP", 1}, {"COD_CARGA", 0}}, 0},
+        {&v.CdsVwCabNota, {{"COD_EMP", 1}, {"COD_CARGA", 0}}, 12},         // the demo's orders, in no load
         {&v.CdsParamEmp, {{"COD_EMP", 1}}, 1},
         {&v.cdsConPedidoItem, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 2},
         {&v.cdsPedidosLista, {{"COD_EMP", 1}, {"COD_PEDIDO", 900}}, 2},
         {&v.CdsNotaCab, {{"COD_EMP", 1}, {"COD_NOTA_FISCAL", 1}, {"COD_SERIE", "1"}}, 0},
-        {&v.CdsMontaCarga, {}, 0},
+        {&v.CdsMontaCarga, {}, 12}, // the demo's open orders
         {&v.CdsTipVenda, {}, 5},
         {&v.cdsTituloReceber, {}, 0},
     };

@@ -267,9 +267,11 @@ TEST_F(ProceduresTest, TheCleanUpAfterInvoicingRemovesOnlyLoadRowsWithoutAnOrder
 {
     pedido(100);
     cn.execute("update CARGA set COD_CARGA = 12, COD_PLACA = 'XXX-0000' where COD_PEDIDO = 100");
+    const int linhas = db.count("CARGA"); // the demo's orders have theirs too
     cn.execute("insert into CARGA (COD_EMP, COD_PEDIDO, COD_CARGA) values (1, 555, 12)");
     cn.execute("execute procedure PRC_APAGA_CARGA_2");
-    EXPECT_EQ(db.count("CARGA"), 1);
+    EXPECT_EQ(db.count("CARGA"), linhas);
+    EXPECT_EQ(db.count("CARGA", "COD_PEDIDO = 555"), 0);
     EXPECT_EQ(db.count("CARGA", "COD_PEDIDO = 100 and COD_CARGA = 12"), 1);
 }
 

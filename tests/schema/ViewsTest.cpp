@@ -11,6 +11,9 @@ protected:
     // invoiced.
     void SetUp() override
     {
+        // The views are read over these orders alone, without the demo's open ones.
+        for (const char* tabela : {"PEDIDO_ITEM", "PEDIDO_CAB", "CARGA"})
+            cn.execute(QString("delete from %1").arg(tabela));
         pedido(100, 2);
         item(100, 2, 0, 3, "10.00");
         pedido(101, 20);
