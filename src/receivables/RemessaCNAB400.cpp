@@ -315,9 +315,19 @@ qint64 centavosDoValor(const db::Value& v)
 
 // ---- LinhaRemessa
 
-LinhaRemessa::LinhaRemessa(data::DataSet& Titulos, data::DataSet& Conta, QDate Hoje)
-    : Hoje(Hoje), m_titulos(Titulos), m_conta(Conta)
+LinhaRemessa::LinhaRemessa(data::DataSet& Titulos, data::DataSet& Conta, QDate Hoje,
+                           QString ArquivoConfiguracao)
+    : Hoje(Hoje), ArquivoConfiguracao(std::move(ArquivoConfiguracao)), m_titulos(Titulos), m_conta(Conta)
 {}
+
+QString LinhaRemessa::Configuracao(const char* Secao, const char* Chave)
+{
+    if (ArquivoConfiguracao.isEmpty())
+        return {};
+    if (!m_configuracao)
+        m_configuracao.emplace(sys::Paths::map(ArquivoConfiguracao));
+    return m_configuracao->readString(QString::fromLatin1(Secao), QString::fromLatin1(Chave));
+}
 
 data::Field* LinhaRemessa::campo(data::DataSet& ds, std::vector<std::pair<const char*, data::Field*>>& cache,
                                  const char* coluna)
@@ -458,7 +468,9 @@ const LayoutRegistro& TrailerEmBranco()
 
 // ---- RemessaCNAB400
 
-RemessaCNAB400::RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje) : m_banco(Banco), m_hoje(Hoje) {}
+RemessaCNAB400::RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje, QString ArquivoConfiguracao)
+    : m_banco(Banco), m_hoje(Hoje), m_arquivoConfiguracao(std::move(ArquivoConfiguracao))
+{}
 
 QString RemessaCNAB400::NaoGerada(const LayoutBanco& Banco)
 {
@@ -489,7 +501,7 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
         detalhes.push_back(preparaRegistro(d));
     std::vector<CampoPronto> trailer = preparaRegistro(m_banco.Trailer);
 
-    LinhaRemessa linha(Titulos, Conta, m_hoje);
+    LinhaRemessa linha(Titulos, Conta, m_hoje, m_arquivoConfiguracao);
     resolveColunas(header, nullptr, Conta);
     for (auto& d : detalhes)
         resolveColunas(d, &Titulos, Conta);
