@@ -244,16 +244,30 @@ TEST_F(GeraRemessaTest, GeneratingFollowsTheLastLoadOnly)
     click(form.btnGerar); // nothing: the button is off
     EXPECT_TRUE(pasta("Bradesco").isEmpty());
     EXPECT_TRUE(pasta("Itau").isEmpty());
+}
 
-    // A bank without a file of its own says so.
+TEST_F(GeraRemessaTest, ABankWithoutAFileOfItsOwnSaysSo)
+{
+    executa("insert into BANCO (COD_BANCO, NOM_BANCO, STA_ATIVO) values (422, 'SAFRA', 'S')");
+    executa("insert into AGENCIA (COD_BANCO, COD_AGENCIA, NOM_GERENTE, STA_ATIVO) values (422, '0101', "
+            "'HELENA CASTRO', 'S')");
+    executa("insert into CONTA_CORRENTE (COD_EMP, COD_BANCO, COD_AGENCIA, COD_CONTA_CORRENTE, COD_NOSSO_NUM, "
+            "COD_TIP_DOC) values (1, 422, '0101', '77001', '1', 1)");
     executa(
         "insert into CONTA_RECEBER (COD_EMP, COD_DOC, COD_PARC, COD_CLIENTE, DAT_CADASTRO, DAT_VENCIMENTO, "
-        "VLR_TITULO, COD_NOSSO_NUMERO, TIP_PGTO, COD_BANCO, COD_AGENCIA, COD_CONTA) values (1, 3001, 1, 2, "
-        "'2026-03-04', '2026-04-03', 90, '1', '1', 33, '4421', '13004567')");
-    carrega(form, "SANTANDER", "CRISTINA VALADARES", "13004567");
-    EXPECT_EQ(titulos(), QStringList{"3001/1"});
+        "VLR_TITULO, COD_NOSSO_NUMERO, TIP_PGTO, COD_BANCO, COD_AGENCIA, COD_CONTA) values (1, 4001, 1, 2, "
+        "'2026-03-04', '2026-04-03', 90, '1', '1', 422, '0101', '77001')");
+    for (data::ClientDataSet* lista :
+         {&DMFinanceiro->CdsBanco, &DMFinanceiro->CdsAgencia, &DMFinanceiro->CdsContaCorrente})
+        lista->close(); // read again when the form opens
+
+    TF_geraremessa form;
+    form.show();
+    carrega(form, "SAFRA", "HELENA CASTRO", "77001");
+    EXPECT_EQ(titulos(), QStringList{"4001/1"});
     click(form.btnGerar);
-    EXPECT_EQ(dialogs.lastMessage(), "Não há arquivo de remessa para o banco 33.");
+    EXPECT_EQ(dialogs.lastMessage(), "Não há arquivo de remessa para o banco 422.");
+    EXPECT_TRUE(QDir(drive.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(GeraRemessaTest, ARefusedFileLeavesTheEarlierFileWholeAndNoTemporaryFile)
