@@ -53,7 +53,7 @@ const LayoutBanco& Layout001()
                 {31, 1, Numero, T("DIGITO_CONTA_CORRENTE"), "DV da conta"},
                 {32, 7, Numero, T("CONVENIO"), "Convênio"},
                 {39, 25, TextoInteiro, &InscricaoEDocumento, "Controle do participante"},
-                {64, 7, Numero, T("CONVENIO"), "Nosso número (convênio)"},
+                {64, 7, Numero, T("CONVENIO"), "Convênio no nosso número"},
                 {71, 10, Numero, T("COD_NOSSO_NUMERO"), "Nosso número"},
                 {81, 2, Zeros, {}, "Número da prestação"},
                 {83, 2, Zeros, {}, "Grupo de valor"},

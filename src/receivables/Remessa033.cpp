@@ -71,8 +71,7 @@ db::Value FinalDaConta(LinhaRemessa& l)
     const QString texto =
         (conta.isNull() ? QString() : conta.toString()) + (digito.isNull() ? QString() : digito.toString());
     if (texto.size() < 2)
-        throw RecusaCampo(
-            QStringLiteral("a conta e seu DV (%1) devem ter ao menos 2 posições").arg(MostraValor(texto)));
+        throw RecusaCampo(QStringLiteral("%1 deve ter ao menos 2 posições").arg(MostraValor(texto)));
     return texto.right(2);
 }
 
@@ -157,7 +156,7 @@ const LayoutBanco& Layout033()
                 {352, 30, Texto, C("NOM_RAZAO_SOCIAL"), "Sacador/avalista"},
                 {382, 1, Brancos, {}, "Brancos"},
                 {383, 1, Literal, "i", "Identificador do complemento"},
-                {384, 2, Calculado, &FinalDaConta, "Complemento (final da conta)"},
+                {384, 2, Calculado, &FinalDaConta, "Final da conta e DV"},
                 {386, 6, Brancos, {}, "Brancos"},
                 {392, 2, Literal, "00", "Dias para protesto"},
                 {394, 1, Brancos, {}, "Brancos"},

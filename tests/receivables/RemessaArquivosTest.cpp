@@ -1,14 +1,12 @@
 // The demo selection of each bank written to its file, byte for byte against the files under
 // esperado/ (in the banks' folders), composed by hand from the banks' layouts.
 #include "QtPrinters.h"
+#include "RemessaTeste.h"
 #include "TestDatabase.h"
 #include "masterdata/U_DMFinanceiro.h"
-#include "platform/sys/Paths.h"
-#include "platform/text/IniFile.h"
 #include "receivables/RemessaBancos.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -79,10 +77,7 @@ TEST(RemessaArquivos, TheDemoTitlesOfEveryBankAreWrittenByteForByte)
     };
     TestDatabase db;
     TemporaryDrive drive;
-    const QString configuracao = QStringLiteral("C:\\ZVK\\Executavel\\Zvk.ini");
-    ASSERT_TRUE(QDir().mkpath(drive.file("ZVK/Executavel")));
-    text::IniFile(sys::Paths::map(configuracao))
-        .writeString(SecaoCodigoTransmissao033, ChaveCodigoTransmissao033, "44210000784512300000");
+    const QString configuracao = InstalacaoComCodigo033(drive);
     TDMFinanceiro dm(db.connection());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
