@@ -5,6 +5,8 @@
 
 #include "comum/U_Auxiliar.h"
 
+#include <algorithm>
+
 // Named, not anonymous: the build compiles several files in one run.
 namespace Remessa033 {
 
@@ -30,7 +32,7 @@ db::Value CodigoTransmissao(LinhaRemessa& l)
     const QString codigo = l.PorArquivo([](LinhaRemessa& c) -> db::Value {
                                 return c.Configuracao(SecaoCodigoTransmissao033, ChaveCodigoTransmissao033);
                             }).toString();
-    const qsizetype tamanho = codigo.toUcs4().size();
+    const qsizetype tamanho = Caracteres(codigo);
     if (tamanho == TamanhoCodigo)
         return codigo;
     if (l.NoTitulo)
@@ -49,17 +51,25 @@ db::Value CodigoTransmissao(LinhaRemessa& l)
 db::Value DigitoNossoNumero(LinhaRemessa& l)
 {
     const db::Value v = l.Titulo("COD_NOSSO_NUMERO");
-    QString numero;
+    const QString gravado = v.isNull() ? QString() : v.toString();
+    QStringView numero;
     try {
-        numero = LeNumero(v.isNull() ? QString() : v.toString());
+        numero = DigitosDoNumero(gravado);
     } catch (const RecusaCampo&) {
         throw RecusaCampo(); // the number's own field names it
     }
     if (numero.size() > 7)
         throw RecusaCampo();
+    char16_t digitos[7];
+    std::fill(digitos, digitos + 7 - numero.size(), u'0');
+    std::copy(numero.utf16(), numero.utf16() + numero.size(), digitos + 7 - numero.size());
     int resto = 0;
-    DigitoModulo11(QString(7 - numero.size(), u'0') + numero, 11, resto);
-    return resto <= 1 ? QStringLiteral("0") : QString::number(11 - resto);
+    DigitoModulo11(QString::fromRawData(reinterpret_cast<const QChar*>(digitos), 7), 11, resto);
+    static const QString Digitos[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                      QStringLiteral("9")};
+    return Digitos[resto <= 1 ? 0 : 11 - resto];
 }
 
 // The last two characters of the company row's account followed by its check digit: account

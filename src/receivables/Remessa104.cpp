@@ -19,7 +19,7 @@ db::Value NossoNumero(LinhaRemessa& l)
 {
     const db::Value v = l.Titulo("COD_NOSSO_NUMERO");
     const QString gravado = v.isNull() ? QString() : v.toString();
-    if (gravado.toUcs4().size() != TamanhoNossoNumero)
+    if (Caracteres(gravado) != TamanhoNossoNumero)
         throw RecusaCampo(QStringLiteral("%1 deve ter %2 posições (o número é completado ao sair do "
                                          "formulário de títulos)")
                               .arg(MostraValor(gravado))

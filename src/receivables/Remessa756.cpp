@@ -5,6 +5,9 @@
 
 #include "comum/U_Auxiliar.h"
 
+#include <algorithm>
+#include <iterator>
+
 // Named, not anonymous: the build compiles several files in one run.
 namespace Remessa756 {
 
@@ -22,39 +25,48 @@ QString TextoDe(const db::Value& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-QString ComZeros(const QString& digitos, int largura)
-{
-    return QString(largura - digitos.size(), u'0') + digitos;
-}
-
 // The stored number read as a number, below 10000000.
-QString DigitosDoNossoNumero(LinhaRemessa& l)
+qint64 NumeroDoTitulo(LinhaRemessa& l)
 {
     const QString gravado = TextoDe(l.Titulo("COD_NOSSO_NUMERO"));
-    const QString numero = LeNumero(gravado);
-    if (numero.size() > DigitosNossoNumero)
+    const QStringView digitos = DigitosDoNumero(gravado);
+    if (digitos.size() > DigitosNossoNumero)
         throw RecusaCampo(QStringLiteral("%1 deve ser menor que 10000000").arg(MostraValor(gravado)));
-    return numero;
+    return digitos.toLongLong();
 }
 
 db::Value NossoNumero(LinhaRemessa& l)
 {
-    return DigitosDoNossoNumero(l);
+    return l.PorTitulo([](LinhaRemessa& t) -> db::Value { return NumeroDoTitulo(t); });
+}
+
+// Writes the digits at the end of destino[0, largura), zeros before them; false when they do not fit.
+bool PoeComZeros(QStringView digitos, char16_t* destino, int largura)
+{
+    if (digitos.size() > largura)
+        return false;
+    const qsizetype zeros = largura - digitos.size();
+    std::fill(destino, destino + zeros, u'0');
+    std::copy(digitos.utf16(), digitos.utf16() + digitos.size(), destino + zeros);
+    return true;
 }
 
 // Modulus 11 with the weights 3197... over 21 digits: the agency in 4, the beneficiary code followed
 // by its check digit, read as a number, in 10, and the number in 7.
 db::Value DigitoNossoNumero(LinhaRemessa& l)
 {
-    QString agencia, numero;
+    char16_t numero[4 + DigitosCedente + DigitosNossoNumero];
+    const QString agencia = TextoDe(l.Titulo("COD_AGENCIA"));
+    qint64 nosso = 0;
     try {
-        agencia = LeNumero(TextoDe(l.Titulo("COD_AGENCIA")));
-        numero = DigitosDoNossoNumero(l);
+        nosso = NossoNumero(l).toInt64();
+        if (!PoeComZeros(DigitosDoNumero(agencia), numero, 4))
+            throw RecusaCampo();
     } catch (const RecusaCampo&) {
         throw RecusaCampo(); // their own fields name them
     }
-    if (agencia.size() > 4)
-        throw RecusaCampo();
+    for (int i = int(std::size(numero)) - 1; i >= 4 + DigitosCedente; --i, nosso /= 10)
+        numero[i] = char16_t(u'0' + nosso % 10);
 
     const QString codigo = TextoDe(l.Titulo("COD_CEDENTE"));
     const QString digito = TextoDe(l.Titulo("DIGITO_CEDENTE"));
@@ -62,18 +74,24 @@ db::Value DigitoNossoNumero(LinhaRemessa& l)
         throw RecusaCampo(QStringLiteral("código do cedente em branco"));
     if (digito.trimmed().isEmpty())
         throw RecusaCampo(QStringLiteral("DV do código do cedente em branco"));
-    QString cedente;
+    const QString cedente = codigo + digito;
+    QStringView digitosCedente;
     try {
-        cedente = LeNumero(codigo + digito);
+        digitosCedente = DigitosDoNumero(cedente);
     } catch (const RecusaCampo& e) {
         throw RecusaCampo(QStringLiteral("código do cedente e DV: ") + e.Motivo);
     }
-    if (cedente.size() > DigitosCedente)
+    if (!PoeComZeros(digitosCedente, numero + 4, DigitosCedente))
         throw RecusaCampo(QStringLiteral("código do cedente e DV %1 não cabem em %2 posições")
-                              .arg(MostraValor(codigo + digito))
+                              .arg(MostraValor(cedente))
                               .arg(DigitosCedente));
-    return QString(DigitoModulo11Pesos(ComZeros(agencia, 4) + ComZeros(cedente, DigitosCedente) +
-                                       ComZeros(numero, DigitosNossoNumero)));
+    static const QString Digitos[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                                      QStringLiteral("9")};
+    return Digitos[DigitoModulo11Pesos(
+                       QString::fromRawData(reinterpret_cast<const QChar*>(numero), std::size(numero)))
+                       .digitValue()];
 }
 
 } // namespace Remessa756

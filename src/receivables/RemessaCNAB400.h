@@ -179,6 +179,10 @@ bool TemEmail(LinhaRemessa& l);                 // DES_E_MAIL neither NULL nor e
 // A stored text read as a whole number: blanks around and leading zeros dropped, decimal digits only
 // ("0042" -> "42"). Refuses (RecusaCampo) an empty text and anything else.
 QString LeNumero(const QString& texto);
+// The same digits as a view into texto.
+QStringView DigitosDoNumero(QStringView texto);
+// Characters of a text, a surrogate pair counting as one.
+qsizetype Caracteres(QStringView texto);
 // A value as a refusal shows it: control characters by their code ("RUA A[U+000A]").
 QString MostraValor(const QString& valor);
 } // namespace FontesRemessa
