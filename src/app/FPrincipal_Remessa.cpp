@@ -1,10 +1,17 @@
 // The main window's handler of the bank remittance item.
 #include "FPrincipal.h"
 
-#include "comum/U_Auxiliar.h"
+#include "platform/ui/Abort.h"
 #include "receivables/FGeraRemessa.h"
 
 void TF_Principal::GeraRemessa1Click()
 {
-    AbreFormModal<TF_geraremessa>(nullptr); // freed however it ends; a failure is a silent abort
+    // Freed however it ends; a failure is a silent abort.
+    try {
+        TF_geraremessa form;
+        form.ArquivoConfiguracao = ArquivoIniExecutavel(); // bank 033's transmission code
+        form.showModal();
+    } catch (...) {
+        throw ui::Abort();
+    }
 }

@@ -252,6 +252,18 @@ void TF_geraremessa::btnGerarClick()
     case 237:
         banco237Click();
         break;
+    case 104:
+        banco104Click();
+        break;
+    case 33:
+        banco033Click();
+        break;
+    case 1:
+        banco001Click();
+        break;
+    case 756:
+        banco756Click();
+        break;
     default:
         ui::showMessage(QStringLiteral("Não há arquivo de remessa para o banco %1.").arg(m_carga->CodBanco));
     }
@@ -267,10 +279,30 @@ void TF_geraremessa::banco237Click()
     GeraRemessa(Layout237());
 }
 
+void TF_geraremessa::banco104Click()
+{
+    GeraRemessa(Layout104());
+}
+
+void TF_geraremessa::banco033Click()
+{
+    GeraRemessa(Layout033());
+}
+
+void TF_geraremessa::banco001Click()
+{
+    GeraRemessa(Layout001());
+}
+
+void TF_geraremessa::banco756Click()
+{
+    GeraRemessa(Layout756());
+}
+
 // The bank's file of the loaded titles, whole or not at all.
 void TF_geraremessa::GeraRemessa(const LayoutBanco& Banco)
 {
-    RemessaCNAB400 remessa(Banco, QDate::currentDate());
+    RemessaCNAB400 remessa(Banco, QDate::currentDate(), ArquivoConfiguracao);
     if (QFileInfo(sys::Paths::map(remessa.Arquivo())).isFile() &&
         ui::messageBox(QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(remessa.Arquivo()),
                        ui::Icon::Question, ui::Buttons::YesNo) != ui::ModalResult::Yes)

@@ -6,6 +6,7 @@
 // dates afterwards asks for a new load.
 //
 //   TF_geraremessa form;
+//   form.ArquivoConfiguracao = "C:\\ZVK\\Executavel\\Zvk.ini";
 //   form.showModal();
 
 #include "platform/data/DataSource.h"
@@ -46,6 +47,9 @@ public:
     ui::Button* btnGerar; // "&Gerar Remessa"
     ui::BitBtn* BitBtn4;  // "&Sair"
 
+    // The installation's settings file ("C:\ZVK\Executavel\Zvk.ini"): bank 033's transmission code.
+    QString ArquivoConfiguracao;
+
     void FormShow();
     void BitBtn1Click();
     void btnGerarClick();
@@ -55,6 +59,10 @@ public:
     // The writers, one a bank.
     void banco341Click();
     void banco237Click();
+    void banco104Click();
+    void banco033Click();
+    void banco001Click();
+    void banco756Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+using FontesRemessa::Caracteres;
+using FontesRemessa::DigitosDoNumero;
 using FontesRemessa::MostraValor;
 
 namespace {
@@ -69,16 +71,6 @@ int codificaCp1252(const QString& texto, int limite, char* destino)
     return escritos;
 }
 
-// Characters, a surrogate pair counting as one.
-qsizetype caracteresDoTexto(const QString& texto)
-{
-    qsizetype n = texto.size();
-    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
-        if (texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate())
-            --n;
-    return n;
-}
-
 // A whole number >= 0 with zeros on the left in `largura` places; false when it has more digits.
 bool inteiroComZeros(qint64 n, int largura, char* destino)
 {
@@ -87,25 +79,6 @@ bool inteiroComZeros(qint64 n, int largura, char* destino)
         n /= 10;
     }
     return n == 0;
-}
-
-// The significant digits of a text read as a whole number: blanks around and leading zeros
-// dropped, decimal digits only. Refuses an empty text and anything else.
-QStringView digitosDoNumero(QStringView texto)
-{
-    QStringView v = texto;
-    while (!v.isEmpty() && v.front() == u' ')
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back() == u' ')
-        v.chop(1);
-    if (v.isEmpty())
-        throw RecusaCampo(QStringLiteral("em branco"));
-    for (QChar c : v)
-        if (c < u'0' || c > u'9')
-            throw RecusaCampo(QStringLiteral("%1 não é um número").arg(MostraValor(texto.toString())));
-    while (v.size() > 1 && v.front() == u'0')
-        v = v.sliced(1);
-    return v;
 }
 
 void escreveNumero(const db::Value& v, int largura, char* destino)
@@ -121,7 +94,7 @@ void escreveNumero(const db::Value& v, int largura, char* destino)
         return;
     }
     const QString texto = v.toString();
-    const QStringView digitos = digitosDoNumero(texto);
+    const QStringView digitos = DigitosDoNumero(texto);
     if (digitos.size() > largura)
         throw RecusaCampo(naoCabeNoCampo(texto, largura));
     const qsizetype zeros = largura - digitos.size();
@@ -248,7 +221,7 @@ void escreveCampo(const CampoPronto& p, LinhaRemessa& l, char* destino)
     case Formato::ComoGravado:
     case Formato::Calculado: {
         const QString texto = textoDoValor(valorDoCampo(p, l));
-        const qsizetype tamanho = caracteresDoTexto(texto);
+        const qsizetype tamanho = Caracteres(texto);
         if (tamanho > w)
             throw RecusaCampo(naoCabeNoCampo(texto, w));
         if (c.Tipo != Formato::TextoInteiro) {
@@ -315,9 +288,19 @@ qint64 centavosDoValor(const db::Value& v)
 
 // ---- LinhaRemessa
 
-LinhaRemessa::LinhaRemessa(data::DataSet& Titulos, data::DataSet& Conta, QDate Hoje)
-    : Hoje(Hoje), m_titulos(Titulos), m_conta(Conta)
+LinhaRemessa::LinhaRemessa(data::DataSet& Titulos, data::DataSet& Conta, QDate Hoje,
+                           QString ArquivoConfiguracao)
+    : Hoje(Hoje), ArquivoConfiguracao(std::move(ArquivoConfiguracao)), m_titulos(Titulos), m_conta(Conta)
 {}
+
+QString LinhaRemessa::Configuracao(const char* Secao, const char* Chave)
+{
+    if (ArquivoConfiguracao.isEmpty())
+        return {};
+    if (!m_configuracao)
+        m_configuracao.emplace(sys::Paths::map(ArquivoConfiguracao));
+    return m_configuracao->readString(QString::fromLatin1(Secao), QString::fromLatin1(Chave));
+}
 
 data::Field* LinhaRemessa::campo(data::DataSet& ds, std::vector<std::pair<const char*, data::Field*>>& cache,
                                  const char* coluna)
@@ -383,9 +366,35 @@ QString MostraValor(const QString& valor)
     return saida;
 }
 
+QStringView DigitosDoNumero(QStringView texto)
+{
+    QStringView v = texto;
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    if (v.isEmpty())
+        throw RecusaCampo(QStringLiteral("em branco"));
+    for (QChar c : v)
+        if (c < u'0' || c > u'9')
+            throw RecusaCampo(QStringLiteral("%1 não é um número").arg(MostraValor(texto.toString())));
+    while (v.size() > 1 && v.front() == u'0')
+        v = v.sliced(1);
+    return v;
+}
+
 QString LeNumero(const QString& texto)
 {
-    return digitosDoNumero(texto).toString();
+    return DigitosDoNumero(texto).toString();
+}
+
+qsizetype Caracteres(QStringView texto)
+{
+    qsizetype n = texto.size();
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+        if (texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate())
+            --n;
+    return n;
 }
 
 db::Value Hoje(LinhaRemessa& l)
@@ -458,7 +467,9 @@ const LayoutRegistro& TrailerEmBranco()
 
 // ---- RemessaCNAB400
 
-RemessaCNAB400::RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje) : m_banco(Banco), m_hoje(Hoje) {}
+RemessaCNAB400::RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje, QString ArquivoConfiguracao)
+    : m_banco(Banco), m_hoje(Hoje), m_arquivoConfiguracao(std::move(ArquivoConfiguracao))
+{}
 
 QString RemessaCNAB400::NaoGerada(const LayoutBanco& Banco)
 {
@@ -489,7 +500,7 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
         detalhes.push_back(preparaRegistro(d));
     std::vector<CampoPronto> trailer = preparaRegistro(m_banco.Trailer);
 
-    LinhaRemessa linha(Titulos, Conta, m_hoje);
+    LinhaRemessa linha(Titulos, Conta, m_hoje, m_arquivoConfiguracao);
     resolveColunas(header, nullptr, Conta);
     for (auto& d : detalhes)
         resolveColunas(d, &Titulos, Conta);

@@ -5,7 +5,7 @@
 // of the file in memory, checks every value against its field, and writes the file whole or not at
 // all.
 //
-//   RemessaCNAB400 remessa(Layout341(), QDate::currentDate());
+//   RemessaCNAB400 remessa(Layout341(), QDate::currentDate(), "C:\\ZVK\\Executavel\\Zvk.ini");
 //   const QByteArray registros = remessa.Monta(cdsTitulos, sdsConta);  // throws RemessaRecusada
 //   remessa.Grava(registros);                                           // throws sys::IoError
 //   ui::showMessage(remessa.MensagemFinal());
@@ -13,12 +13,14 @@
 // Texts are written in Windows-1252, one byte a character; every record is 400 bytes and CR LF.
 
 #include "platform/db/Value.h"
+#include "platform/text/IniFile.h"
 #include "platform/text/UserError.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -107,12 +109,12 @@ struct LayoutBanco
 // The trailer most banks write: "9", blanks and the sequence number.
 const LayoutRegistro& TrailerEmBranco();
 
-// What the fields of one record read: the current title (details only), the account row, today and
-// the run's counters.
+// What the fields of one record read: the current title (details only), the account row, today,
+// the installation's settings and the run's counters.
 class LinhaRemessa
 {
 public:
-    LinhaRemessa(data::DataSet& Titulos, data::DataSet& Conta, QDate Hoje);
+    LinhaRemessa(data::DataSet& Titulos, data::DataSet& Conta, QDate Hoje, QString ArquivoConfiguracao = {});
 
     db::Value Titulo(const char* Coluna);
     db::Value Conta(const char* Coluna);
@@ -123,11 +125,15 @@ public:
     // The same for a routine that reads only the account row: once a file.
     db::Value PorArquivo(Fonte::Rotina Rotina);
 
+    // A setting of the installation's settings file, read once a file; empty when it is missing.
+    QString Configuracao(const char* Secao, const char* Chave);
+
     const QDate Hoje;
-    int Sequencia = 0;        // of the record being built
-    int Quantidade = 0;       // titles so far (all of them in the trailer)
-    qint64 TotalCentavos = 0; // their values
-    bool NoTitulo = false;    // a detail record is being built
+    const QString ArquivoConfiguracao; // as the user knows it: "C:\ZVK\Executavel\Zvk.ini"
+    int Sequencia = 0;                 // of the record being built
+    int Quantidade = 0;                // titles so far (all of them in the trailer)
+    qint64 TotalCentavos = 0;          // their values
+    bool NoTitulo = false;             // a detail record is being built
 
 private:
     data::Field* campo(data::DataSet& ds, std::vector<std::pair<const char*, data::Field*>>& cache,
@@ -139,6 +145,7 @@ private:
     db::Value lembra(std::vector<std::pair<Fonte::Rotina, db::Value>>& memoria, Fonte::Rotina Rotina);
 
     std::vector<std::pair<Fonte::Rotina, db::Value>> m_porTitulo, m_porArquivo;
+    std::optional<text::IniFile> m_configuracao;
 };
 
 // A value a field cannot take: the reason, without the field ("123 não cabe em 2 posições"). An
@@ -172,6 +179,10 @@ bool TemEmail(LinhaRemessa& l);                 // DES_E_MAIL neither NULL nor e
 // A stored text read as a whole number: blanks around and leading zeros dropped, decimal digits only
 // ("0042" -> "42"). Refuses (RecusaCampo) an empty text and anything else.
 QString LeNumero(const QString& texto);
+// The same digits as a view into texto.
+QStringView DigitosDoNumero(QStringView texto);
+// Characters of a text, a surrogate pair counting as one.
+qsizetype Caracteres(QStringView texto);
 // A value as a refusal shows it: control characters by their code ("RUA A[U+000A]").
 QString MostraValor(const QString& valor);
 } // namespace FontesRemessa
@@ -180,7 +191,9 @@ QString MostraValor(const QString& valor);
 class RemessaCNAB400
 {
 public:
-    RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje);
+    // ArquivoConfiguracao: the installation's settings file ("C:\ZVK\Executavel\Zvk.ini"), for the
+    // layouts that read a setting (the transmission code of bank 033).
+    RemessaCNAB400(const LayoutBanco& Banco, QDate Hoje, QString ArquivoConfiguracao = {});
 
     // Every record of the file: the header, each title's records (from the first row of Titulos to
     // its end), the trailer; 400 bytes and CR LF each. Conta is the account row of the file. Any
@@ -207,6 +220,7 @@ public:
 private:
     const LayoutBanco& m_banco;
     QDate m_hoje;
+    QString m_arquivoConfiguracao;
     int m_quantidade = 0;
     qint64 m_totalCentavos = 0;
 };

@@ -1,6 +1,7 @@
-// The demo selections of banks 341 and 237 written to their files, byte for byte against the files
-// under esperado/, composed by hand from the banks' layouts.
+// The demo selection of each bank written to its file, byte for byte against the files under
+// esperado/ (in the banks' folders), composed by hand from the banks' layouts.
 #include "QtPrinters.h"
+#include "RemessaTeste.h"
 #include "TestDatabase.h"
 #include "masterdata/U_DMFinanceiro.h"
 #include "receivables/RemessaBancos.h"
@@ -55,27 +56,31 @@ QString Diferenca(const LayoutBanco& banco, const QByteArray& escrito, const QBy
 
 } // namespace
 
-TEST(RemessaArquivos, TheDemoTitlesOfBanks341And237AreWrittenByteForByte)
+TEST(RemessaArquivos, TheDemoTitlesOfEveryBankAreWrittenByteForByte)
 {
     struct Caso
     {
         const LayoutBanco& banco;
         const char* agencia;
         const char* conta;
-        const char* arquivo; // below drive C
-        const char* esperado;
+        const char* arquivo; // below drive C, and below esperado/
         int titulos;
         qint64 total;
     };
     const Caso casos[] = {
-        {Layout341(), "1584", "23456", "Itau/C120326C.txt", "C120326C.txt", 3, 208456},
-        {Layout237(), "3110", "0045871", "Bradesco/CB120326.REM", "CB120326.REM", 3, 286900},
+        {Layout341(), "1584", "23456", "Itau/C120326C.txt", 3, 208456},
+        {Layout237(), "3110", "0045871", "Bradesco/CB120326.REM", 3, 286900},
+        {Layout104(), "2535", "00000721", "Caixa/CB120326.REM", 3, 331225},
+        {Layout033(), "4421", "13004567", "Santander/S120326S.txt", 3, 40000},
+        {Layout001(), "3346", "00098765", "BBrasil/BB120326.REM", 3, 547174},
+        {Layout756(), "3269", "00012345", "Sicoob/CB120326.REM", 3, 434035},
     };
     TestDatabase db;
     TemporaryDrive drive;
+    const QString configuracao = InstalacaoComCodigo033(drive);
     TDMFinanceiro dm(db.connection());
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.esperado);
+        SCOPED_TRACE(c.arquivo);
         data::Params& p = dm.sqdsTitulosremessa.params();
         p.param("DAT_INICIO").setValue(QDate(2026, 3, 1));
         p.param("DAT_FIM").setValue(QDate(2026, 3, 31));
@@ -86,10 +91,10 @@ TEST(RemessaArquivos, TheDemoTitlesOfBanks341And237AreWrittenByteForByte)
         dm.cdsTitulosRemessa.open();
         ASSERT_EQ(dm.LeEmpresaConta(c.banco.Codigo, c.agencia, c.conta), 1);
 
-        RemessaCNAB400 remessa(c.banco, QDate(2026, 3, 12));
+        RemessaCNAB400 remessa(c.banco, QDate(2026, 3, 12), configuracao);
         remessa.Grava(remessa.Monta(dm.cdsTitulosRemessa, dm.sdsEmpresaConta));
         const QByteArray esperado =
-            Le(QStringLiteral(ZVK_SOURCE_DIR "/tests/receivables/esperado/") + c.esperado);
+            Le(QStringLiteral(ZVK_SOURCE_DIR "/tests/receivables/esperado/") + c.arquivo);
         ASSERT_FALSE(esperado.isEmpty());
         EXPECT_EQ(Diferenca(c.banco, Le(drive.file(c.arquivo)), esperado), QString());
         EXPECT_EQ(remessa.Quantidade(), c.titulos);

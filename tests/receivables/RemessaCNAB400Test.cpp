@@ -11,60 +11,6 @@ namespace {
 
 const QDate Hoje(2026, 3, 12);
 
-const LayoutBanco& Layout(int banco)
-{
-    return banco == 341 ? Layout341() : Layout237();
-}
-
-// The refusal of a file, or "" when it was built.
-QString Recusa(RemessaCNAB400& r, TitulosTeste& t)
-{
-    try {
-        r.Monta(t.Titulos, t.Conta);
-        return {};
-    } catch (const RemessaRecusada& e) {
-        return e.message();
-    }
-}
-
-QString Prefixo(int banco)
-{
-    return QStringLiteral("Remessa do banco %1 não gerada. Corrija os cadastros:\r").arg(banco);
-}
-
-// One title (and the account row) with these columns changed, and the field of one record it writes:
-// its bytes, or the refusal of the file (recusa).
-struct Caso
-{
-    const char* nome;
-    int banco;
-    QMap<QString, db::Value> titulo;
-    QMap<QString, db::Value> conta;
-    int registro; // 0 header, 1 the detail
-    int inicio, tamanho;
-    QString esperado; // the bytes at the field, or the refusal's lines
-    bool recusa = false;
-};
-
-void Confere(const Caso& c)
-{
-    SCOPED_TRACE(c.nome);
-    TitulosTeste t(c.banco);
-    if (!c.conta.isEmpty())
-        t.conta(c.conta);
-    t.titulo(c.titulo);
-    RemessaCNAB400 r(Layout(c.banco), Hoje);
-    if (c.recusa) {
-        EXPECT_EQ(Recusa(r, t), Prefixo(c.banco) + c.esperado);
-        return;
-    }
-    const QList<QByteArray> registros = Registros(r.Monta(t.Titulos, t.Conta));
-    ASSERT_EQ(registros.size(), 3);
-    for (const QByteArray& registro : registros)
-        EXPECT_EQ(registro.size(), 400);
-    EXPECT_EQ(Posicoes(registros[c.registro], c.inicio, c.tamanho), c.esperado);
-}
-
 } // namespace
 
 TEST(RemessaCNAB400, Banco341WritesEachTitlesEmailRecordAfterItsDetailAndNumbersEveryRecord)

@@ -6,7 +6,8 @@
 
 TEST(RemessaLayouts, EveryRecordRunsFrom1To400WithoutGapOrOverlapAndEachLiteralFillsItsField)
 {
-    for (const LayoutBanco* banco : {&Layout341(), &Layout237()}) {
+    for (const LayoutBanco* banco :
+         {&Layout341(), &Layout237(), &Layout104(), &Layout033(), &Layout001(), &Layout756()}) {
         QList<const LayoutRegistro*> registros{&banco->Header};
         for (const LayoutRegistro& d : banco->Detalhes)
             registros.append(&d);

@@ -149,7 +149,7 @@ TEST_F(ProceduresTest, ClientChecksFindOverdueTitlesAndTakenDocuments)
 TEST_F(ProceduresTest, HourlyNoticesCountMobileClientsAndUnsentRemittances)
 {
     EXPECT_EQ(row("execute procedure PRC_RET_NOVO_CLIE_MB (null)"), QStringList{"0"});
-    EXPECT_EQ(row("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"6"}); // the demo's titles
+    EXPECT_EQ(row("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"18"}); // the demo's titles
     cn.execute("delete from CONTA_RECEBER");
     EXPECT_EQ(row("execute procedure PRC_ALERTA_REMESSA (null)"), QStringList{"0"});
 

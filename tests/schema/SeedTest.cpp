@@ -205,12 +205,17 @@ TEST_F(DemoSeedTest, EachOfTheSixBanksHasAnAgencyAndAnAccountReadyForRemittance)
         EXPECT_GE(st.value(5).toInt(), 0) << qPrintable(banco);
     }
     EXPECT_EQ(bancos, (QStringList{"1", "33", "104", "237", "341", "756"}));
-    // Each account's last "nosso número" is the highest its titles carry (0 without titles).
+    // Each account's last "nosso número" is the highest its titles carry (0 without titles); bank 104's
+    // numbers carry "14" before their 15 digits.
     EXPECT_EQ(
         db.count("CONTA_CORRENTE c",
-                 "cast(c.COD_NOSSO_NUM as bigint) <> coalesce((select max(cast(r.COD_NOSSO_NUMERO as "
-                 "bigint)) from CONTA_RECEBER r where r.COD_EMP = c.COD_EMP and r.COD_BANCO = c.COD_BANCO "
-                 "and r.COD_AGENCIA = c.COD_AGENCIA and r.COD_CONTA = c.COD_CONTA_CORRENTE), 0)"),
+                 "cast(c.COD_NOSSO_NUM as bigint) <> coalesce((select max(mod(cast(r.COD_NOSSO_NUMERO as "
+                 "bigint), 1000000000000000)) from CONTA_RECEBER r where r.COD_EMP = c.COD_EMP and "
+                 "r.COD_BANCO = c.COD_BANCO and r.COD_AGENCIA = c.COD_AGENCIA and r.COD_CONTA = "
+                 "c.COD_CONTA_CORRENTE), 0)"),
         0);
-    EXPECT_EQ(db.count("CONTA_RECEBER", "COD_NOSSO_NUMERO is not null"), 6);
+    EXPECT_EQ(db.count("CONTA_RECEBER", "COD_BANCO = 104 and char_length(COD_NOSSO_NUMERO) <> 17"), 0);
+    EXPECT_EQ(db.count("CONTA_RECEBER", "COD_NOSSO_NUMERO is not null"), 18);
+    // Every account has titles to write.
+    EXPECT_EQ(db.count("CONTA_CORRENTE c", "c.COD_EMP = 1 and c.COD_NOSSO_NUM = '0'"), 0);
 }

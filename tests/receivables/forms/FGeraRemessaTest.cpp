@@ -8,15 +8,18 @@
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMFinanceiro.h"
 #include "platform/db/Statement.h"
+#include "platform/text/IniFile.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "receivables/RemessaBancos.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -113,6 +116,14 @@ protected:
     }
 
     static QString hoje() { return QDate::currentDate().toString("ddMMyy"); }
+
+    // The installation's settings file with bank 033's transmission code.
+    void instalacao(const QString& codigo)
+    {
+        ASSERT_TRUE(QDir().mkpath(drive.file("ZVK/Executavel")));
+        text::IniFile(drive.file("ZVK/Executavel/Zvk.ini"))
+            .writeString(SecaoCodigoTransmissao033, ChaveCodigoTransmissao033, codigo);
+    }
 };
 
 } // namespace
@@ -168,6 +179,82 @@ TEST_F(GeraRemessaTest, TheBradescoFileAndItsMessage)
     EXPECT_EQ(dialogs.lastMessage(), "Remessa gerada com sucesso\rNo diretorio C:\\Bradesco\\CB" + hoje() +
                                          ".REM\rQuantidade de Titulos: 3\rValor total da Remessa: R$ 2869");
     EXPECT_EQ(le("Bradesco/CB" + hoje() + ".REM").size(), 5 * 402);
+}
+
+// Each of the other banks from its list item (codes 33 and 1 included): the file in its folder, its
+// message, and the account's run counter as the account row holds it when the file is written.
+TEST_F(GeraRemessaTest, TheFilesOfCaixaSantanderBancoDoBrasilAndSicoob)
+{
+    struct Caso
+    {
+        const char* banco;
+        const char* gerente;
+        const char* conta;
+        QString arquivo; // as the message shows it, below drive C
+        const char* total;
+        int inicioRemessa, tamanhoRemessa; // the run counter in the header (0: none)
+    };
+    const Caso casos[] = {
+        {"CAIXA ECON FEDERAL", "EDUARDO MACHADO", "00000721", "Caixa\\CB" + hoje() + ".REM", "3312,25", 390,
+         5},
+        {"SANTANDER", "CRISTINA VALADARES", "13004567", "Santander\\S" + hoje() + "S.txt", "400", 0, 0},
+        {"BANCO DO BRASIL", "RICARDO FONSECA", "00098765", "BBrasil\\BB" + hoje() + ".REM", "5471,74", 101,
+         7},
+        {"SICOOB", "LEANDRO PIRES", "00012345", "Sicoob\\CB" + hoje() + ".REM", "4340,35", 101, 7},
+    };
+    instalacao("44210000784512300000");
+    TF_geraremessa form;
+    form.ArquivoConfiguracao = "C:\\ZVK\\Executavel\\Zvk.ini";
+    form.show();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        carrega(form, c.banco, c.gerente, c.conta);
+        // Another workstation titles a run after the load: the file carries the counter it left.
+        executa(QStringLiteral("update CONTA_CORRENTE set COD_REMESSA = 7 where COD_CONTA_CORRENTE = '%1'")
+                    .arg(c.conta));
+        const QString antes = linhas();
+        click(form.btnGerar);
+        EXPECT_EQ(dialogs.lastMessage(), "Remessa gerada com sucesso\rNo diretorio C:\\" + c.arquivo +
+                                             "\rQuantidade de Titulos: 3\rValor total da Remessa: R$ " +
+                                             c.total);
+        const QByteArray arquivo = le(QString(c.arquivo).replace(u'\\', u'/'));
+        ASSERT_EQ(arquivo.size(), 5 * 402);
+        EXPECT_EQ(arquivo.mid(94, 6), hoje().toLatin1());
+        if (c.inicioRemessa > 0) {
+            EXPECT_EQ(arquivo.mid(c.inicioRemessa - 1, c.tamanhoRemessa),
+                      QByteArray(c.tamanhoRemessa - 1, '0') + "7");
+        }
+        EXPECT_EQ(linhas(), antes);
+    }
+    // Sicoob's service name as the bank reads it.
+    EXPECT_EQ(le("Sicoob/CB" + hoje() + ".REM").mid(11, 15), "COBRAN\xC7"
+                                                             "A       ");
+}
+
+TEST_F(GeraRemessaTest, SantanderWithoutTheTransmissionCodeAndARefusedSicoobFileWriteNothing)
+{
+    instalacao("4421000078451230000"); // 19 characters
+    TF_geraremessa form;
+    form.ArquivoConfiguracao = "C:\\ZVK\\Executavel\\Zvk.ini";
+    form.show();
+    carrega(form, "SANTANDER", "CRISTINA VALADARES", "13004567");
+    click(form.btnGerar);
+    EXPECT_EQ(
+        dialogs.lastMessage(),
+        "Remessa do banco 033 não gerada. Corrija os cadastros:\rConta 13004567 - Código de transmissão "
+        "(27-46): 4421000078451230000 tem 19 posições e deve ter 20 (seção [Remessa], chave "
+        "CodigoTransmissao033 de C:\\ZVK\\Executavel\\Zvk.ini)");
+    EXPECT_TRUE(pasta("Santander").isEmpty());
+
+    executa("update CONTA_RECEBER set COD_NOSSO_NUMERO = '10000000' where COD_DOC = 3702");
+    const QString antes = linhas();
+    carrega(form, "SICOOB", "LEANDRO PIRES", "00012345");
+    click(form.btnGerar);
+    EXPECT_EQ(dialogs.lastMessage(),
+              "Remessa do banco 756 não gerada. Corrija os cadastros:\rTítulo 3702/1 - "
+              "Nosso número (63-73): 10000000 deve ser menor que 10000000");
+    EXPECT_FALSE(QFileInfo::exists(drive.file("Sicoob")));
+    EXPECT_EQ(linhas(), antes);
 }
 
 TEST_F(GeraRemessaTest, AnEmptySearchFieldStopsTheLoad)
@@ -244,16 +331,30 @@ TEST_F(GeraRemessaTest, GeneratingFollowsTheLastLoadOnly)
     click(form.btnGerar); // nothing: the button is off
     EXPECT_TRUE(pasta("Bradesco").isEmpty());
     EXPECT_TRUE(pasta("Itau").isEmpty());
+}
 
-    // A bank without a file of its own says so.
+TEST_F(GeraRemessaTest, ABankWithoutAFileOfItsOwnSaysSo)
+{
+    executa("insert into BANCO (COD_BANCO, NOM_BANCO, STA_ATIVO) values (422, 'SAFRA', 'S')");
+    executa("insert into AGENCIA (COD_BANCO, COD_AGENCIA, NOM_GERENTE, STA_ATIVO) values (422, '0101', "
+            "'HELENA CASTRO', 'S')");
+    executa("insert into CONTA_CORRENTE (COD_EMP, COD_BANCO, COD_AGENCIA, COD_CONTA_CORRENTE, COD_NOSSO_NUM, "
+            "COD_TIP_DOC) values (1, 422, '0101', '77001', '1', 1)");
     executa(
         "insert into CONTA_RECEBER (COD_EMP, COD_DOC, COD_PARC, COD_CLIENTE, DAT_CADASTRO, DAT_VENCIMENTO, "
-        "VLR_TITULO, COD_NOSSO_NUMERO, TIP_PGTO, COD_BANCO, COD_AGENCIA, COD_CONTA) values (1, 3001, 1, 2, "
-        "'2026-03-04', '2026-04-03', 90, '1', '1', 33, '4421', '13004567')");
-    carrega(form, "SANTANDER", "CRISTINA VALADARES", "13004567");
-    EXPECT_EQ(titulos(), QStringList{"3001/1"});
+        "VLR_TITULO, COD_NOSSO_NUMERO, TIP_PGTO, COD_BANCO, COD_AGENCIA, COD_CONTA) values (1, 4001, 1, 2, "
+        "'2026-03-04', '2026-04-03', 90, '1', '1', 422, '0101', '77001')");
+    for (data::ClientDataSet* lista :
+         {&DMFinanceiro->CdsBanco, &DMFinanceiro->CdsAgencia, &DMFinanceiro->CdsContaCorrente})
+        lista->close(); // read again when the form opens
+
+    TF_geraremessa form;
+    form.show();
+    carrega(form, "SAFRA", "HELENA CASTRO", "77001");
+    EXPECT_EQ(titulos(), QStringList{"4001/1"});
     click(form.btnGerar);
-    EXPECT_EQ(dialogs.lastMessage(), "Não há arquivo de remessa para o banco 33.");
+    EXPECT_EQ(dialogs.lastMessage(), "Não há arquivo de remessa para o banco 422.");
+    EXPECT_TRUE(QDir(drive.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(GeraRemessaTest, ARefusedFileLeavesTheEarlierFileWholeAndNoTemporaryFile)
