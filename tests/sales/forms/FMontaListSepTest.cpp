@@ -104,6 +104,7 @@ TEST_F(MontaCargaTest, MontaListSepAllocatesLotsToEachOrderAsItIsMarked)
 
 TEST_F(MontaCargaTest, MontaListSepSaysSoWhenTheListCannotBePrinted)
 {
+    DMAcao->actRelListaSep->setHandler({}); // the report action reports that it did not run
     TF_MontaListSep form;
     form.show();
     click(form.btnImprimir);
