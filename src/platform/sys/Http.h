@@ -38,6 +38,9 @@ public:
     // The stand-in of InternetGetConnectedState: some network interface other than
     // loopback is up and running with an address.
     static bool connected();
+    // Whether the URL names this machine: "localhost", a loopback address, an address of one of its
+    // interfaces or its host name (no name is looked up), so a server here needs no network.
+    static bool isLocal(const QUrl& url);
 };
 
 } // namespace sys

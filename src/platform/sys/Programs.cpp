@@ -115,9 +115,9 @@ QStringList Programs::splitCommandLine(QStringView line)
 QString Programs::resolve(const QString& program)
 {
     const bool windowsPath = program.contains(u'\\') || (program.size() >= 2 && program[1] == u':');
-    if (!windowsPath)
-        return program;
-    QString path = Paths::map(program);
+    if (!windowsPath && !program.contains(u'/'))
+        return program; // a bare name: PATH finds it
+    QString path = windowsPath ? Paths::map(program) : program;
     if (!QFileInfo::exists(path) && path.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
         const QString bare = path.chopped(4);
         if (QFileInfo::exists(bare))

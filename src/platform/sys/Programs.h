@@ -11,8 +11,9 @@ namespace sys {
 // its arguments as a list, so blanks, quotes or ';' in an argument never run anything.
 //
 // A program named by a Windows path ("C:\ZVK\Executavel\Comercial.exe", "Executavel\x.exe") goes
-// through Paths::map; when the mapped file does not exist and its name ends in ".exe", the same
-// name without the extension is used if that exists. A bare name is looked up in PATH.
+// through Paths::map. When the file of a path (Windows or this machine's) does not exist and its name
+// ends in ".exe", the same name without the extension is used if that exists. A bare name is looked
+// up in PATH.
 class Programs
 {
 public:

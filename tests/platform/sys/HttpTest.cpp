@@ -2,7 +2,9 @@
 #include "QtPrinters.h"
 
 #include <QElapsedTimer>
+#include <QHostInfo>
 #include <QMap>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -154,4 +156,30 @@ TEST(Http, UnreachableAndInvalidAddressesAreErrorValues)
     EXPECT_FALSE(Http::get(QUrl("not a url")).ok);
     EXPECT_FALSE(Http::get(QUrl("ftp://127.0.0.1/x")).ok);
     Http::connected(); // answers without failing, whatever the machine's network
+}
+
+TEST(Http, KnowsWhetherAServerIsThisMachineWithoutLookingNamesUp)
+{
+    struct Case
+    {
+        QString url;
+        bool local;
+    } cases[] = {
+        {"http://localhost:8000/x", true},
+        {"http://LOCALHOST/x", true},
+        {"http://127.0.0.1:8000", true},
+        {"http://127.8.9.10/", true},
+        {"http://[::1]:8000/", true},
+        {"http://" + QHostInfo::localHostName() + "/", true},
+        {"http://update.example.invalid/", false},
+        {"http://192.0.2.7/", false}, // documentation range: no interface of a test machine has it
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Http::isLocal(QUrl(c.url)), c.local) << c.url.toStdString();
+    // Every address of this machine's own interfaces.
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            EXPECT_TRUE(Http::isLocal(QUrl("http://" + address.toString() + "/")))
+                << address.toString().toStdString();
 }

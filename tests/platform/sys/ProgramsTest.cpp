@@ -108,7 +108,14 @@ TEST(Programs, ACommandLineIsSplitAndItsWindowsProgramPathMapped)
     const QString out = dir.filePath("args");
     EXPECT_EQ(Programs::resolve("C:\\ZVK\\Executavel\\Comercial.exe"),
               drive.file("ZVK/Executavel/Comercial"));
-    // The commercial program: cCom + code + name + password, unquoted; a name with blanks gives several words.
+    // A path of this machine finds it without ".exe" too; a bare name is left to PATH.
+    EXPECT_EQ(Programs::resolve(drive.file("ZVK/Executavel/Comercial.exe")),
+              drive.file("ZVK/Executavel/Comercial"));
+    EXPECT_EQ(Programs::resolve(drive.file("ZVK/Executavel/Outro.exe")),
+              drive.file("ZVK/Executavel/Outro.exe"));
+    EXPECT_EQ(Programs::resolve("Comercial.exe"), "Comercial.exe");
+    // The commercial program: cCom + code + name + password, unquoted; a name with blanks gives several
+    // words.
     const auto started = Programs::startCommandLine(
         QStringLiteral("C:\\ZVK\\Executavel\\Comercial.exe %1 12 JOSE SILVA segredo").arg(out));
     ASSERT_TRUE(started.ok) << started.error.toStdString();
