@@ -35,3 +35,22 @@ void Tdm_modulo::CriaTabelaCampos()
     if (CampoNaoExiste("NOMEDATABELA", "NOMECAMPO2"))
         m_conexao.execute("alter table NOMEDATABELA add nomecampo2 varchar(10)");
 }
+
+QString Tdm_modulo::VersaoDisponivel(const QString& Seletor)
+{
+    // Position (from 0) of the four characters of each selector.
+    const int inicio = Seletor == u"1" ? 2 : Seletor == u"2" ? 9 : Seletor == u"8" ? 51 : -1;
+    QString servidor = ServidorAtualizacao.trimmed();
+    if (inicio < 0 || servidor.isEmpty())
+        return {};
+    while (servidor.endsWith(u'/'))
+        servidor.chop(1);
+    if (!servidor.contains(QStringLiteral("://")))
+        servidor.prepend(QStringLiteral("http://"));
+    const sys::Http::Response resposta =
+        sys::Http::get(QUrl(servidor + QStringLiteral("/atualizacao/validaversao.txt")), LimiteAtualizacaoMs);
+    if (!resposta.ok)
+        return {};
+    const QString texto = resposta.text();
+    return texto.size() >= inicio + 4 ? texto.mid(inicio, 4) : QString();
+}

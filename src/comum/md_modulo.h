@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/sys/Http.h"
 
 #include <QString>
 #include <memory>
 
 // The second connection to the system's database: the catalogue tests and the schema step of the
 // start-up, and the generic lookup dialog. It opens with the principal connection's parameters.
+// It also asks the update server for the current version (VersaoDisponivel).
 class Tdm_modulo
 {
 public:
@@ -18,6 +20,15 @@ public:
 
     // Makes sure NOMEDATABELA and its two columns exist, creating whichever is missing.
     void CriaTabelaCampos();
+
+    // The update server ("http://host:port", from the start-up's setting) and how long its answer
+    // may take.
+    QString ServidorAtualizacao;
+    int LimiteAtualizacaoMs = sys::Http::DefaultTimeoutMs;
+    // Four characters of the server's "/atualizacao/validaversao.txt": selector "1" characters 3 to 6,
+    // "2" 10 to 13, "8" 52 to 55. Empty for any other selector, without a server (nothing is asked),
+    // and when the file cannot be had whole or is too short.
+    QString VersaoDisponivel(const QString& Seletor);
 
 private:
     db::Connection m_conexao;

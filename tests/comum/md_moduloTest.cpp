@@ -1,4 +1,5 @@
 #include "comum/md_modulo.h"
+#include "LocalHttpServer.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -23,4 +24,52 @@ TEST(md_modulo, CreatesTheTableAndEachMissingColumnOnce)
     EXPECT_FALSE(modulo.CampoNaoExiste("NOMEDATABELA", "NOMECAMPO2"));
     // A quote in a name is only a name.
     EXPECT_TRUE(modulo.TabelaNaoExiste("X' or '1'='1"));
+}
+
+TEST(md_modulo, VersaoDisponivelReadsTheFourCharactersOfItsSelector)
+{
+    LocalHttpServer server;
+    QByteArray arquivo(60, '.');
+    arquivo.replace(2, 4, "A123").replace(9, 4, "B456").replace(51, 4, "1.04");
+    server.answer("/atualizacao/validaversao.txt", LocalHttpServer::ok(arquivo));
+    Tdm_modulo modulo;                           // no connection is needed for this
+    EXPECT_EQ(modulo.VersaoDisponivel("8"), ""); // no server: nothing asked
+    EXPECT_TRUE(server.paths.isEmpty());
+
+    for (const QString& servidor : {server.address(), server.address() + "/", server.address().mid(7)}) {
+        modulo.ServidorAtualizacao = servidor;
+        EXPECT_EQ(modulo.VersaoDisponivel("8"), "1.04") << servidor.toStdString();
+    }
+    EXPECT_EQ(modulo.VersaoDisponivel("1"), "A123");
+    EXPECT_EQ(modulo.VersaoDisponivel("2"), "B456");
+    const int pedidos = int(server.paths.size());
+    EXPECT_EQ(modulo.VersaoDisponivel("3"), "");
+    EXPECT_EQ(modulo.VersaoDisponivel(""), "");
+    EXPECT_EQ(server.paths.size(), pedidos); // another selector asks nothing
+    EXPECT_EQ(server.lastHeaders().value("user-agent"), "Mozilla/5.0 (compatible; IndyLibrary)");
+}
+
+TEST(md_modulo, VersaoDisponivelIsEmptyForAnyAnswerItCannotRead)
+{
+    LocalHttpServer server;
+    Tdm_modulo modulo;
+    modulo.ServidorAtualizacao = server.address();
+    modulo.LimiteAtualizacaoMs = 300;
+    const QByteArray longo(60, '1');
+    struct Caso
+    {
+        const char* nome;
+        LocalHttpServer::Answer resposta;
+    } casos[] = {
+        {"short", LocalHttpServer::ok(QByteArray(54, '1'))},
+        {"not found", LocalHttpServer::with("404 Not Found", longo)},
+        {"cut short", LocalHttpServer::cutShort(longo)},
+        {"silent", LocalHttpServer::silence()},
+    };
+    for (const Caso& c : casos) {
+        server.answer("/atualizacao/validaversao.txt", c.resposta);
+        EXPECT_EQ(modulo.VersaoDisponivel("8"), "") << c.nome;
+    }
+    server.answer("/atualizacao/validaversao.txt", LocalHttpServer::ok(QByteArray(55, '1')));
+    EXPECT_EQ(modulo.VersaoDisponivel("8"), "1111"); // exactly long enough
 }

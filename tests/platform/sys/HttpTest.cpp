@@ -1,93 +1,38 @@
 #include "platform/sys/Http.h"
+#include "LocalHttpServer.h"
 #include "QtPrinters.h"
 
 #include <QElapsedTimer>
 #include <QHostInfo>
-#include <QMap>
 #include <QNetworkInterface>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
-#include <memory>
 
 using sys::Http;
 
 namespace {
 
-// A tiny HTTP server on 127.0.0.1, served by the event loop that Http::get runs.
-class LocalServer
+// Characters 52 to 55 (from 1) hold the version; 3 to 6 and 10 to 13 two further fields.
+QByteArray versionFile()
+{
+    QByteArray body(60, '.');
+    body.replace(2, 4, "A123");
+    body.replace(9, 4, "B456");
+    body.replace(51, 4, "1.03");
+    return body;
+}
+
+// The update server of these tests: the version file, two redirects and a silent path.
+class LocalServer : public LocalHttpServer
 {
 public:
     LocalServer()
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                m_sockets.emplace_back(socket);
-                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { serve(socket); });
-            }
-        });
+        answer("/atualizacao/validaversao.txt", ok(versionFile()));
+        answer("/redirect", with("302 Found", {}, "Location: /atualizacao/validaversao.txt\r\n"));
+        answer("/loop", with("302 Found", {}, "Location: /loop\r\n"));
+        answer("/silent", silence());
     }
-
-    QUrl url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    const QMap<QByteArray, QByteArray>& lastHeaders() const { return m_headers; }
-    QStringList paths;
-
-    static QByteArray versionFile()
-    {
-        // Characters 52 to 55 (from 1) hold the version; 3 to 6 and 10 to 13 two further fields.
-        QByteArray body(60, '.');
-        body.replace(2, 4, "A123");
-        body.replace(9, 4, "B456");
-        body.replace(51, 4, "1.03");
-        return body;
-    }
-
-private:
-    void serve(QTcpSocket* socket)
-    {
-        QByteArray& request = m_pending[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> lines = request.left(request.indexOf("\r\n\r\n")).split('\n');
-        const QByteArray path = lines.value(0).split(' ').value(1);
-        paths << QString::fromLatin1(path);
-        m_headers.clear();
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0)
-                m_headers[line.left(colon).toLower()] = line.mid(colon + 1).trimmed();
-        }
-        if (path == "/silent")
-            return; // never answers
-        QByteArray status = "200 OK", body, extra;
-        if (path == "/atualizacao/validaversao.txt") {
-            body = versionFile();
-        } else if (path == "/redirect") {
-            status = "302 Found";
-            extra = "Location: /atualizacao/validaversao.txt\r\n";
-        } else if (path == "/loop") {
-            status = "302 Found";
-            extra = "Location: /loop\r\n";
-        } else {
-            status = "404 Not Found";
-            body = "not here";
-        }
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + body);
-        socket->flush();
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
-    QMap<QTcpSocket*, QByteArray> m_pending;
-    QMap<QByteArray, QByteArray> m_headers;
 };
 
 } // namespace
@@ -98,7 +43,7 @@ TEST(Http, FetchesTheVersionFileWithTheOriginalsHeaders)
     const Http::Response r = Http::get(server.url("/atualizacao/validaversao.txt"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.body, LocalServer::versionFile());
+    EXPECT_EQ(r.body, versionFile());
     EXPECT_EQ(r.text().mid(51, 4), "1.03");
     EXPECT_EQ(server.lastHeaders().value("accept"), "text/html, */*");
     EXPECT_EQ(server.lastHeaders().value("user-agent"), "Mozilla/5.0 (compatible; IndyLibrary)");
@@ -110,7 +55,7 @@ TEST(Http, FollowsRedirects)
     LocalServer server;
     const Http::Response r = Http::get(server.url("/redirect"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.body, LocalServer::versionFile());
+    EXPECT_EQ(r.body, versionFile());
     EXPECT_EQ(r.url.path(), "/atualizacao/validaversao.txt");
     EXPECT_EQ(server.paths, QStringList({"/redirect", "/atualizacao/validaversao.txt"}));
 
@@ -178,8 +123,10 @@ TEST(Http, KnowsWhetherAServerIsThisMachineWithoutLookingNamesUp)
     for (const Case& c : cases)
         EXPECT_EQ(Http::isLocal(QUrl(c.url)), c.local) << c.url.toStdString();
     // Every address of this machine's own interfaces.
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            EXPECT_TRUE(Http::isLocal(QUrl("http://" + address.toString() + "/")))
-                << address.toString().toStdString();
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        EXPECT_TRUE(Http::isLocal(QUrl("http://" + address.toString() + "/")))
+            << address.toString().toStdString();
+    }
 }
