@@ -117,6 +117,7 @@ TF_Principal::TF_Principal(QWidget* parent) : QMainWindow(parent)
     connect(&tmr1, &QTimer::timeout, this, &TF_Principal::tmr1Timer);
     tmr1.start();
     tmrCadMb.setInterval(60000);
+    LigaAvisos();
 
     // The skin of the whole program (SknDtLayOut); controls tagged 99 keep their own look.
     ui::Application::loadSkin(sys::Paths::map(u"C:\\ZVK\\skins\\mxskin24.skn"));
@@ -194,6 +195,7 @@ void TF_Principal::FormShow()
         close();
         return;
     }
+    IniciaAvisos();
     m_iniciado = true;
 }
 
@@ -203,6 +205,7 @@ bool TF_Principal::Inicializa()
                     .readString(QStringLiteral("validade"), QStringLiteral("cPasta"), PastaBase);
 
     criar_tabela_campos();
+    VerificaVersao();
 
     const QString logo = sys::Paths::map(ArquivoLogo());
     if (QFile::exists(logo))

@@ -51,6 +51,22 @@ public:
     void tmr1Timer();
     // "Administração Financeira" > "&Gera Remessa Bancária": the remittance form, modal.
     void GeraRemessa1Click();
+    // "Faturamento" > "Manifesto de Carga": the MDF-e form, modal.
+    void ManifestodeCarga1Click();
+
+    // Daily maintenance and hourly notice (FPrincipal_Manutencao.cpp).
+    void btnAtualizaAcessoClick();
+    void tmrCadMbTimer();
+    void Memo1Change();
+    // Companion programs and the new version (FPrincipal_Programas.cpp). A command line is split into
+    // an argument list, never given to a shell.
+    void ProgramaComercialClick();
+    void ProgramaFinanceiroClick();
+    void ImprimeBoletobancrio1Click();
+    void Envia1Click();
+    void Button2Click();
+    // Starts the file detached with its parameters; once started the program ends.
+    void ShellExecute_AndWait(const QString& Arquivo, const QString& Parametros);
 
     // The login step of the start-up, in place of the login dialog (for tests): answers whether a
     // user was accepted.
@@ -71,6 +87,9 @@ private:
     bool Inicializa(); // false when no user was accepted
     void CriaMenu();
     bool Login();
+    void LigaAvisos();     // the notice timer, the memo and the update button
+    void VerificaVersao(); // start-up: shows Button2 when the server has another version
+    void IniciaAvisos();   // after a clean start-up: the daily maintenance, then the notice timer
     QString PastaInstalacao() const;
 
     bool m_mostrado = false;

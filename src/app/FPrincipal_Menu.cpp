@@ -103,10 +103,11 @@ void TF_Principal::CriaMenu()
         .item(QStringLiteral("Co&ta Venda"))
         .acao(a.actGrupoComissao)
         .acao(a.actComissaoProduto)
-        .item(QStringLiteral("Administração Comercial (Orvane)"));
+        .item(QStringLiteral("Administração Comercial (Orvane)"), [this] { ProgramaComercialClick(); });
 
     Menu financeira(bar->addMenu(QStringLiteral("Administração Financeira")));
-    financeira.item(QStringLiteral("Administração Financeira (Orvane)"))
+    financeira
+        .item(QStringLiteral("Administração Financeira (Orvane)"), [this] { ProgramaFinanceiroClick(); })
         .item(QStringLiteral("&Gera Remessa Bancária"), [this] { GeraRemessa1Click(); });
 
     Menu vendas(bar->addMenu(QStringLiteral("Vendas")));
@@ -135,7 +136,7 @@ void TF_Principal::CriaMenu()
         .separador();
     faturamento.sub(QStringLiteral("Gerar nota fiscal por")).acao(a.actGeraNotaFiscalporCarga);
     faturamento.sub(QStringLiteral("Gerar nota fiscal eletrônica")).acao(a.actGeraNfeporNota);
-    faturamento.item(QStringLiteral("Envia nota fiscal eletrônica"));
+    faturamento.item(QStringLiteral("Envia nota fiscal eletrônica"), [this] { Envia1Click(); });
     QAction* cancelamento =
         faturamento.menu()->addAction(QStringLiteral("Cancelamento/Carta de Correção NFe"));
     QObject::connect(cancelamento, &QAction::triggered, cancelamento,
@@ -146,10 +147,14 @@ void TF_Principal::CriaMenu()
     faturamento.separador();
     faturamento.sub(QStringLiteral("Gerar titulo receber por")).acao(a.actEmiteTituloReceberporCarga);
     faturamento.separador();
-    faturamento.sub(QStringLiteral("Emitir boleto bancário por ")).item(QStringLiteral("&Cliente"));
+    faturamento.sub(QStringLiteral("Emitir boleto bancário por ")).item(QStringLiteral("&Cliente"), [this] {
+        ImprimeBoletobancrio1Click();
+    });
     faturamento.separador();
     faturamento.sub(QStringLiteral("Mapa de expedição")).acao(a.actEmiteMapaExpedicaoporCarga);
-    faturamento.acao(a.actEmiteRomaneioporCarga).item(QStringLiteral("Manifesto de Carga"));
+    faturamento.acao(a.actEmiteRomaneioporCarga).item(QStringLiteral("Manifesto de Carga"), [this] {
+        ManifestodeCarga1Click();
+    });
 
     Menu relatorios(bar->addMenu(QStringLiteral("Relatórios")));
     relatorios.acao(a.actRelTabelaPreco).separador();

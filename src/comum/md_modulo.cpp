@@ -36,19 +36,26 @@ void Tdm_modulo::CriaTabelaCampos()
         m_conexao.execute("alter table NOMEDATABELA add nomecampo2 varchar(10)");
 }
 
-QString Tdm_modulo::VersaoDisponivel(const QString& Seletor)
+QUrl Tdm_modulo::ArquivoVersao() const
 {
-    // Position (from 0) of the four characters of each selector.
-    const int inicio = Seletor == u"1" ? 2 : Seletor == u"2" ? 9 : Seletor == u"8" ? 51 : -1;
     QString servidor = ServidorAtualizacao.trimmed();
-    if (inicio < 0 || servidor.isEmpty())
+    if (servidor.isEmpty())
         return {};
     while (servidor.endsWith(u'/'))
         servidor.chop(1);
     if (!servidor.contains(QStringLiteral("://")))
         servidor.prepend(QStringLiteral("http://"));
-    const sys::Http::Response resposta =
-        sys::Http::get(QUrl(servidor + QStringLiteral("/atualizacao/validaversao.txt")), LimiteAtualizacaoMs);
+    return QUrl(servidor + QStringLiteral("/atualizacao/validaversao.txt"));
+}
+
+QString Tdm_modulo::VersaoDisponivel(const QString& Seletor)
+{
+    // Position (from 0) of the four characters of each selector.
+    const int inicio = Seletor == u"1" ? 2 : Seletor == u"2" ? 9 : Seletor == u"8" ? 51 : -1;
+    const QUrl arquivo = ArquivoVersao();
+    if (inicio < 0 || arquivo.isEmpty())
+        return {};
+    const sys::Http::Response resposta = sys::Http::get(arquivo, LimiteAtualizacaoMs);
     if (!resposta.ok)
         return {};
     const QString texto = resposta.text();

@@ -29,6 +29,9 @@ public:
     // "2" 10 to 13, "8" 52 to 55. Empty for any other selector, without a server (nothing is asked),
     // and when the file cannot be had whole or is too short.
     QString VersaoDisponivel(const QString& Seletor);
+    // The version file's address on the server ("http://" when the setting names no scheme); empty
+    // without a server.
+    QUrl ArquivoVersao() const;
 
 private:
     db::Connection m_conexao;

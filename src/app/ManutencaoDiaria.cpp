@@ -1,0 +1,88 @@
+#include "ManutencaoDiaria.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+namespace {
+
+// Per client code of CLIENTE its three latest orders by date, then number (both descending); an order
+// number two companies share is kept once, for the lowest client code and its latest place.
+const char* const ReconstroiHistorico =
+    "insert into PEDIDO_HIST (COD_PEDIDO, DATA_PEDIDO)\n"
+    "select COD_PEDIDO, DAT_CADASTRO from (\n"
+    "  select COD_PEDIDO, DAT_CADASTRO,\n"
+    "         row_number() over (partition by COD_PEDIDO order by COD_CLIENTE, ORDEM) as VEZ\n"
+    "  from (\n"
+    "    select P.COD_PEDIDO, P.DAT_CADASTRO, P.COD_CLIENTE,\n"
+    "           row_number() over (partition by P.COD_CLIENTE\n"
+    "                              order by P.DAT_CADASTRO desc, P.COD_PEDIDO desc) as ORDEM\n"
+    "    from PEDIDO_CAB P\n"
+    "    where P.SIT_FATURADO = 'S' and P.STA_CANCELADO <> 'S' and P.COD_TIP_VENDA in (4, 5)\n"
+    "      and exists (select 1 from CLIENTE C where C.COD_CLIENTE = P.COD_CLIENTE)\n"
+    "  ) where ORDEM <= 3\n"
+    ") where VEZ = 1";
+
+} // namespace
+
+TManutencaoDiaria::TManutencaoDiaria(db::Connection& Conexao) : m_conexao(Conexao)
+{
+    sqldsLocal.setConnection(&Conexao);
+    sqldsLocal.setCommandText("select COALESCE( max(atualizacao_diaria.data_ultima), CAST('30.12.1899' AS "
+                              "DATE)) as data_ultima, current_date as DATA_SERVIDOR from atualizacao_diaria");
+    dspLocal.setDataSet(&sqldsLocal);
+    dspLocal.setOptions({.allowCommandText = true});
+    cdsLocal.setProvider(&dspLocal);
+    sqldsSalvar.setConnection(&Conexao);
+    dspSalvar.setDataSet(&sqldsSalvar);
+    dspSalvar.setOptions({.allowCommandText = true});
+    cdsSalvar.setProvider(&dspSalvar);
+}
+
+bool TManutencaoDiaria::Pendente()
+{
+    cdsLocal.close();
+    cdsLocal.open();
+    return cdsLocal.field("DATA_SERVIDOR").asDate() > cdsLocal.field("DATA_ULTIMA").asDate();
+}
+
+void TManutencaoDiaria::Envia(const QString& Sql)
+{
+    cdsSalvar.close();
+    cdsSalvar.setCommandText(Sql);
+    cdsSalvar.execute();
+}
+
+bool TManutencaoDiaria::Executa()
+{
+    if (!Pendente())
+        return false;
+    m_conexao.startTransaction();
+    try {
+        // The latest date rows, held until the end: a second workstation waits here and then meets
+        // this one's commit.
+        cdsSalvar.close();
+        cdsSalvar.setCommandText("select DATA_ULTIMA from ATUALIZACAO_DIARIA where DATA_ULTIMA = "
+                                 "(select max(DATA_ULTIMA) from ATUALIZACAO_DIARIA) with lock");
+        cdsSalvar.open();
+        cdsSalvar.close();
+        if (!Pendente()) {
+            m_conexao.commit();
+            return false;
+        }
+        Envia("delete from pedido_hist");
+        Envia(ReconstroiHistorico);
+        Envia("insert into atualizacao_diaria (data_ultima) values (current_date)");
+        m_conexao.commit();
+        return true;
+    } catch (const db::Error&) {
+        m_conexao.rollback();
+        // Another workstation's rows (an update conflict, a key violation, a row it erased): it rebuilt
+        // the history meanwhile when the day's row is there now.
+        if (!Pendente())
+            return false;
+        throw;
+    } catch (...) {
+        m_conexao.rollback();
+        throw;
+    }
+}
