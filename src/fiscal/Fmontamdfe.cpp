@@ -97,6 +97,7 @@ void ConsultaMdfe(const QString& Campo, const QString& Select, const QString& Ro
 
 TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
 {
+    setObjectName(QStringLiteral("F_motamdfe"));
     setWindowTitle(QStringLiteral("Notas para MDFe"));
     resize(940, 560);
 
@@ -116,8 +117,8 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
     cdsConsulta.declareField("UF_FIM", FieldType::String, 2);
     cdsConsulta.declareField("COD_IBGE", FieldType::Integer);
     cdsConsulta.declareField("CHAVE_NFE", FieldType::String, 44);
-    cdsConsulta.declareField("VLR_TOT_NOTA", FieldType::Decimal, 15, 2).setDisplayFormat(",0.00");
-    cdsConsulta.declareField("VLR_TOT_PESO", FieldType::Decimal, 15, 2);
+    cdsConsulta.declareField("VLR_TOT_NOTA", FieldType::Decimal, 0, 2).setDisplayFormat(",0.00");
+    cdsConsulta.declareField("VLR_TOT_PESO", FieldType::Decimal, 0, 2);
     cdsConsulta.addField("s_marcado", FieldType::String, 1, data::FieldKind::InternalCalc);
 
     Edt_dtini = new QDateEdit(this);
@@ -187,6 +188,27 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     BitBtn2 = new ui::BitBtn(QStringLiteral("&Sair"), this);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+
+    // The controls carry their names (tests and the skin find them by it).
+    const std::pair<QWidget*, const char*> nomes[] = {{Edt_dtini, "Edt_dtini"},
+                                                      {Edt_dtfim, "Edt_dtfim"},
+                                                      {cb_uf, "cb_uf"},
+                                                      {Btn_filtrar, "Btn_filtrar"},
+                                                      {edt_nomemotorista, "edt_nomemotorista"},
+                                                      {btn1_buscaprodpa, "btn1_buscaprodpa"},
+                                                      {edt_cpf, "edt_cpf"},
+                                                      {edt_placa, "edt_placa"},
+                                                      {edt_tara, "edt_tara"},
+                                                      {BitBtn3, "BitBtn3"},
+                                                      {cb_ufveiculo, "cb_ufveiculo"},
+                                                      {cb_ufpercurso, "cb_ufpercurso"},
+                                                      {DBGrid1, "DBGrid1"},
+                                                      {edt_totalnotas, "edt_totalnotas"},
+                                                      {edt_totalpeso, "edt_totalpeso"},
+                                                      {BitBtn1, "BitBtn1"},
+                                                      {BitBtn2, "BitBtn2"}};
+    for (const auto& [controle, nome] : nomes)
+        controle->setObjectName(QString::fromLatin1(nome));
 
     auto* periodo = new QHBoxLayout;
     periodo->addWidget(RotuloMdfe(QStringLiteral("Periodo de"), Edt_dtini, this));
