@@ -118,7 +118,7 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
     cdsConsulta.declareField("COD_IBGE", FieldType::Integer);
     cdsConsulta.declareField("CHAVE_NFE", FieldType::String, 44);
     cdsConsulta.declareField("VLR_TOT_NOTA", FieldType::Decimal, 0, 2).setDisplayFormat(",0.00");
-    cdsConsulta.declareField("VLR_TOT_PESO", FieldType::Decimal, 0, 2);
+    cdsConsulta.declareField("VLR_TOT_PESO", FieldType::Decimal, 0, 2).setDisplayFormat(",0.00");
     cdsConsulta.addField("s_marcado", FieldType::String, 1, data::FieldKind::InternalCalc);
 
     Edt_dtini = new QDateEdit(this);

@@ -93,19 +93,30 @@ void InsereManifesto(db::Connection& Conexao, int CodMdfe, const CabecalhoManife
                 Cabecalho.UfFim, Cabecalho.UfPercurso});
 }
 
+// The counter's next number inside the transaction. Its row created at the same moment by another
+// workstation is a lost race like an update conflict: the manifest is run again.
+int NumeroManifesto(TDMPrincipal& Principal, int CodEmp)
+{
+    try {
+        return Principal.GeraCodigo(CodEmp, QStringLiteral("COD_MDFE"));
+    } catch (const db::KeyViolation& e) {
+        throw db::UpdateConflict(e.message(), e.codes(), e.sqlCode());
+    }
+}
+
 } // namespace
 
 int GravaManifesto(TDMPrincipal& Principal, int CodEmp, const CabecalhoManifesto& Cabecalho,
-                   QList<NotaManifesto> Notas)
+                   QList<NotaManifesto> Notas, int EsperaSegundos)
 {
     db::Connection& cn = Principal.SQLCnctnPrincipal;
     // A race for the counter row with another workstation's manifest starts the whole manifest again.
     return db::retryOnConflict(cn, [&] {
-        cn.startTransaction();
+        cn.startTransaction(EsperaSegundos);
         try {
             TravaNotas(cn, Notas);
             ConfereNotas(cn, Notas);
-            const int codMdfe = Principal.GeraCodigo(CodEmp, QStringLiteral("COD_MDFE"));
+            const int codMdfe = NumeroManifesto(Principal, CodEmp);
             InsereManifesto(cn, codMdfe, Cabecalho, Notas);
             cn.commit();
             return codMdfe;

@@ -6,7 +6,8 @@
 //   const int numero = GravaManifesto(*DMPrincipal, codEmpDaPrimeiraLinha, cabecalho, notas);
 //
 // The invoices are locked while the manifest is written (a lock, not an update: the document
-// triggers run nothing), so one invoice never goes into two manifests, also from two workstations.
+// triggers run nothing), so one invoice never goes into two manifests, also from two workstations:
+// the second waits for the first and then finds the invoice in its manifest.
 // A refusal raises ManifestoRecusado with the user's message; any other failure is raised as it came.
 // Either way nothing was written and the manifest number was not consumed.
 
@@ -65,6 +66,7 @@ private:
 inline const QString UfOrigemManifesto = QStringLiteral("GO");
 
 // Writes the manifest of the invoices (at least one, in list order) and gives its number, drawn from
-// the counter key COD_MDFE of company CodEmp inside the transaction.
+// the counter key COD_MDFE of company CodEmp inside the transaction. A row another workstation holds
+// is waited for at most EsperaSegundos; an invoice held longer is refused.
 int GravaManifesto(TDMPrincipal& Principal, int CodEmp, const CabecalhoManifesto& Cabecalho,
-                   QList<NotaManifesto> Notas);
+                   QList<NotaManifesto> Notas, int EsperaSegundos = 5);

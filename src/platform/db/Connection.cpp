@@ -54,7 +54,7 @@ bool namesServer(const QString& database)
     return !database.left(colon).contains(u'\\') && !database.startsWith(u'/');
 }
 
-ITransaction* startReadCommitted(IAttachment* attachment)
+ITransaction* startReadCommitted(IAttachment* attachment, int lockTimeoutSeconds = 0)
 {
     return fb::call([&](fb::Status* st) {
         IXpbBuilder* tpb = fb::util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
@@ -62,6 +62,8 @@ ITransaction* startReadCommitted(IAttachment* attachment)
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
         tpb->insertTag(st, isc_tpb_wait);
+        if (lockTimeoutSeconds > 0)
+            tpb->insertInt(st, isc_tpb_lock_timeout, lockTimeoutSeconds);
         ITransaction* tra = attachment->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
         tpb->dispose();
         return tra;
@@ -201,12 +203,12 @@ void Connection::requireOpen() const
         throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
 }
 
-void Connection::startTransaction()
+void Connection::startTransaction(int lockTimeoutSeconds)
 {
     requireOpen();
     if (m_transaction)
         throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
-    m_transaction = startReadCommitted(m_attachment);
+    m_transaction = startReadCommitted(m_attachment, lockTimeoutSeconds);
 }
 
 void Connection::commit()

@@ -53,7 +53,9 @@ public:
     bool isOpen() const;
     const ConnectionParams& params() const { return m_params; }
 
-    void startTransaction();
+    // A row another transaction holds is waited for until it ends; with lockTimeoutSeconds > 0 at
+    // most that long, then the statement fails with UpdateConflict (the transaction stays open).
+    void startTransaction(int lockTimeoutSeconds = 0);
     void commit();
     void rollback();
     bool inTransaction() const;

@@ -69,8 +69,7 @@ protected:
               int CodMdfe = 0)
     {
         db::Connection& cn = db.connection();
-        const QString chave =
-            Chave == "K" ? QString("52260312345678000190550010000%1").arg(Numero, 15, 10, QChar('0')) : Chave;
+        const QString chave = Chave == "K" ? chaveDe(Numero) : Chave;
         cn.execute(
             "insert into NOTA_CAB (COD_EMP, COD_NOTA_FISCAL, COD_SERIE, TIPO, DAT_EMISSAO, COD_CLIENTE, "
             "STA_DEV_CANCEL, CHAVE_NFE, COD_MDFE, VLR_FRETE) values (1, :N, '01', :T, :D, "
@@ -82,6 +81,11 @@ protected:
             "insert into NOTA_ITENS (COD_EMP, COD_NOTA_FISCAL, COD_SERIE, TIPO, COD_PRODUTO, COD_PROD_EMB, "
             "QTD_VENDA, VLR_PRC_TABELA) values (1, :N, '01', :T, 2, 21, :P, 0)",
             {Numero, Tipo, db::Decimal::parse(QString::fromLatin1(Peso))});
+    }
+    // A 44-digit access key of the invoice.
+    static QString chaveDe(int Numero)
+    {
+        return QString("52260312345678000190550010000%1").arg(Numero, 15, 10, QChar('0'));
     }
     // The invoice's row in a manifest of the sender, at its status.
     void manifestada(int CodMdfe, int Numero, const char* Situacao)
@@ -235,11 +239,174 @@ TEST_F(MdfeFormTest, EachCheckHasItsMessageAndFocusAndWritesNothing)
         click(form.BitBtn1);
         EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(dialogs.last()->icon, ui::Icon::Information);
-        QWidget* foco = *c.foco ? form.findChild<QWidget*>(c.foco) : form.BitBtn1; // stays on the button clicked
+        QWidget* foco =
+            *c.foco ? form.findChild<QWidget*>(c.foco) : form.BitBtn1; // stays on the button clicked
         EXPECT_EQ(QApplication::focusWidget(), foco);
     }
     EXPECT_EQ(manifestos(), 0);
     EXPECT_EQ(
         db.scalar("select coalesce(max(VLR_CODIGO), 0) from CONTROLE_NUM where DES_CODIGO = 'COD_MDFE'"),
         contador);
+}
+
+TEST_F(MdfeFormTest, AManifestOfThreeInvoicesIsWrittenWithItsSumsAndTheListComesAgain)
+{
+    const int numero = contador("COD_MDFE") + 1;
+    TF_motamdfe form;
+    form.show();
+    pesquisa(form, "DF");
+    marca(form, 513);
+    marca(form, 502);
+    marca(form, 501);
+    preenche(form, "JOAO BATISTA NOGUEIRA", "31845602790", "ABC-1234", "1520,75", "GO");
+    EXPECT_TRUE(savePicture(form, "mdfe.png"));
+    click(form.BitBtn1);
+    EXPECT_EQ(dialogs.messages(), QStringList{"MDFs foram importadas."});
+    EXPECT_EQ(contador("COD_MDFE"), numero);
+
+    // In list order: 502, 501, then 513, whose city has no IBGE code.
+    QStringList notas;
+    db::Statement st(
+        db.connection(),
+        "select SEQ, COD_NOTA_FISCAL, COD_SERIE, DAT_EMISSAO, COD_CLIENTE, NOM_RAZAO_SOCIAL, CIDADE, "
+        "UF_INI, UF_FIM, COD_IBGE, CHAVE_NFE, SITUACAO from MDFE_NOTAS where COD_MDFE = :M order by SEQ");
+    st.bind("M", numero);
+    st.execute();
+    while (st.next()) {
+        QStringList valores;
+        for (const db::Value& v : st.row())
+            valores << v.toString();
+        notas << valores.join('|');
+    }
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(
+        notas,
+        QStringList({"1|502|01|" + hoje.addDays(-4).toString(Qt::ISODate) +
+                         "|20|SUPERMERCADO PLANALTO DF LTDA|BRASÍLIA|GO|DF|5300108|" + chaveDe(502) + "|0",
+                     "2|501|01|" + hoje.addDays(-3).toString(Qt::ISODate) +
+                         "|21|MERCEARIA ASA NORTE LTDA|BRASÍLIA|GO|DF|5300108|" + chaveDe(501) + "|0",
+                     "3|513|01|" + hoje.addDays(-1).toString(Qt::ISODate) +
+                         "|90|ATACADO CEILANDIA LTDA|CEILANDIA|GO|DF|0|" + chaveDe(513) + "|0"}));
+    // The header's sums agree to the cent with the rows' invoices.
+    EXPECT_EQ(
+        db.scalar("select QTDE_NOTAS || '|' || VLR_TOTAL || '|' || PESO || '|' || SITUACAO from MDFE_CAB"),
+        "3|1334.67|11.01|0");
+    EXPECT_EQ(
+        db.scalar("select sum(VLR_TOT_NOTA) || '|' || sum(VLR_TOT_PESO) from NOTA_CAB where COD_EMP = 1 and "
+                  "COD_NOTA_FISCAL in (select COD_NOTA_FISCAL from MDFE_NOTAS where COD_MDFE = :M)",
+                  {numero}),
+        "1334.67|11.01");
+    EXPECT_EQ(db.scalar("select MOTORISTA_NOME || '|' || MOTORISTA_CPF || '|' || VEICULO_PLACA || '|' || "
+                        "VEICULO_TARA || '|' || UFVEIC || '|' || UF_INI || '|' || UF_FIM from MDFE_CAB"),
+              "JOAO BATISTA NOGUEIRA|31845602790|ABC1234|1520.750|GO|GO|DF");
+    EXPECT_EQ(db.count("MDFE_CAB", "UF_PERCURSO = '' and PROTOCOLO_AUTORIZACAO is null and "
+                                   "PROTOCOLO_CANCELAMENTO is null"),
+              1);
+    // Listed again: invoices of a manifest at status 0 stay offered, unmarked.
+    EXPECT_EQ(listadas(form), QList<int>({502, 501, 511, 512, 513, 2}));
+    EXPECT_EQ(form.edt_totalnotas->text(), "0,00");
+}
+
+TEST_F(MdfeFormTest, NoMarkedRowTellsSoAndDrawsNoNumber)
+{
+    const int antes = contador("COD_MDFE");
+    TF_motamdfe form;
+    form.show();
+    pesquisa(form, "DF");
+    marca(form, 512);
+    marca(form, 512);
+    preenche(form);
+    click(form.BitBtn1);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Nenhum registro marcado."});
+    EXPECT_EQ(form.cdsConsulta.recNo(), 1);
+    EXPECT_EQ(contador("COD_MDFE"), antes);
+    EXPECT_EQ(manifestos(), 0);
+
+    pesquisa(form, "SP"); // an empty list: nothing said, nothing written
+    dialogs.clear();
+    click(form.BitBtn1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(contador("COD_MDFE"), antes);
+}
+
+TEST_F(MdfeFormTest, AnInvoiceWithoutKeyOrStillWaitingInAManifestIsRefusedByName)
+{
+    TF_motamdfe form;
+    form.show();
+    pesquisa(form, "DF");
+    preenche(form);
+    const int antes = contador("COD_MDFE");
+    marca(form, 502);
+    marca(form, 511);
+    click(form.BitBtn1);
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Nota 511 série 01 sem chave de acesso."));
+    marca(form, 511);
+    marca(form, 512);
+    click(form.BitBtn1);
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Nota 512 série 01 já está no manifesto 9003, aguardando envio."));
+    EXPECT_EQ(manifestos(), 0);
+    EXPECT_EQ(contador("COD_MDFE"), antes);
+    // The marks stay as they were.
+    EXPECT_EQ(form.edt_totalnotas->text(), "1.254,56");
+}
+
+TEST_F(MdfeFormTest, AHeaderTheDatabaseRefusesLeavesNoRowsAndNoNumberUsed)
+{
+    db.connection().execute("create exception E_TESTE_MDFE 'cabecalho recusado'");
+    db.connection().execute(
+        "create trigger T_TESTE_MDFE for MDFE_CAB before insert as begin exception E_TESTE_MDFE; end");
+    const int antes = contador("COD_MDFE");
+    TF_motamdfe form;
+    form.show();
+    pesquisa(form, "DF");
+    marca(form, 502);
+    marca(form, 501);
+    preenche(form);
+    click(form.BitBtn1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage().contains("cabecalho recusado")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
+    EXPECT_EQ(db.count("MDFE_NOTAS", "COD_MDFE not in (9001, 9002, 9003)"), 0);
+    EXPECT_EQ(contador("COD_MDFE"), antes);
+    EXPECT_FALSE(DMPrincipal->SQLCnctnPrincipal.inTransaction());
+    EXPECT_EQ(form.edt_totalnotas->text(), "1.334,66"); // list and marks as they were
+}
+
+TEST_F(MdfeFormTest, TheLookupsFillTheDriverAndTheVehicle)
+{
+    QString titulo;
+    // The next lookup: the user types the text and presses OK.
+    auto escolhe = [&](const QString& texto) {
+        dialogs.answerForm([&titulo, texto](ui::Form& f) {
+            auto& consulta = static_cast<Tfrm_padraoconsulta&>(f);
+            titulo = consulta.windowTitle();
+            type(consulta.Edit_Pesquisa, texto);
+            consulta.BitBtn_OKClick();
+        });
+    };
+    TF_motamdfe form;
+    form.show();
+    escolhe("JOAO");
+    click(form.btn1_buscaprodpa);
+    EXPECT_EQ(titulo, "Consulta Consulta Motoristas");
+    EXPECT_EQ(form.edt_nomemotorista->text(), "JOAO BATISTA NOGUEIRA");
+    EXPECT_EQ(form.edt_cpf->value(), "31845602790");
+    EXPECT_EQ(frm_padraoconsulta, nullptr); // freed
+
+    escolhe("KDJ");
+    click(form.BitBtn3);
+    EXPECT_EQ(titulo, "Consulta Consulta Veiculos");
+    EXPECT_EQ(form.edt_placa->text(), "KDJ-4521");
+    EXPECT_EQ(form.edt_tara->text(), "8150");
+    EXPECT_EQ(form.cb_ufveiculo->currentText(), "GO");
+
+    // A vehicle of no state selects no entry; a cancelled lookup changes nothing.
+    db.connection().execute("update VEICULO set DES_UF = null where COD_PLACA = 'KDJ-4521'");
+    escolhe("KDJ");
+    click(form.BitBtn3);
+    EXPECT_EQ(form.cb_ufveiculo->currentIndex(), -1);
+    dialogs.answerForm([](ui::Form& f) { f.setModalResult(ui::ModalResult::Cancel); });
+    click(form.btn1_buscaprodpa);
+    EXPECT_EQ(form.edt_nomemotorista->text(), "JOAO BATISTA NOGUEIRA");
 }
