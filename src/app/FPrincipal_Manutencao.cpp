@@ -72,17 +72,21 @@ void TF_Principal::tmrCadMbTimer()
     Memo1->clear();
     Memo1->appendPlainText(QStringLiteral("  Avisos e recados do sistema."));
     Memo1->appendPlainText(QStringLiteral(" "));
+    QString falha;
     try {
         if (ContadorAviso(DMCadastro->spCadMb) > 0)
             Memo1->appendPlainText(QStringLiteral("  - Sistema recebeu novo cadastro via Mobile"));
         if (ContadorAviso(DMCadastro->spAlertaRemessa) > 0)
             Memo1->appendPlainText(QStringLiteral("  - Possui remessa bancária sem enviar."));
     } catch (const db::Error& e) {
-        Memo1->appendPlainText(QStringLiteral("  - Não foi possível consultar os avisos: ") + e.message());
+        falha = e.message();
     } catch (const std::exception& e) {
-        Memo1->appendPlainText(QStringLiteral("  - Não foi possível consultar os avisos: ") +
-                               QString::fromUtf8(e.what()));
+        falha = QString::fromUtf8(e.what());
     }
+    // One line, whatever lines the database's message has.
+    if (!falha.isNull())
+        Memo1->appendPlainText(QStringLiteral("  - Não foi possível consultar os avisos: ") +
+                               falha.split(u'\n', Qt::SkipEmptyParts).join(u' ').simplified());
 }
 
 void TF_Principal::Memo1Change()
