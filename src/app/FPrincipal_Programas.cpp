@@ -9,7 +9,6 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Programs.h"
 #include "platform/text/IniFile.h"
-#include "platform/ui/Abort.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -102,7 +101,7 @@ void TF_Principal::Button2Click()
     if (ui::messageBox(QStringLiteral("O sistema sera fechado para atualização. Deseja continuar ?"),
                        ui::Icon::Warning, ui::Buttons::YesNo,
                        QStringLiteral("Atenção")) != ui::ModalResult::Yes)
-        throw ui::Abort();
+        return;
     ShellExecute_AndWait(sys::Paths::executableDir() + QStringLiteral("/atualizador.exe"),
                          QStringLiteral("2"));
 }
