@@ -48,12 +48,17 @@ protected:
     {
         TF_Principal::ExecutaLogin = nullptr;
         DMAcao.reset();
+        encerra();
+        qunsetenv("ZVK_EXE_DIR");
+        FormTest::TearDown();
+    }
+    // The modules a start-up created, as when the program ends (the next start creates them anew).
+    static void encerra()
+    {
         DMFinanceiro.reset();
         DMCadastro.reset();
         dm_modulo.reset();
         DMPrincipal.reset();
-        qunsetenv("ZVK_EXE_DIR");
-        FormTest::TearDown();
     }
     // "Executavel\Zvk.ini" with the update server of the [Atualizacao] section.
     void configura(const QString& servidor)
@@ -111,7 +116,7 @@ TEST_F(AvisosTest, AFailedStartRunsNeitherAndAFailedMaintenanceStillStartsTheNot
     }
     EXPECT_EQ(db.count("ATUALIZACAO_DIARIA"), 0);
     QFile::rename(drive.file("ZVK/fora.rav"), drive.file("ZVK/Executavel/Relatorios/ZVK.rav"));
-    DMPrincipal.reset();
+    encerra();
     dialogs.clear();
 
     db.connection().execute("create exception E_TESTE_DIARIA 'manutencao recusada'");
@@ -200,7 +205,8 @@ TEST_F(AvisosTest, ANewerVersionOnTheServerShowsTheUpdateButton)
         inicia(principal);
         EXPECT_TRUE(principal.Iniciado()); // the start-up goes on whatever the server says
         EXPECT_EQ(principal.Button2->isVisible(), c.botao);
-        DMPrincipal.reset();
+        principal.close();
+        encerra();
     }
     EXPECT_EQ(servidor.paths.size(), 7);
 
