@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int UmaHora = 3600000;
+constexpr int UmaHoraAvisos = 3600000;
 
 // CONTADOR of a notice procedure run with CNPJ_CPF null (whatever another form left in it).
 qint64 ContadorAviso(data::StoredProc& Procedimento)
@@ -68,7 +68,7 @@ void TF_Principal::btnAtualizaAcessoClick()
 void TF_Principal::tmrCadMbTimer()
 {
     // First, so that a failure below does not bring the next run back in 10 ms.
-    tmrCadMb.setInterval(UmaHora);
+    tmrCadMb.setInterval(UmaHoraAvisos);
     Memo1->clear();
     Memo1->appendPlainText(QStringLiteral("  Avisos e recados do sistema."));
     Memo1->appendPlainText(QStringLiteral(" "));

@@ -28,7 +28,7 @@ namespace {
 
 // Valid outgoing invoices of the period to clients of the state (never the home state) that carry no
 // manifest number and are in no manifest the sender took ('P', 'E').
-const char* const NotasDoPeriodo =
+const char* const NotasDoPeriodoMdfe =
     "SELECT A.COD_NOTA_FISCAL, A.COD_EMP, A.COD_SERIE, A.DAT_EMISSAO, B.COD_CLIENTE, B.NOM_RAZAO_SOCIAL, "
     "C.DES_NOME \"CIDADE\", B.DES_UF \"UF_FIM\", C.COD_IBGE, A.CHAVE_NFE, A.VLR_TOT_NOTA, A.VLR_TOT_PESO "
     "FROM NOTA_CAB A, CLIENTE B, CIDADE C "
@@ -39,21 +39,21 @@ const char* const NotasDoPeriodo =
     "D.DAT_EMISSAO = A.DAT_EMISSAO AND D.CHAVE_NFE = A.CHAVE_NFE AND D.SITUACAO IN ('P','E')) "
     "ORDER BY A.DAT_EMISSAO,C.DES_NOME";
 
-const QString Selecionar = QStringLiteral("Selecionar");
-const QStringList Estados = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
-                             "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
-                             "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+const QString SelecionarUf = QStringLiteral("Selecionar");
+const QStringList EstadosMdfe = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                                 "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                                 "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 
-QComboBox* ListaEstados(QWidget* pai)
+QComboBox* ListaEstadosMdfe(QWidget* pai)
 {
     auto* lista = new QComboBox(pai);
-    lista->addItem(Selecionar);
-    lista->addItems(Estados);
+    lista->addItem(SelecionarUf);
+    lista->addItems(EstadosMdfe);
     return lista;
 }
 
 // Digits, the comma and backspace.
-QChar TeclaDecimal(QChar tecla, const QString&)
+QChar TeclaDecimalMdfe(QChar tecla, const QString&)
 {
     return tecla.isDigit() || tecla == u',' || tecla == QChar(8) ? tecla : QChar();
 }
@@ -102,7 +102,7 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
     resize(940, 560);
 
     sqldsConsulta.setConnection(&DMPrincipal->SQLCnctnPrincipal);
-    sqldsConsulta.setCommandText(NotasDoPeriodo);
+    sqldsConsulta.setCommandText(NotasDoPeriodoMdfe);
     dspConsulta.setDataSet(&sqldsConsulta);
     dspConsulta.setOptions({.allowCommandText = true});
     cdsConsulta.setProvider(&dspConsulta);
@@ -127,7 +127,7 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
         data->setCalendarPopup(true);
         data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
-    cb_uf = ListaEstados(this);
+    cb_uf = ListaEstadosMdfe(this);
     Btn_filtrar = new ui::Button(QStringLiteral("Pesquisar"), this);
     connect(Btn_filtrar, &QPushButton::clicked, this, [this] { Btn_filtrarClick(); });
 
@@ -141,12 +141,12 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
     edt_placa = new ui::Edit(this);
     edt_placa->setMaxLength(8);
     edt_tara = new ui::Edit(this);
-    edt_tara->setKeyFilter(TeclaDecimal);
+    edt_tara->setKeyFilter(TeclaDecimalMdfe);
     BitBtn3 = new ui::BitBtn(QStringLiteral("..."), this);
     ui::setHint(BitBtn3, QString::fromUtf8("Pesquisar Veículo"));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    cb_ufveiculo = ListaEstados(this);
-    cb_ufpercurso = ListaEstados(this);
+    cb_ufveiculo = ListaEstadosMdfe(this);
+    cb_ufpercurso = ListaEstadosMdfe(this);
     for (QPushButton* botao :
          {static_cast<QPushButton*>(btn1_buscaprodpa), static_cast<QPushButton*>(BitBtn3)})
         botao->setFixedWidth(28);
@@ -181,7 +181,7 @@ TF_motamdfe::TF_motamdfe(QWidget* parent) : ui::Form(parent)
     edt_totalnotas = new ui::Edit(this);
     edt_totalnotas->setEnabled(false);
     edt_totalpeso = new ui::Edit(this);
-    edt_totalpeso->setKeyFilter(TeclaDecimal);
+    edt_totalpeso->setKeyFilter(TeclaDecimalMdfe);
     for (ui::Edit* total : {edt_totalnotas, edt_totalpeso})
         total->setAlignment(Qt::AlignRight);
     BitBtn1 = new ui::BitBtn(QStringLiteral("Gerar MDFe"), this);
