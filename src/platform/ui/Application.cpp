@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QWidget>
 
@@ -63,6 +64,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // Every widget is polished before it is first shown, and asked for its hint before one shows.
     if (hintHidePause >= 0 && (event->type() == QEvent::Polish || event->type() == QEvent::ToolTip))
         applyHintHidePause(receiver);
+    // A key event's delivery (to the parents of its receiver too) ends here.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    auto delivered = qScopeGuard([key, event] {
+        if (key)
+            KeyHook::instance().delivered(event);
+    });
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

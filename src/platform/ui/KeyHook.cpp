@@ -27,8 +27,9 @@ KeyHook& KeyHook::instance()
 
 bool KeyHook::enterMovesFocus(const QWidget* focus)
 {
-    if (!focus || qobject_cast<const BitBtn*>(focus) || qobject_cast<const QProgressBar*>(focus) ||
-        qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QTextEdit*>(focus))
+    if (!focus || focus->isWindow() || qobject_cast<const BitBtn*>(focus) ||
+        qobject_cast<const QProgressBar*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
+        qobject_cast<const QTextEdit*>(focus))
         return false;
     for (const QWidget* w = focus; w; w = w->parentWidget())
         if (qobject_cast<const QTableView*>(w))
@@ -55,7 +56,16 @@ bool KeyHook::isPropagation(QObject* watched, QEvent* event) const
 {
     auto* receiver = qobject_cast<QWidget*>(m_lastReceiver.data());
     auto* widget = qobject_cast<QWidget*>(watched);
-    return event == m_lastEvent && receiver && widget && widget != receiver && widget->isAncestorOf(receiver);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return event == m_lastEvent && event->type() == m_lastType && key->key() == m_lastKey &&
+           key->timestamp() == m_lastTimestamp && receiver && widget && widget != receiver &&
+           widget->isAncestorOf(receiver);
+}
+
+void KeyHook::delivered(const QEvent* event)
+{
+    if (event == m_lastEvent)
+        m_lastEvent = nullptr;
 }
 
 bool KeyHook::eventFilter(QObject* watched, QEvent* event)
@@ -67,10 +77,13 @@ bool KeyHook::eventFilter(QObject* watched, QEvent* event)
     // the focused widget, counts.
     if (!widget || widget != QApplication::focusWidget() || isPropagation(watched, event))
         return false;
+    auto* key = static_cast<QKeyEvent*>(event);
     m_lastEvent = event;
+    m_lastType = event->type();
+    m_lastKey = key->key();
+    m_lastTimestamp = key->timestamp();
     m_lastReceiver = watched;
 
-    auto* key = static_cast<QKeyEvent*>(event);
     if (m_enterAsTab && event->type() == QEvent::KeyPress &&
         (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && enterMovesFocus(widget))
         focusNext(widget);

@@ -30,10 +30,15 @@ public:
     bool enterAsTab() const { return m_enterAsTab; }
     void setEnterAsTab(bool on) { m_enterAsTab = on; }
 
-    // Whether Enter in this focused widget moves the focus on.
+    // Whether Enter in this focused widget moves the focus on (never from a window itself: with no
+    // control focused the key goes to the form).
     static bool enterMovesFocus(const QWidget* focus);
     // Moves the focus from a widget to the next one of its window in tab order.
     static void focusNext(QWidget* from);
+
+    // The application tells the hook when the delivery of a key event, to its parents included, is
+    // over: a later event built at the same address is then a new one.
+    void delivered(const QEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +49,11 @@ private:
 
     bool m_enterAsTab = false;
     // The last key event taken at its first receiver: its later deliveries to the parents are skipped.
+    // Its type, key and time tell it from a later event at the same address.
     const QEvent* m_lastEvent = nullptr;
+    int m_lastType = 0;
+    int m_lastKey = 0;
+    quint64 m_lastTimestamp = 0;
     QPointer<QObject> m_lastReceiver;
 };
 

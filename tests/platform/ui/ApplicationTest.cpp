@@ -108,6 +108,46 @@ TEST_F(ApplicationTest, EnterMovesTheFocusOnExceptInMemosGridsAndGlyphButtons)
     }
 }
 
+// Key events are often built in the same place one after the other (on the stack of the code that
+// sends them): one built where an earlier one stood is a new event, not the earlier one passed on to
+// a parent.
+TEST_F(ApplicationTest, AnEnterBuiltWhereAnEarlierOneStoodStillMovesTheFocus)
+{
+    EnterForm form;
+    auto* box = new QWidget(&form);
+    box->setFocusPolicy(Qt::StrongFocus);
+    auto* inner = new QLineEdit(box);
+    auto* after = new QLineEdit(&form);
+    form.layout()->addWidget(box);
+    form.layout()->addWidget(after);
+    activate(form);
+
+    alignas(QKeyEvent) unsigned char place[sizeof(QKeyEvent)];
+    auto send = [&place](QWidget* to) {
+        auto* e = new (place) QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(to, e);
+        e->~QKeyEvent();
+    };
+    inner->setFocus(Qt::OtherFocusReason);
+    send(inner); // the box is its parent: the event reaches it too, ignored by the edit
+    box->setFocus(Qt::OtherFocusReason);
+    send(box);
+    EXPECT_EQ(QApplication::focusWidget(), inner) << "the box's own Enter moved the focus on";
+}
+
+TEST_F(ApplicationTest, EnterWithNoControlFocusedReachesTheFormAndMovesNothing)
+{
+    EnterForm form;
+    QWidget* focusWhenSeen = nullptr;
+    activate(form);
+    type(form.first, "a");
+    form.setFocus(Qt::OtherFocusReason);
+    ui::onKeyPress(&form, [&](QKeyEvent*) { focusWhenSeen = QApplication::focusWidget(); });
+    press(form, Qt::Key_Return);
+    EXPECT_EQ(focusWhenSeen, &form);
+    EXPECT_EQ(QApplication::focusWidget(), &form);
+}
+
 TEST_F(ApplicationTest, EnterStillReachesTheWidgetItWasPressedIn)
 {
     EnterForm form;
