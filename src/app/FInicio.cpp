@@ -5,7 +5,6 @@
 
 #include <QBitmap>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TF_Inicio::TF_Inicio(QWidget* parent) : ui::Form(parent)
@@ -53,8 +52,7 @@ void TF_Inicio::showEvent(QShowEvent* event)
     ui::Form::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    centerOnScreen();
     RecortaBranco();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QShowEvent>
 
 TfrmStatus::TfrmStatus(QWidget* parent) : ui::Form(parent)
@@ -35,6 +34,5 @@ void TfrmStatus::showEvent(QShowEvent* event)
 {
     ui::Form::showEvent(event);
     if (!event->spontaneous())
-        if (const QScreen* tela = screen())
-            move(tela->availableGeometry().center() - rect().center());
+        centerOnScreen();
 }

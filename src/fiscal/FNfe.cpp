@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,8 +110,7 @@ void TF_GeraNFE1::showEvent(QShowEvent* event)
     ui::Form::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    centerOnScreen();
 }
 
 void TF_GeraNFE1::DBGrid1CellClick()

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -261,8 +260,7 @@ void TF_motamdfe::showEvent(QShowEvent* event)
     ui::Form::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    centerOnScreen();
     FormShow();
 }
 

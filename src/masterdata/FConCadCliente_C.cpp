@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,8 +97,7 @@ void TF_ConCadCliente_C::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     if (!m_vendas)
-        if (const QScreen* tela = screen())
-            move(tela->availableGeometry().center() - rect().center());
+        centerOnScreen();
     // The document and mobile edits keep what was typed last time.
     for (ui::Edit* edt : {EdtCod, edtTelefone, edtRazao, edtFant, edtCont})
         edt->clear();

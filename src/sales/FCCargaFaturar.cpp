@@ -9,7 +9,6 @@
 #include "platform/ui/Hint.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -53,8 +52,7 @@ void TF_CCargaFaturar::showEvent(QShowEvent* event)
     ui::Form::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    centerOnScreen();
     FormShow();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/ui/Events.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -223,7 +222,6 @@ void TF_CadastroPadrao::showEvent(QShowEvent* event)
     ui::Form::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    centerOnScreen();
     FormShow();
 }

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScreen>
 
 namespace ui {
 
@@ -80,6 +81,12 @@ void Form::closeEvent(QCloseEvent* event)
     }
     done(int(ModalResult::Cancel));
     event->setAccepted(!isVisible());
+}
+
+void Form::centerOnScreen()
+{
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
 }
 
 bool Form::focusInside() const

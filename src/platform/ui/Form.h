@@ -40,6 +40,9 @@ public:
     bool keyPreview() const { return m_keyPreview; }
     void setKeyPreview(bool on) { m_keyPreview = on; }
 
+    // Moves the form to the middle of its screen's free area (a form "centred on the screen").
+    void centerOnScreen();
+
     ModalResult showModal();
     ModalResult modalResult() const { return ModalResult(result()); }
     // Ends the form with this result when canClose agrees; None does nothing.
