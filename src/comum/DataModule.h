@@ -68,6 +68,23 @@ protected:
             cds.declareField(QString::fromLatin1(c.Nome), c.Tipo, texto ? c.Tamanho : 0, c.Escala);
         }
     }
+    // Display labels (field, label), required flags and edit masks over "A;B;C" field lists.
+    static void Rotulos(data::DataSet& ds, std::initializer_list<std::pair<const char*, const char*>> rotulos)
+    {
+        for (const auto& [campo, rotulo] : rotulos)
+            ds.field(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
+    }
+    static void Obrigatorios(data::DataSet& ds, const QString& campos)
+    {
+        for (data::Field* f : ds.fieldList(campos))
+            f->setRequired(true);
+    }
+    static void Mascara(data::DataSet& ds, const QString& campos, const QString& mascara)
+    {
+        for (data::Field* f : ds.fieldList(campos))
+            f->setEditMask(mascara);
+    }
+
     void registra(data::Provider& dsp) { m_providers.append(&dsp); }
     void registra(data::ClientDataSet& cds) { m_clientDataSets.append(&cds); }
 

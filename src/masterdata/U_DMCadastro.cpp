@@ -42,25 +42,6 @@ void TDMCadastro::FormatosPadrao(data::ClientDataSet& Cds)
     }
 }
 
-void TDMCadastro::Rotulos(data::DataSet& ds,
-                          std::initializer_list<std::pair<const char*, const char*>> rotulos)
-{
-    for (const auto& [campo, rotulo] : rotulos)
-        ds.field(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-}
-
-void TDMCadastro::Obrigatorios(data::DataSet& ds, const QString& campos)
-{
-    for (data::Field* f : ds.fieldList(campos))
-        f->setRequired(true);
-}
-
-void TDMCadastro::Mascara(data::DataSet& ds, const QString& campos, const QString& mascara)
-{
-    for (data::Field* f : ds.fieldList(campos))
-        f->setEditMask(mascara);
-}
-
 void TDMCadastro::CriaCadastros()
 {
     using enum data::FieldType;

@@ -267,12 +267,6 @@ private:
     void chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds, const QString& sql,
                const QList<Coluna>& colunas);
 
-    // Display labels (field, label), required flags and edit masks over "A;B;C" field lists.
-    static void Rotulos(data::DataSet& ds,
-                        std::initializer_list<std::pair<const char*, const char*>> rotulos);
-    static void Obrigatorios(data::DataSet& ds, const QString& campos);
-    static void Mascara(data::DataSet& ds, const QString& campos, const QString& mascara);
-
     void CriaCadastros();   // places, parties, users, code tables, counters, sale terms
     void CriaProdutos();    // products, packages, tax tables
     void CriaForcaVendas(); // sales force, delivery, equipment

@@ -2,31 +2,15 @@
 
 std::unique_ptr<TDMFinanceiro> DMFinanceiro;
 
-namespace {
-
-void RotulaCampos(data::DataSet& ds, std::initializer_list<std::pair<const char*, const char*>> rotulos)
-{
-    for (const auto& [campo, rotulo] : rotulos)
-        ds.field(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-}
-
-void ExigeCampos(data::DataSet& ds, const QString& campos)
-{
-    for (data::Field* f : ds.fieldList(campos))
-        f->setRequired(true);
-}
-
-} // namespace
-
 TDMFinanceiro::TDMFinanceiro(db::Connection& Conexao) : TDataModule(Conexao)
 {
     using enum data::FieldType;
 
     chain(SdsBanco, DspBanco, CdsBanco, "Select * from BANCO",
           {{"COD_BANCO", Integer}, {"NOM_BANCO", String, 20}, {"STA_ATIVO", String, 1}});
-    RotulaCampos(CdsBanco,
-                 {{"COD_BANCO", "Código banco"}, {"NOM_BANCO", "Nome banco"}, {"STA_ATIVO", "Status ativo"}});
-    ExigeCampos(CdsBanco, "COD_BANCO");
+    Rotulos(CdsBanco,
+            {{"COD_BANCO", "Código banco"}, {"NOM_BANCO", "Nome banco"}, {"STA_ATIVO", "Status ativo"}});
+    Obrigatorios(CdsBanco, "COD_BANCO");
 
     chain(SdsAgencia, DspAgencia, CdsAgencia, "Select * from AGENCIA",
           {{"COD_BANCO", Integer},
@@ -37,16 +21,16 @@ TDMFinanceiro::TDMFinanceiro(db::Connection& Conexao) : TDataModule(Conexao)
            {"DES_FONE_GERENTE", String, 13},
            {"STA_ATIVO", String, 1},
            {"DIGITO_AGENCIA", String, 1}});
-    ExigeCampos(CdsAgencia, "COD_BANCO;COD_AGENCIA");
+    Obrigatorios(CdsAgencia, "COD_BANCO;COD_AGENCIA");
 
     chain(
         SdsCaixa, DspCaixa, CdsCaixa, "Select * from CAIXA",
         {{"COD_EMP", Integer}, {"COD_CAIXA", Integer}, {"NOM_CAIXA", String, 20}, {"STA_ATIVO", String, 1}});
-    RotulaCampos(CdsCaixa, {{"COD_EMP", "Código empresa"},
-                            {"COD_CAIXA", "Código caixa"},
-                            {"NOM_CAIXA", "Nome caixa"},
-                            {"STA_ATIVO", "Status ativo"}});
-    ExigeCampos(CdsCaixa, "COD_EMP;COD_CAIXA");
+    Rotulos(CdsCaixa, {{"COD_EMP", "Código empresa"},
+                       {"COD_CAIXA", "Código caixa"},
+                       {"NOM_CAIXA", "Nome caixa"},
+                       {"STA_ATIVO", "Status ativo"}});
+    Obrigatorios(CdsCaixa, "COD_EMP;COD_CAIXA");
 
     chain(SdsHistoricoFin, DspHistoricoFin, CdsHistoricoFin, "Select * from HISTORICO_FIN",
           {{"COD_HISTORICO", Integer},
@@ -54,11 +38,11 @@ TDMFinanceiro::TDMFinanceiro(db::Connection& Conexao) : TDataModule(Conexao)
            {"TIP_DEBITO", String, 1},
            {"TIP_BANCO", String, 1},
            {"COD_CENTRO_CUSTO", Integer}});
-    RotulaCampos(CdsHistoricoFin, {{"COD_HISTORICO", "Código historico"},
-                                   {"DES_HISTORICO", "Descrição historico"},
-                                   {"TIP_DEBITO", "Tipo debito"},
-                                   {"TIP_BANCO", "Tipo banco"},
-                                   {"COD_CENTRO_CUSTO", "Código centro custo"}});
+    Rotulos(CdsHistoricoFin, {{"COD_HISTORICO", "Código historico"},
+                              {"DES_HISTORICO", "Descrição historico"},
+                              {"TIP_DEBITO", "Tipo debito"},
+                              {"TIP_BANCO", "Tipo banco"},
+                              {"COD_CENTRO_CUSTO", "Código centro custo"}});
 
     chain(SdsContaCorrente, DspContaCorrente, CdsContaCorrente, "Select * from CONTA_CORRENTE",
           {{"COD_EMP", Integer},
@@ -75,7 +59,7 @@ TDMFinanceiro::TDMFinanceiro(db::Connection& Conexao) : TDataModule(Conexao)
            {"COD_CEDENTE", String, 10},
            {"DIGITO_CEDENTE", String, 1},
            {"CARTEIRA", String, 4}});
-    ExigeCampos(CdsContaCorrente, "COD_EMP;COD_BANCO;COD_AGENCIA;COD_CONTA_CORRENTE;COD_TIP_DOC");
+    Obrigatorios(CdsContaCorrente, "COD_EMP;COD_BANCO;COD_AGENCIA;COD_CONTA_CORRENTE;COD_TIP_DOC");
     for (data::Field* f : CdsContaCorrente.fieldList("VLR_LIMITE;VLR_CAUCAO;VLR_CAUCIONADO"))
         f->setDisplayFormat(",0.00").setEditFormat("0.00");
 
