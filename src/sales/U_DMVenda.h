@@ -215,6 +215,25 @@ private:
     bool m_pedidoNaoEncontrado;
 };
 
+// --- the reservation's statements on any connection (a workstation of its own in the tests) ---
+// Both run inside the connection's transaction when one is open, else each in a short transaction of
+// its own, run again when another workstation changed the product at the same moment.
+//
+// Adds Quantidade (negative: takes it away) to the product's QTD_A_FATURAR; rows changed (0 when the
+// product does not exist).
+int SomaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto, const db::Decimal& Quantidade);
+// Reserves Quantidade (> 0) units only while the product's free stock, QTD_EST - QTD_A_FATURAR, holds
+// them: the check and the reservation are one statement, so two workstations never take the same
+// units.
+enum class TReservaAFaturar
+{
+    Reservado,
+    Insuficiente, // nothing changed
+    SemProduto    // nothing changed
+};
+TReservaAFaturar ReservaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto,
+                                 const db::Decimal& Quantidade);
+
 // The one sales module of the program: DMVenda after CriaDMVenda; destroyed at shut-down before the
 // master-data and principal modules.
 extern std::unique_ptr<TDMVenda> DMVenda;

@@ -6,15 +6,35 @@
 #include "platform/db/Retry.h"
 #include "platform/db/Statement.h"
 
+int SomaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto, const db::Decimal& Quantidade)
+{
+    return db::retryOnConflict(Conexao, [&] {
+        return Conexao.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
+                               "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
+                               {Quantidade, CodEmp, CodProduto});
+    });
+}
+
+TReservaAFaturar ReservaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto,
+                                 const db::Decimal& Quantidade)
+{
+    return db::retryOnConflict(Conexao, [&] {
+        if (Conexao.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
+                            "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO "
+                            "and coalesce(QTD_EST, 0) - coalesce(QTD_A_FATURAR, 0) >= :QTD",
+                            {Quantidade, CodEmp, CodProduto}) > 0)
+            return TReservaAFaturar::Reservado;
+        const db::Value existe =
+            Conexao.scalar("select 1 from PRODUTO where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
+                           {CodEmp, CodProduto});
+        return existe.isNull() ? TReservaAFaturar::SemProduto : TReservaAFaturar::Insuficiente;
+    });
+}
+
 bool TDMVenda::AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Quantidade, bool Soma)
 {
-    db::Connection& cn = Conexao();
     data::ControlsDisabled congelado(cdsConProduto);
-    const int linhas = db::retryOnConflict(cn, [&] {
-        return cn.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
-                          "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
-                          {Soma ? Quantidade : -Quantidade, CodEmp, CodProduto});
-    });
+    const int linhas = SomaAFaturar(Conexao(), CodEmp, CodProduto, Soma ? Quantidade : -Quantidade);
     cdsConProduto.close();
     cdsConProduto.params().param("COD_EMP").setValue(CodEmp);
     cdsConProduto.params().param("COD_PRODUTO").setValue(CodProduto);

@@ -187,6 +187,26 @@ Decimal Decimal::operator*(const Decimal& o) const
     return Decimal(narrow(m), s);
 }
 
+Decimal Decimal::product(std::initializer_list<Decimal> factors, int scale)
+{
+    checkScale(scale);
+    constexpr Wide Limite = Powers[38];
+    Wide m = 1;
+    int s = 0;
+    for (const Decimal& f : factors) {
+        const Wide fator = f.m_mantissa < 0 ? -Wide(f.m_mantissa) : Wide(f.m_mantissa);
+        if (fator != 0 && (m < 0 ? -m : m) > Limite / fator)
+            throw Error(QStringLiteral("Valor numérico fora do limite"));
+        m *= f.m_mantissa;
+        s += f.m_scale;
+    }
+    if (s > scale)
+        m = s - scale > 38 ? 0 : divideHalfEven(m, pow10(s - scale));
+    else if (s < scale)
+        m *= pow10(scale - s);
+    return Decimal(narrow(m), scale);
+}
+
 Decimal Decimal::divided(const Decimal& o, int scale) const
 {
     checkScale(scale);

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace db {
@@ -50,6 +51,9 @@ public:
     Decimal& operator-=(const Decimal& o) { return *this = *this - o; }
     Decimal multiplied(const Decimal& o, int scale) const { return (*this * o).rounded(scale); }
     Decimal divided(const Decimal& o, int scale) const; // half-even at the given scale; throws on 0
+    // The exact product of every factor, rounded half-even once to `scale`: the digits on the way may
+    // exceed what one Decimal holds (price x quantity x discount x tax). Throws beyond 38 digits.
+    static Decimal product(std::initializer_list<Decimal> factors, int scale);
 
     std::strong_ordering operator<=>(const Decimal& o) const;
     bool operator==(const Decimal& o) const { return (*this <=> o) == 0; }

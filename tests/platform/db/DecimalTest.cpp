@@ -77,6 +77,24 @@ TEST(Decimal, ArithmeticIsExact)
               "123471364.9523");
 }
 
+TEST(Decimal, AProductOfSeveralFactorsIsRoundedOnce)
+{
+    // The digits on the way exceed 64 bits; only the result is rounded.
+    EXPECT_EQ(Decimal::product({Decimal::parse(u"123456.123456"), Decimal::parse(u"98765.4321"),
+                                Decimal::parse(u"1.2345"), Decimal(1, 2)},
+                               4)
+                  .toString(),
+              "150525021.6379");
+    EXPECT_EQ(Decimal::product({Decimal::parse(u"2.5"), Decimal::parse(u"0.5")}, 1).toString(), "1.2");
+    EXPECT_EQ(Decimal::product({Decimal::parse(u"-3.5"), Decimal::fromInt(1)}, 0).toString(), "-4");
+    EXPECT_EQ(Decimal::product({Decimal::fromInt(3)}, 2).toString(), "3.00");
+    EXPECT_EQ(Decimal::product({Decimal::parse(u"0.00001"), Decimal::parse(u"0.1")}, 4).toString(), "0.0000");
+    EXPECT_THROW(Decimal::product({Decimal(999999999999999999, 0), Decimal(999999999999999999, 0),
+                                   Decimal(999999999999999999, 0)},
+                                  0),
+                 db::Error);
+}
+
 TEST(Decimal, RefusesValuesBeyondFifteenDigits)
 {
     EXPECT_EQ(Decimal::parse(u"9999999999999.99").toColumn(2).toString(), "9999999999999.99");
