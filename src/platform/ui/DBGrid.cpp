@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "Events.h"
+#include "FieldLink.h"
 #include "GridDelegate.h"
 
 #include <QHeaderView>
@@ -38,6 +39,15 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
     });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
+    // A field's focus request: the grid takes the focus in the field's column, when it shows one.
+    connect(&m_model, &DataSetModel::focusRequested, this, [this](data::Field* f, bool* taken) {
+        const int column = f ? columnOfField(f->name()) : -1;
+        if (column < 0 || isColumnHidden(column) || !FieldLink::canFocus(this))
+            return;
+        FieldLink::focus(this);
+        setCurrentColumn(column);
+        *taken = true;
+    });
     onExit(this, [this] { cancelUntouchedInsert(); });
     setOptions(DefaultOptions);
 }

@@ -23,6 +23,7 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_lin
         emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
         emit cursorMoved();
     };
+    m_link.onFocusRequest = [this](data::Field* f, bool* taken) { emit focusRequested(f, taken); };
     m_link.onFieldChange = [this](data::Field*) {
         const int row = dataSet() ? dataSet()->viewIndex() : -1;
         if (row >= 0 && row < m_rows)

@@ -49,6 +49,8 @@ public:
 signals:
     // The dataset's cursor moved or its rows were read again.
     void cursorMoved();
+    // Field::focusControl() asked for a field's control (see DataSource::focusRequested).
+    void focusRequested(data::Field* field, bool* taken);
 
 private:
     void reset();

@@ -324,3 +324,19 @@ TEST_F(DBGridTest, TypingIntoAMaskedDateCellWithoutOpeningItFillsTheMaskFromItsS
     }
     delete fim;
 }
+
+TEST_F(DBGridTest, AFieldsFocusRequestPutsTheFocusInItsColumn)
+{
+    other->setFocus();
+    cdsCidade.field("DES_NOME").focusControl();
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentColumn(), 1);
+    cdsCidade.field("COD_UF").focusControl();
+    EXPECT_EQ(grid->currentColumn(), 2);
+    // A field the grid does not show, or shows in a hidden column, is left to other controls.
+    other->setFocus();
+    grid->setColumnVisible("COD_UF", false);
+    cdsCidade.field("COD_UF").focusControl();
+    cdsCidade.field("COD_IBGE").focusControl();
+    EXPECT_TRUE(other->hasFocus());
+}
