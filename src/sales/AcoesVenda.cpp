@@ -21,6 +21,10 @@
 #include "FMontaCarga.h"
 #include "FMontaListSep.h"
 
+// Open-order analysis and the order form's sale-table product lookup
+#include "FConAnalisaPedido.h"
+#include "FConProdutoTabela.h"
+
 void LigaAcoesVenda(TDMAcao& Acao)
 {
     Acao.LigaForm<TF_TabelaVenda>(Acao.actTabelaVenda);
@@ -42,4 +46,8 @@ void LigaAcoesVenda(TDMAcao& Acao)
     // Loads and picking lists
     Acao.LigaForm<TF_MontaCarga>(Acao.actMontaCarga);
     Acao.LigaForm<TF_MontaListSep>(Acao.actMontaListaSep);
+
+    // Open-order analysis and the order form's sale-table product lookup.
+    Acao.LigaForm<TF_ConAnalisaPedido>(Acao.actAnalisaPedido);
+    Acao.LigaForm<TF_ConProdutoTabela>(Acao.actConProdutoTabelaVenda);
 }

@@ -80,6 +80,13 @@ public:
     void btnBuscaClick();
 
 protected:
+    // A column of the list, declared before the first open, with its title.
+    data::Field& Coluna(const QString& Nome, data::FieldType Tipo, int Tamanho, int Escala,
+                        const QString& Titulo)
+    {
+        return cdsConsulta.declareField(Nome, Tipo, Tamanho, Escala).setDisplayLabel(Titulo);
+    }
+
     void showEvent(QShowEvent* event) override;
 
 private:

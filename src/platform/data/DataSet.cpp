@@ -927,6 +927,16 @@ void DataSet::startInsert(bool atEnd)
         m_bufferDetails.push_back(std::make_unique<RowSet>());
     m_insertAt = atEnd || m_view.empty() ? int(m_view.size()) : std::max(m_current, 0);
     applyDefaults();
+    m_state = State::Insert;
+    try {
+        onNewRecord(*this);
+    } catch (...) {
+        m_state = State::Browse;
+        m_insertAt = -1;
+        m_buffer.clear();
+        m_bufferDetails.clear();
+        throw;
+    }
     m_modified = false;
     calculate(m_buffer);
     m_state = State::Insert;

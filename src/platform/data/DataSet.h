@@ -173,6 +173,8 @@ public:
     // --- events (install with a guard, or set)
     Event<DataSet&> beforeOpen, afterOpen, beforeClose;
     Event<DataSet&> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    // A new row's values, set before it counts as untouched (unlike afterInsert's).
+    Event<DataSet&> onNewRecord;
     Event<DataSet&> beforePost, afterPost, beforeCancel, afterCancel;
     Event<DataSet&> beforeDelete, afterDelete, afterScroll;
     Event<DataSet&> onCalcFields;

@@ -97,6 +97,34 @@ TEST_F(EditingTest, EditOnAnEmptyDatasetStartsANewRowWithItsDefaults)
     EXPECT_TRUE(cds.field("NOME").isNull());
 }
 
+TEST_F(EditingTest, ANewRowsOwnValuesLeaveItUntouchedUnlikeThoseSetAfterTheInsert)
+{
+    int nova = 0;
+    auto g = cds.onNewRecord.install([&](DataSet& ds) {
+        EXPECT_EQ(ds.state(), State::Insert);
+        ds.field("NOME").setValue("PADRAO");
+        ++nova;
+    });
+    cds.append();
+    EXPECT_EQ(nova, 1);
+    EXPECT_EQ(cds.field("NOME").asString(), "PADRAO");
+    EXPECT_FALSE(cds.isModified());
+    cds.checkBrowseMode(); // an untouched new row is dropped
+    EXPECT_EQ(cds.state(), State::Browse);
+    EXPECT_TRUE(cds.isEmpty());
+
+    auto depois = cds.afterInsert.install([](DataSet& ds) { ds.field("COD").setValue(7); });
+    cds.append();
+    EXPECT_TRUE(cds.isModified());
+
+    // A refusal leaves no row.
+    cds.cancel();
+    auto recusa = cds.onNewRecord.install([] { throw data::Abort(); });
+    EXPECT_THROW(cds.append(), data::Abort);
+    EXPECT_EQ(cds.state(), State::Browse);
+    EXPECT_TRUE(cds.isEmpty());
+}
+
 TEST_F(EditingTest, ABeforeInsertAbortLeavesNoRow)
 {
     auto g = cds.beforeInsert.install([] { throw data::Abort(); });

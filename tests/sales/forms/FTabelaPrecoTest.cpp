@@ -13,21 +13,6 @@
 
 namespace {
 
-// The user types into a cell of a dialog's grid (an empty text clears it) and leaves it.
-void digitaCelula(ui::DBGrid* grade, int linha, const QString& campo, const QString& texto)
-{
-    const QModelIndex celula = grade->model()->index(linha, grade->columnOfField(campo));
-    activate(grade);
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
-    if (texto.isEmpty()) {
-        type(grade, "0");
-        press(grade, Qt::Key_Backspace);
-    } else {
-        type(grade, texto);
-    }
-    press(grade, Qt::Key_Return);
-}
-
 // What one package of the dialog shows.
 QString linhaDialogo(TF_TabelaPrecoProduto& d, int linha, const QString& campos)
 {

@@ -2,11 +2,13 @@
 
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
 #include "sales/AcoesVenda.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTest>
 
 void TabelasTest::SetUp()
 {
@@ -42,4 +44,18 @@ void TabelasTest::fechaProximos(int quantos)
             abertos << f.metaObject()->className();
             f.close();
         });
+}
+
+void digitaCelula(ui::DBGrid* grade, int linha, const QString& campo, const QString& texto)
+{
+    const QModelIndex celula = grade->model()->index(linha, grade->columnOfField(campo));
+    activate(grade);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    if (texto.isEmpty()) {
+        type(grade, "0");
+        press(grade, Qt::Key_Backspace);
+    } else {
+        type(grade, texto);
+    }
+    press(grade, Qt::Key_Return);
 }

@@ -5,6 +5,10 @@
 
 #include "CadastrosTeste.h"
 
+namespace ui {
+class DBGrid;
+}
+
 class TabelasTest : public CadastrosTest
 {
 protected:
@@ -19,3 +23,6 @@ protected:
     void fechaProximos(int quantos);
     QStringList abertos;
 };
+
+// The user clicks a cell of a grid, types into it (an empty text clears it) and presses Enter.
+void digitaCelula(ui::DBGrid* grade, int linha, const QString& campo, const QString& texto);

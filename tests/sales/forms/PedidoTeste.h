@@ -1,0 +1,42 @@
+#pragma once
+
+// The order form on the demo database (see TabelasTest): a form opened as its openers open it, and
+// the user's hands on its boxes and grid.
+
+#include "TabelasTeste.h"
+
+#include "sales/FPedidoVenda.h"
+
+#include <memory>
+
+class PedidoTest : public TabelasTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new order / a stored order of company 1, shown (not modally).
+    TF_PedidoVenda& novo();
+    TF_PedidoVenda& abre(int Pedido);
+    // The user types a code into a box and leaves it (Tab).
+    void digita(QWidget* Edit, const QString& Texto);
+    // The header as the user fills it, box after box: sale type, document type, seller, client and
+    // payment condition (BOM PRECO, seller 1 of sale table 1, condition 2 of term "28 DD").
+    void cabecalho(int Tipo = 4, int Documento = 1, int Vendedor = 1, int Cliente = 2, int Condicao = 2);
+    // The user enters the grid (a new row opens) and types the code into "Produto".
+    void produto(const QString& Codigo);
+    // The user types into a cell of the current row and presses Enter; an empty text clears it.
+    void celula(const QString& Campo, const QString& Texto);
+    // A new item: code, quantity and (when given) discount, then the row is left (Down).
+    void item(const QString& Codigo, const QString& Quantidade, const QString& Desconto = {});
+    void posta(); // the user leaves the row (Down)
+    // Fields of the item of a product package, as shown ("" when there is none).
+    QString linha(int CodProdEmb, const QString& Campos);
+    // A product's stock columns.
+    void estoque(int Produto, int Est, int AFaturar);
+    // Σ QTD_VENDA of the stored open orders of stock-moving sale types, per product.
+    QString reservaGravada(int Produto);
+    QString reservado(int Produto);
+
+    std::unique_ptr<TF_PedidoVenda> form;
+};
