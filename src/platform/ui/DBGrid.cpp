@@ -39,12 +39,13 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
     });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
-    // A field's focus request: the grid takes the focus in the field's column, when it shows one.
+    // A field's focus request: a grid on screen takes the focus in the field's column, when it shows
+    // one (a grid on a tab page behind leaves it to the field's other controls).
     connect(&m_model, &DataSetModel::focusRequested, this, [this](data::Field* f, bool* taken) {
         const int column = f ? columnOfField(f->name()) : -1;
-        if (column < 0 || isColumnHidden(column) || !FieldLink::canFocus(this))
+        if (column < 0 || isColumnHidden(column) || !isVisible() || !FieldLink::canFocus(this))
             return;
-        FieldLink::focus(this);
+        setFocus(Qt::OtherFocusReason);
         setCurrentColumn(column);
         *taken = true;
     });

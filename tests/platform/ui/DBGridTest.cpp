@@ -339,4 +339,8 @@ TEST_F(DBGridTest, AFieldsFocusRequestPutsTheFocusInItsColumn)
     cdsCidade.field("COD_UF").focusControl();
     cdsCidade.field("COD_IBGE").focusControl();
     EXPECT_TRUE(other->hasFocus());
+    // A grid out of sight leaves it to the other controls.
+    grid->hide();
+    cdsCidade.field("DES_NOME").focusControl();
+    EXPECT_TRUE(other->hasFocus());
 }
