@@ -47,6 +47,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             return;
         setFocus(Qt::OtherFocusReason);
         setCurrentColumn(column);
+        if (QWidget* editor = indexWidget(currentIndex())) // the cell being typed into keeps the keys
+            editor->setFocus(Qt::OtherFocusReason);
         *taken = true;
     });
     onExit(this, [this] { cancelUntouchedInsert(); });

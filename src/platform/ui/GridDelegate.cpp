@@ -59,9 +59,26 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* edit = static_cast<Edit*>(editor);
-    // A masked text goes with its literals; the field's mask decides what is stored.
-    if (edit->isModified())
+    if (!edit->isModified())
+        return;
+    try {
+        // A masked text goes with its literals; the field's mask decides what is stored.
         model->setData(index, edit->inputMask().isEmpty() ? edit->text() : edit->displayText(), Qt::EditRole);
+    } catch (...) {
+        // Refused (nothing may cross the item view): the cell shows what the field holds now, ready to
+        // be typed over, and the reason is told.
+        m_refused = true;
+        setEditorData(editor, index);
+        edit->selectAll();
+        Application::reportException(std::current_exception());
+    }
+}
+
+bool GridDelegate::commit(QWidget* editor)
+{
+    m_refused = false;
+    emit commitData(editor);
+    return !m_refused;
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
@@ -94,6 +111,15 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event)
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         m_grid->runKeyHandler(static_cast<QKeyEvent*>(event)))
         return true;
+    // The keys that leave the cell take its text first: a refused text keeps the cell open.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* edit = qobject_cast<Edit*>(editor);
+        if (edit && edit->isModified() &&
+            (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !commit(edit))
+            return true;
+    }
     return QStyledItemDelegate::eventFilter(editor, event);
 }
 

@@ -27,7 +27,11 @@ protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
+    // Writes the editor's text into the field; false when the field refused it.
+    bool commit(QWidget* editor);
+
     DBGrid* m_grid;
+    mutable bool m_refused = false; // set by setModelData (const)
 };
 
 } // namespace ui

@@ -77,6 +77,31 @@ TEST_F(DBGridTest, ARowThatCannotBePostedKeepsTheCursorAndTheMessageIsShown)
     EXPECT_EQ(grid->currentIndex().row(), 1);
 }
 
+TEST_F(DBGridTest, ATextTheFieldRefusesKeepsTheCellOpenOnTheFieldsValue)
+{
+    auto refuse = cdsCidade.field("DES_NOME").onValidate.install([](data::Field& f) {
+        if (f.asString() == "X")
+            throw data::Error("Nome recusado.");
+    });
+    grid->setUpperCase(true);
+    clickCell(1, 1);
+    const QString antes = cdsCidade.field("DES_NOME").asString();
+    type(grid, "x");
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(dialogs.lastMessage(), "Nome recusado.");
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), antes);
+    auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_EQ(cell->text(), antes);
+    EXPECT_TRUE(cell->hasFocus());
+    // The cell's text is typed over, and a good one is taken.
+    type(grid, "y");
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "Y");
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
 TEST_F(DBGridTest, InsertStartsARowEscapeAndLeavingUntouchedCancelIt)
 {
     const int rows = cdsCidade.recordCount();

@@ -41,7 +41,13 @@ TF_PedidoVenda& PedidoTest::abre(int Pedido)
 void PedidoTest::digita(QWidget* Edit, const QString& Texto)
 {
     digitaSobre(Edit, Texto);
-    press(Edit, Qt::Key_Tab);
+    saiPara(Edit == form->edtVolume ? static_cast<QWidget*>(form->edtObservacao) : form->edtVolume);
+}
+
+void PedidoTest::saiPara(QWidget* Caixa)
+{
+    Caixa->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
 }
 
 void PedidoTest::cabecalho(int Tipo, int Documento, int Vendedor, int Cliente, int Condicao)
@@ -51,8 +57,7 @@ void PedidoTest::cabecalho(int Tipo, int Documento, int Vendedor, int Cliente, i
     digita(form->edtCodVendedor, QString::number(Vendedor));
     digita(form->edtCodCliente, QString::number(Cliente));
     digita(form->edtCodCondicao, QString::number(Condicao));
-    form->edtVolume->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
+    saiPara(form->edtVolume);
 }
 
 void PedidoTest::produto(const QString& Codigo)
@@ -117,4 +122,37 @@ QString PedidoTest::reservaGravada(int Produto)
 QString PedidoTest::reservado(int Produto)
 {
     return db.scalar("select QTD_A_FATURAR from PRODUTO where COD_EMP = 1 and COD_PRODUTO = :P", {Produto});
+}
+
+void PedidoTest::produtoNovo(int Produto, int Embalagem, const char* Preco, int Unidades, const char* PerIpi)
+{
+    db::Connection& cn = db.connection();
+    cn.execute("insert into PRODUTO (COD_EMP, COD_PRODUTO, DES_PRODUTO, VLR_CUE, COD_SIT_PRODUTO, QTD_EST, "
+               "QTD_A_FATURAR, PER_IPI, ESTOQUEPORLOTE) values (1, :P, :D, 1, 3, 1000, 0, :IPI, 'N')",
+               {Produto, QStringLiteral("PRODUTO %1").arg(Produto),
+                *PerIpi ? db::Value(QString(PerIpi)) : db::Value()});
+    cn.execute("insert into EMBALAGEM (COD_EMP, COD_PRODUTO, COD_EMBALAGEM, DES_EMBALAGEM, QTD_A_RETIRAR) "
+               "values (1, :P, :E, 'CX', :U)",
+               {Produto, Embalagem, Unidades});
+    cn.execute(
+        "insert into TABELA_PRECO (COD_EMP, COD_TABELA_VENDA, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
+        "VLR_PRECO_AVISTA, PER_DESC, TIP_STA) values (1, 1, :P, :E, :PE, :V, 5, 'S')",
+        {Produto, Embalagem, Produto * 10 + Embalagem, QString(Preco)});
+    cn.execute("insert into PRODUTO_FISCAL (COD_EMP, COD_PRODUTO, COD_UF, COD_TIP_OPERACAO, COD_CTF_SAIDA) "
+               "values (1, :P, 'GO', 4, 1)",
+               {Produto});
+}
+
+void PedidoTest::empresa(const QString& Coluna, const db::Value& Valor)
+{
+    db.connection().execute("update EMPRESA set " + Coluna + " = :V where COD_EMP = 1", {Valor});
+}
+
+void PedidoTest::clienteNovo(int Cliente, int Situacao, const db::Value& Limite, int Documento)
+{
+    db.connection().execute(
+        "insert into CLIENTE (COD_EMP, COD_CLIENTE, NOM_RAZAO_SOCIAL, NOM_FANTASIA, DES_UF, COD_SETOR, "
+        "COD_CIDADE, COD_TIPO_CLIENTE, COD_SIT_CREDITO, VLR_LIMITE_CREDITO, COD_TIP_DOC) "
+        "values (1, :C, :N, :N, 'GO', 1, 1, 1, :S, :L, :D)",
+        {Cliente, QStringLiteral("CLIENTE %1").arg(Cliente), Situacao, Limite, Documento});
 }

@@ -18,8 +18,10 @@ protected:
     // A new order / a stored order of company 1, shown (not modally).
     TF_PedidoVenda& novo();
     TF_PedidoVenda& abre(int Pedido);
-    // The user types a code into a box and leaves it (Tab).
+    // The user types a code into a box and leaves its group (for "  Outras Informações  ").
     void digita(QWidget* Edit, const QString& Texto);
+    // The user puts the focus on another box.
+    static void saiPara(QWidget* Caixa);
     // The header as the user fills it, box after box: sale type, document type, seller, client and
     // payment condition (BOM PRECO, seller 1 of sale table 1, condition 2 of term "28 DD").
     void cabecalho(int Tipo = 4, int Documento = 1, int Vendedor = 1, int Cliente = 2, int Condicao = 2);
@@ -34,6 +36,14 @@ protected:
     QString linha(int CodProdEmb, const QString& Campos);
     // A product's stock columns.
     void estoque(int Produto, int Est, int AFaturar);
+    // A product of the test's own: one package (its units) priced in sale table 1 (table discount 5),
+    // taxed for sale type 4 in GO, cost 1, normal situation, 1000 units in stock, IPI as given.
+    void produtoNovo(int Produto, int Embalagem, const char* Preco, int Unidades = 1,
+                     const char* PerIpi = "0");
+    // A client of the test's own in GO ("CLIENTE <code>"): credit situation, limit, document type.
+    void clienteNovo(int Cliente, int Situacao, const db::Value& Limite, int Documento);
+    // A company switch of EMPRESA, read by the next form.
+    void empresa(const QString& Coluna, const db::Value& Valor);
     // Σ QTD_VENDA of the stored open orders of stock-moving sale types, per product.
     QString reservaGravada(int Produto);
     QString reservado(int Produto);

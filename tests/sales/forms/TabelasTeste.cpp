@@ -50,7 +50,12 @@ void digitaCelula(ui::DBGrid* grade, int linha, const QString& campo, const QStr
 {
     const QModelIndex celula = grade->model()->index(linha, grade->columnOfField(campo));
     activate(grade);
-    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    if (QWidget* aberta = grade->indexWidget(celula)) { // the cell is being typed into: typed over
+        QTest::mouseClick(aberta, Qt::LeftButton);
+        QTest::keyClick(aberta, Qt::Key_A, Qt::ControlModifier);
+    } else {
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    }
     if (texto.isEmpty()) {
         type(grade, "0");
         press(grade, Qt::Key_Backspace);

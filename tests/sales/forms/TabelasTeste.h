@@ -24,5 +24,6 @@ protected:
     QStringList abertos;
 };
 
-// The user clicks a cell of a grid, types into it (an empty text clears it) and presses Enter.
+// The user clicks a cell of a grid, types into it (over what an open cell holds; an empty text clears
+// it) and presses Enter.
 void digitaCelula(ui::DBGrid* grade, int linha, const QString& campo, const QString& texto);
