@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QToolTip>
+#include <utility>
 
 namespace ui {
 
@@ -163,13 +164,16 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
         if (!Application::guard([&] { ds->setViewIndex(current.row()); }))
             QMetaObject::invokeMethod(this, &DBGrid::followCursor, Qt::QueuedConnection);
     }
-    if (current.column() != previous.column())
+    // A column is left and another entered only when the cell moves: the rows read again (a model
+    // reset) put the grid back in the column it stood in, which is neither.
+    if (current.isValid() && current.column() != m_column) {
+        const int left = std::exchange(m_column, current.column());
         Application::guard([&] {
-            if (previous.isValid())
-                emit columnExited(previous.column());
-            if (current.isValid())
-                emit columnEntered(current.column());
+            if (left >= 0)
+                emit columnExited(left);
+            emit columnEntered(current.column());
         });
+    }
 }
 
 bool DBGrid::runKeyHandler(QKeyEvent* event)

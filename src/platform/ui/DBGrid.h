@@ -127,6 +127,7 @@ private:
     Typing m_typing;
     bool m_following = false;
     QString m_columnField; // of the current column, kept across a reset of the rows
+    int m_column = -1;     // the column the cell stands in, across resets
 };
 
 } // namespace ui

@@ -83,6 +83,20 @@ void PedidoTest::item(const QString& Codigo, const QString& Quantidade, const QS
     posta();
 }
 
+void PedidoTest::altera(int CodProdEmb, const QString& Campo, const QString& Texto)
+{
+    data::ClientDataSet& itens = DMVenda->CdsPedidoItem;
+    ASSERT_TRUE(itens.locate("COD_PROD_EMB", {CodProdEmb}));
+    itens.edit();
+    celula(Campo, Texto);
+    posta();
+}
+
+void PedidoTest::descarta()
+{
+    press(*form, Qt::Key_F8);
+}
+
 void PedidoTest::posta()
 {
     press(form->dbgrdItensPedido, Qt::Key_Down);
@@ -155,4 +169,27 @@ void PedidoTest::clienteNovo(int Cliente, int Situacao, const db::Value& Limite,
         "COD_CIDADE, COD_TIPO_CLIENTE, COD_SIT_CREDITO, VLR_LIMITE_CREDITO, COD_TIP_DOC) "
         "values (1, :C, :N, :N, 'GO', 1, 1, 1, :S, :L, :D)",
         {Cliente, QStringLiteral("CLIENTE %1").arg(Cliente), Situacao, Limite, Documento});
+}
+
+void PedidoTest::pedidoGravado(int Pedido, int Tipo, const QList<Item>& Itens)
+{
+    db::Connection& cn = db.connection();
+    cn.execute("insert into PEDIDO_CAB (COD_EMP, COD_PEDIDO, COD_CLIENTE, COD_VENDEDOR, COD_COND_PGTO, "
+               "DAT_CADASTRO, COD_TIP_DOC, COD_TIP_VENDA, COD_TAB_PRECO) values (1, :P, 2, 1, 2, "
+               "current_date, 1, :T, 1)",
+               {Pedido, Tipo});
+    const bool move =
+        db.scalar("select coalesce(MOVIMENTA_ESTOQUE, 'S') from TIP_VENDA where COD_TIP_VENDA = :T",
+                  {Tipo}) == "S";
+    for (const Item& i : Itens) {
+        cn.execute("insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
+                   "DES_EMBALAGEM, QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, NUM_LOTE) "
+                   "values (1, :P, :PR, :E, :PE, 'CX', :QP, :QV, :V, :L)",
+                   {Pedido, i.Produto, i.Embalagem, i.Produto * 10 + i.Embalagem, i.Pedido, i.Venda,
+                    QString(i.Preco), i.Lote});
+        if (move)
+            cn.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :Q where COD_EMP = 1 "
+                       "and COD_PRODUTO = :P",
+                       {i.Venda, i.Produto});
+    }
 }

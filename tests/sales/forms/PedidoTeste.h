@@ -32,6 +32,12 @@ protected:
     // A new item: code, quantity and (when given) discount, then the row is left (Down).
     void item(const QString& Codigo, const QString& Quantidade, const QString& Desconto = {});
     void posta(); // the user leaves the row (Down)
+    // The user changes a cell of an item already posted and leaves the row. (Entering another column
+    // of a row not being edited starts a new item: the row is put into edit first, as typing in its
+    // own column does.)
+    void altera(int CodProdEmb, const QString& Campo, const QString& Texto);
+    // The user abandons the order (F8).
+    void descarta();
     // Fields of the item of a product package, as shown ("" when there is none).
     QString linha(int CodProdEmb, const QString& Campos);
     // A product's stock columns.
@@ -42,6 +48,18 @@ protected:
                      const char* PerIpi = "0");
     // A client of the test's own in GO ("CLIENTE <code>"): credit situation, limit, document type.
     void clienteNovo(int Cliente, int Situacao, const db::Value& Limite, int Documento);
+    // A stored open order of company 1 (BOM PRECO, seller 1, condition 2), written by statement; when its
+    // sale type moves stock, the products' counters hold its units, as the form leaves them.
+    struct Item
+    {
+        int Produto;
+        int Embalagem;
+        int Pedido; // packages
+        int Venda;  // units
+        const char* Preco = "10";
+        QString Lote = {};
+    };
+    void pedidoGravado(int Pedido, int Tipo, const QList<Item>& Itens);
     // A company switch of EMPRESA, read by the next form.
     void empresa(const QString& Coluna, const db::Value& Valor);
     // Σ QTD_VENDA of the stored open orders of stock-moving sale types, per product.
