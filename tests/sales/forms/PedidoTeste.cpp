@@ -175,18 +175,25 @@ void PedidoTest::pedidoGravado(int Pedido, int Tipo, const QList<Item>& Itens)
 {
     db::Connection& cn = db.connection();
     cn.execute("insert into PEDIDO_CAB (COD_EMP, COD_PEDIDO, COD_CLIENTE, COD_VENDEDOR, COD_COND_PGTO, "
-               "DAT_CADASTRO, COD_TIP_DOC, COD_TIP_VENDA, COD_TAB_PRECO) values (1, :P, 2, 1, 2, "
+               "DAT_CADASTRO, COD_TIP_DOC, COD_TIP_VENDA, COD_TAB_PRECO) values (1, :P, 2, 1, 1, "
                "current_date, 1, :T, 1)",
                {Pedido, Tipo});
     const bool move =
         db.scalar("select coalesce(MOVIMENTA_ESTOQUE, 'S') from TIP_VENDA where COD_TIP_VENDA = :T",
                   {Tipo}) == "S";
     for (const Item& i : Itens) {
-        cn.execute("insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
-                   "DES_EMBALAGEM, QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, NUM_LOTE) "
-                   "values (1, :P, :PR, :E, :PE, 'CX', :QP, :QV, :V, :L)",
-                   {Pedido, i.Produto, i.Embalagem, i.Produto * 10 + i.Embalagem, i.Pedido, i.Venda,
-                    QString(i.Preco), i.Lote});
+        const db::Value preco =
+            i.Preco
+                ? db::Value(QString(i.Preco))
+                : cn.scalar(
+                      "select VLR_PRECO_AVISTA from TABELA_PRECO where COD_EMP = 1 and COD_TABELA_VENDA = 1 "
+                      "and COD_PRODUTO = :P and COD_EMBALAGEM = :E",
+                      {i.Produto, i.Embalagem});
+        cn.execute(
+            "insert into PEDIDO_ITEM (COD_EMP, COD_PEDIDO, COD_PRODUTO, COD_EMBALAGEM, COD_PROD_EMB, "
+            "DES_EMBALAGEM, QTD_PEDIDO, QTD_VENDA, VLR_PRC_TABELA, NUM_LOTE) "
+            "values (1, :P, :PR, :E, :PE, 'CX', :QP, :QV, :V, :L)",
+            {Pedido, i.Produto, i.Embalagem, i.Produto * 10 + i.Embalagem, i.Pedido, i.Venda, preco, i.Lote});
         if (move)
             cn.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :Q where COD_EMP = 1 "
                        "and COD_PRODUTO = :P",

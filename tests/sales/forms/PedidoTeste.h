@@ -48,15 +48,15 @@ protected:
                      const char* PerIpi = "0");
     // A client of the test's own in GO ("CLIENTE <code>"): credit situation, limit, document type.
     void clienteNovo(int Cliente, int Situacao, const db::Value& Limite, int Documento);
-    // A stored open order of company 1 (BOM PRECO, seller 1, condition 2), written by statement; when its
+    // A stored open order of company 1 (BOM PRECO, seller 1, condition 1), written by statement; when its
     // sale type moves stock, the products' counters hold its units, as the form leaves them.
     struct Item
     {
         int Produto;
         int Embalagem;
-        int Pedido; // packages
-        int Venda;  // units
-        const char* Preco = "10";
+        int Pedido;                  // packages
+        int Venda;                   // units
+        const char* Preco = nullptr; // the sale table's
         QString Lote = {};
     };
     void pedidoGravado(int Pedido, int Tipo, const QList<Item>& Itens);
