@@ -16,6 +16,18 @@ data::ClientDataSet& itensGravados()
 
 } // namespace
 
+// An order of 150,00 under a condition whose minimum is 200,00.
+void PedidoTest::pedidoAbaixoDoMinimo()
+{
+    produtoNovo(1236, 0, "10.00");
+    db.connection().execute(
+        "insert into COND_PGTO (COD_COND_PGTO, DES_COND_PGTO, VLR_MINIMO, DES_PRZ_TABELA, "
+        "COD_TABELA_VENDA, PRZ_MEDIO) values (23, 'MINIMO 200', 200, 'A VISTA', 1, 0)");
+    novo();
+    cabecalho(4, 1, 1, 2, 23);
+    item("12360", "15");
+}
+
 TEST_F(PedidoTest, TheCounterAlwaysHoldsWhatTheStoredOpenOrdersNeed)
 {
     pedidoGravado(960, 4, {{1, 0, 3, 18}});
@@ -233,13 +245,7 @@ TEST_F(PedidoTest, AnOrderWithoutItemsIsNotSaved)
 
 TEST_F(PedidoTest, ClosingBelowTheConditionsMinimumAsksAndNoKeepsTheForm)
 {
-    produtoNovo(1236, 0, "10.00");
-    db.connection().execute(
-        "insert into COND_PGTO (COD_COND_PGTO, DES_COND_PGTO, VLR_MINIMO, DES_PRZ_TABELA, "
-        "COD_TABELA_VENDA, PRZ_MEDIO) values (23, 'MINIMO 200', 200, 'A VISTA', 1, 0)");
-    novo();
-    cabecalho(4, 1, 1, 2, 23);
-    item("12360", "15"); // 150,00
+    pedidoAbaixoDoMinimo();
     const QString minimo =
         QString::fromUtf8("Valor total do pedido menor que valor minimo da condição de pagamento "
                           "selecionada.\rO Pedido será cancelado!!! \rDeseja sair assim mesmo?");
@@ -273,13 +279,7 @@ TEST_F(PedidoTest, ClosingBelowTheConditionsMinimumAsksAndNoKeepsTheForm)
 
 TEST_F(PedidoTest, AfterASaveTheFormClosesWithoutAQuestion)
 {
-    produtoNovo(1236, 0, "10.00");
-    db.connection().execute(
-        "insert into COND_PGTO (COD_COND_PGTO, DES_COND_PGTO, VLR_MINIMO, DES_PRZ_TABELA, "
-        "COD_TABELA_VENDA, PRZ_MEDIO) values (23, 'MINIMO 200', 200, 'A VISTA', 1, 0)");
-    novo();
-    cabecalho(4, 1, 1, 2, 23);
-    item("12360", "15");
+    pedidoAbaixoDoMinimo();
     press(*form, Qt::Key_F7);
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_FALSE(form->isVisible());

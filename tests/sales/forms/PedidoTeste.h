@@ -66,5 +66,7 @@ protected:
     QString reservaGravada(int Produto);
     QString reservado(int Produto);
 
+    void pedidoAbaixoDoMinimo(); // (FPedidoVenda_GravaTest.cpp)
+
     std::unique_ptr<TF_PedidoVenda> form;
 };
