@@ -1472,4 +1472,8 @@ update CONTA_CORRENTE set COD_NOSSO_NUM = '42', COD_REMESSA = 2
 update CONTA_CORRENTE set COD_NOSSO_NUM = '3', COD_REMESSA = 2
     where COD_EMP = 1 and COD_BANCO = 756 and COD_AGENCIA = '3269' and COD_CONTA_CORRENTE = '00012345';
 
+/* Sales orders: the final consumer of the electronic coupons buys within a credit limit like every
+   other client (an order checks it). */
+update CLIENTE set VLR_LIMITE_CREDITO = 5000 where COD_EMP = 1 and COD_CLIENTE = 1;
+
 commit;

@@ -20,8 +20,9 @@ TF_ConProdutoTabela::TF_ConProdutoTabela(QWidget* parent) : TF_ConBasico(parent)
     Coluna("NUM_LOTE", String, 20, 0, QString::fromUtf8("Núm. Lote"));
     Coluna("COD_PROD_FORN", String, 20, 0, QString::fromUtf8("Cód. Prod. Fornecedor"));
     Coluna("DESC_COMPLEMENTAR", String, 65, 0, QString::fromUtf8("Desc. Complementar"));
+    // Enter and Esc close it, Esc handing the current row back as well.
     dbgrdConsulta->onKeyPress = [this](QKeyEvent* e) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
             e->accept();
             close();
         }

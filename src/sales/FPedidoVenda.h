@@ -249,7 +249,7 @@ private:
     bool m_fechando = false;
     bool m_listaClientesFiltrada = false;
     QHash<int, bool> m_tiposQueMovem;
-    std::unique_ptr<db::Statement> m_lePreco;
+    std::unique_ptr<db::Statement> m_lePreco, m_leProduto;
 };
 
 // Open the order form modally on a stored order, or on a new one (CodEmp and CodPedido then get the

@@ -79,6 +79,22 @@ void TF_PedidoVenda::BuscaProdutoTabela(data::Field& Campo)
     if (!preco || PedidoVenda::Valor(preco->VlrPrecoAvista).sign() <= 0)
         recusa(QString::fromUtf8("Produto não foi encontrado."));
 
+    // The product's name and IPI, read before the row shows the product.
+    if (!m_leProduto)
+        m_leProduto = std::make_unique<db::Statement>(
+            venda.Conexao(), "select DES_PRODUTO, PER_IPI from PRODUTO where COD_EMP = :COD_EMP and "
+                             "COD_PRODUTO = :COD_PRODUTO");
+    m_leProduto->bindAll({empresa, preco->CodProduto});
+    m_leProduto->execute();
+    db::Decimal ipi;
+    if (m_leProduto->next()) {
+        m_descricoes.insert(preco->CodProduto, m_leProduto->value(0).toString());
+        const db::Value perIpi = m_leProduto->value(1);
+        if (!perIpi.isNull() && perIpi.toDecimal().sign() > 0)
+            ipi = perIpi.toDecimal();
+    }
+    m_leProduto->close();
+
     itens.field("COD_EMP").setValue(empresa);
     itens.field("COD_EMBALAGEM").setValue(preco->CodEmbalagem);
     itens.field("COD_PRODUTO").setValue(preco->CodProduto);
@@ -88,19 +104,6 @@ void TF_PedidoVenda::BuscaProdutoTabela(data::Field& Campo)
         .setValue(PedidoVenda::PrecoTabela(preco->VlrPrecoAvista.toDecimal(), FatorPrazo));
     itens.field("NUM_LOTE").setValue(Filtro.NumLote);
     Filtro.NumLote.clear();
-
-    data::ClientDataSet& cadastro = venda.cdsConProduto;
-    cadastro.close();
-    cadastro.params().param("COD_EMP").setValue(empresa);
-    cadastro.params().param("COD_PRODUTO").setValue(preco->CodProduto);
-    cadastro.open();
-    db::Decimal ipi;
-    if (!cadastro.isEmpty()) {
-        m_descricoes.insert(preco->CodProduto, cadastro.field("DES_PRODUTO").asString());
-        const db::Value perIpi = cadastro.field("PER_IPI").value();
-        if (!perIpi.isNull() && perIpi.toDecimal().sign() > 0)
-            ipi = perIpi.toDecimal();
-    }
     itens.field("PER_IPI").setValue(ipi);
 }
 

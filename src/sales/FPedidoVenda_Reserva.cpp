@@ -1,9 +1,8 @@
 #include "FPedidoVenda_Reserva.h"
 
-#include "platform/db/Connection.h"
 #include "platform/text/Format.h"
 
-TReservaPedido::TReservaPedido(db::Connection& Conexao, int CodEmp) : m_conexao(Conexao), m_codEmp(CodEmp) {}
+TReservaPedido::TReservaPedido(db::Connection& Conexao, int CodEmp) : m_comandos(Conexao), m_codEmp(CodEmp) {}
 
 void TReservaPedido::Inicia(const QHash<int, qint64>& Retido)
 {
@@ -21,15 +20,11 @@ TReservaPedido::TAjuste TReservaPedido::Ajusta(int CodProduto, qint64 Necessario
     const db::Decimal unidades = db::Decimal::fromInt(diferenca);
     TAjuste ajuste;
     if (Verifica && diferenca > 0)
-        ajuste.Resultado = ReservaAFaturar(m_conexao, m_codEmp, CodProduto, unidades);
-    else if (SomaAFaturar(m_conexao, m_codEmp, CodProduto, unidades) == 0)
+        ajuste.Resultado = m_comandos.Reserva(m_codEmp, CodProduto, unidades);
+    else if (m_comandos.Soma(m_codEmp, CodProduto, unidades) == 0)
         ajuste.Resultado = TReservaAFaturar::SemProduto;
     if (ajuste.Resultado == TReservaAFaturar::Insuficiente) {
-        ajuste.Livre = m_conexao
-                           .scalar("select coalesce(QTD_EST, 0) - coalesce(QTD_A_FATURAR, 0) from PRODUTO "
-                                   "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
-                                   {m_codEmp, CodProduto})
-                           .toDecimal();
+        ajuste.Livre = m_comandos.Livre(m_codEmp, CodProduto);
         return ajuste;
     }
     if (ajuste.Resultado == TReservaAFaturar::SemProduto)

@@ -41,7 +41,7 @@ public:
     void Restaura(const QHash<int, qint64>& Retido) { m_retido = Retido; }
 
 private:
-    db::Connection& m_conexao;
+    TComandosReserva m_comandos;
     const int m_codEmp;
     QHash<int, qint64> m_retido; // products held, never 0
 };

@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace db {
+class Statement;
+}
+
 // The sales data module: the order header with its nested items, the product row of the stock
 // reservation, the client search of the order form, the load and picking lists, the invoice and
 // receivable-title datasets, the open-order analysis, the order form's stored procedures and two
@@ -216,21 +220,37 @@ private:
 };
 
 // --- the reservation's statements on any connection (a workstation of its own in the tests) ---
-// Both run inside the connection's transaction when one is open, else each in a short transaction of
-// its own, run again when another workstation changed the product at the same moment.
-//
-// Adds Quantidade (negative: takes it away) to the product's QTD_A_FATURAR; rows changed (0 when the
-// product does not exist).
-int SomaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto, const db::Decimal& Quantidade);
-// Reserves Quantidade (> 0) units only while the product's free stock, QTD_EST - QTD_A_FATURAR, holds
-// them: the check and the reservation are one statement, so two workstations never take the same
-// units.
+// Each runs inside the connection's transaction when one is open, else in a short transaction of its
+// own, run again when another workstation changed the product at the same moment.
 enum class TReservaAFaturar
 {
     Reservado,
     Insuficiente, // nothing changed
     SemProduto    // nothing changed
 };
+// The statements prepared once on a connection, for whoever moves many reservations.
+class TComandosReserva
+{
+public:
+    explicit TComandosReserva(db::Connection& Conexao);
+    ~TComandosReserva();
+    // Adds Quantidade (negative: takes it away) to the product's QTD_A_FATURAR; rows changed (0 when
+    // the product does not exist).
+    int Soma(int CodEmp, int CodProduto, const db::Decimal& Quantidade);
+    // Reserves Quantidade (> 0) units only while the product's free stock, QTD_EST - QTD_A_FATURAR,
+    // holds them: the check and the reservation are one statement, so two workstations never take
+    // the same units.
+    TReservaAFaturar Reserva(int CodEmp, int CodProduto, const db::Decimal& Quantidade);
+    // QTD_EST - QTD_A_FATURAR as it stands.
+    db::Decimal Livre(int CodEmp, int CodProduto);
+    db::Connection& Conexao() const { return m_conexao; }
+
+private:
+    db::Connection& m_conexao;
+    std::unique_ptr<db::Statement> m_soma, m_reserva, m_livre;
+};
+// The same, once.
+int SomaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto, const db::Decimal& Quantidade);
 TReservaAFaturar ReservaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto,
                                  const db::Decimal& Quantidade);
 

@@ -6,29 +6,64 @@
 #include "platform/db/Retry.h"
 #include "platform/db/Statement.h"
 
+TComandosReserva::TComandosReserva(db::Connection& Conexao) : m_conexao(Conexao) {}
+
+TComandosReserva::~TComandosReserva() = default;
+
+int TComandosReserva::Soma(int CodEmp, int CodProduto, const db::Decimal& Quantidade)
+{
+    if (!m_soma)
+        m_soma = std::make_unique<db::Statement>(
+            m_conexao, "update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
+                       "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO");
+    return db::retryOnConflict(m_conexao, [&] {
+        m_soma->bindAll({Quantidade, CodEmp, CodProduto});
+        m_soma->execute();
+        return m_soma->rowsAffected();
+    });
+}
+
+TReservaAFaturar TComandosReserva::Reserva(int CodEmp, int CodProduto, const db::Decimal& Quantidade)
+{
+    if (!m_reserva)
+        m_reserva = std::make_unique<db::Statement>(
+            m_conexao, "update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
+                       "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO "
+                       "and coalesce(QTD_EST, 0) - coalesce(QTD_A_FATURAR, 0) >= :QTD");
+    return db::retryOnConflict(m_conexao, [&] {
+        m_reserva->bindAll({Quantidade, CodEmp, CodProduto});
+        m_reserva->execute();
+        if (m_reserva->rowsAffected() > 0)
+            return TReservaAFaturar::Reservado;
+        const db::Value existe =
+            m_conexao.scalar("select 1 from PRODUTO where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
+                             {CodEmp, CodProduto});
+        return existe.isNull() ? TReservaAFaturar::SemProduto : TReservaAFaturar::Insuficiente;
+    });
+}
+
+db::Decimal TComandosReserva::Livre(int CodEmp, int CodProduto)
+{
+    if (!m_livre)
+        m_livre = std::make_unique<db::Statement>(
+            m_conexao, "select coalesce(QTD_EST, 0) - coalesce(QTD_A_FATURAR, 0) from PRODUTO "
+                       "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO");
+    m_livre->bindAll({CodEmp, CodProduto});
+    m_livre->execute();
+    const db::Decimal livre = m_livre->next() ? m_livre->value(0).toDecimal() : db::Decimal();
+    m_livre->close();
+    return livre;
+}
+
 int SomaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto, const db::Decimal& Quantidade)
 {
-    return db::retryOnConflict(Conexao, [&] {
-        return Conexao.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
-                               "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
-                               {Quantidade, CodEmp, CodProduto});
-    });
+    return TComandosReserva(Conexao).Soma(CodEmp, CodProduto, Quantidade);
 }
 
 TReservaAFaturar ReservaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto,
                                  const db::Decimal& Quantidade)
 {
-    return db::retryOnConflict(Conexao, [&] {
-        if (Conexao.execute("update PRODUTO set QTD_A_FATURAR = coalesce(QTD_A_FATURAR, 0) + :QTD "
-                            "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO "
-                            "and coalesce(QTD_EST, 0) - coalesce(QTD_A_FATURAR, 0) >= :QTD",
-                            {Quantidade, CodEmp, CodProduto}) > 0)
-            return TReservaAFaturar::Reservado;
-        const db::Value existe =
-            Conexao.scalar("select 1 from PRODUTO where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
-                           {CodEmp, CodProduto});
-        return existe.isNull() ? TReservaAFaturar::SemProduto : TReservaAFaturar::Insuficiente;
-    });
+    return TComandosReserva(Conexao).Reserva(CodEmp, CodProduto, Quantidade);
 }
 
 bool TDMVenda::AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Quantidade, bool Soma)

@@ -10,16 +10,20 @@ StoredProc::StoredProc(db::Connection* connection, const QString& procName)
     : m_connection(connection), m_procName(procName)
 {}
 
+StoredProc::~StoredProc() = default;
+
 void StoredProc::setConnection(db::Connection* connection)
 {
     m_connection = connection;
     m_prepared = false;
+    m_statement.reset();
 }
 
 void StoredProc::setProcName(const QString& name)
 {
     m_procName = name;
     m_prepared = false;
+    m_statement.reset();
 }
 
 void StoredProc::prepare()
@@ -63,18 +67,22 @@ QStringList StoredProc::outputNames()
 void StoredProc::execProc()
 {
     prepare();
-    QStringList marks;
+    if (!m_statement) {
+        QStringList marks;
+        for (int i = 0; i < m_inputs.size(); ++i)
+            marks.append(QStringLiteral(":P%1").arg(i));
+        m_statement = std::make_unique<db::Statement>(
+            *m_connection, QStringLiteral("execute procedure ") + m_procName.trimmed() +
+                               (marks.isEmpty() ? QString() : u'(' + marks.join(u',') + u')'));
+    }
+    db::Statement& st = *m_statement;
     for (int i = 0; i < m_inputs.size(); ++i)
-        marks.append(QStringLiteral(":P%1").arg(i));
-    const QString sql = QStringLiteral("execute procedure ") + m_procName.trimmed() +
-                        (marks.isEmpty() ? QString() : u'(' + marks.join(u',') + u')');
-    db::Statement st(*m_connection, sql);
-    for (int i = 0; i < m_inputs.size(); ++i)
-        st.bind(QStringLiteral("P%1").arg(i), m_params.param(m_inputs[i]).value());
+        st.bind(i, m_params.param(m_inputs[i]).value());
     st.execute();
     if (!m_outputs.isEmpty() && st.next())
         for (int i = 0; i < m_outputs.size(); ++i)
             m_params.param(m_outputs[i]).setValue(st.value(i));
+    st.close();
 }
 
 } // namespace data

@@ -8,13 +8,16 @@
 //   int cod = spClieCad.params().param("COD_CLIE").asInteger();
 //
 // The parameters are read from the database's description of the procedure; inputs left unset
-// are NULL.
+// are NULL. The call is prepared once and run again with each call's values.
 
 #include "Params.h"
 
+#include <memory>
+
 namespace db {
 class Connection;
-}
+class Statement;
+} // namespace db
 
 namespace data {
 
@@ -22,6 +25,7 @@ class StoredProc
 {
 public:
     explicit StoredProc(db::Connection* connection = nullptr, const QString& procName = {});
+    ~StoredProc();
 
     db::Connection* connection() const { return m_connection; }
     void setConnection(db::Connection* connection);
@@ -42,6 +46,7 @@ private:
     QStringList m_inputs;
     QStringList m_outputs;
     bool m_prepared = false;
+    std::unique_ptr<db::Statement> m_statement; // "execute procedure", prepared once
 };
 
 } // namespace data

@@ -4,6 +4,9 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <memory>
 
 namespace ui {
 
@@ -14,16 +17,25 @@ bool holds(const QWidget* widget, const QWidget* w)
     return w && (w == widget || widget->isAncestorOf(w));
 }
 
-// The handler is read each time (a handler of its own can be replaced), as context lives.
+// The handler is read each time (a handler of its own can be replaced), as context lives. The focus
+// going to another window for a while (a message, a lookup form) and coming back to where it was
+// moves it neither out of nor into the widget: moves are counted inside the widget's window only.
 void onFocusMove(QWidget* widget, bool entering, QObject* context,
                  std::function<std::function<void()>()> handler)
 {
+    auto last = std::make_shared<QPointer<QWidget>>(); // the window's focus before this move
     QObject::connect(qApp, &QApplication::focusChanged, context,
-                     [widget, entering, handler = std::move(handler)](QWidget* old, QWidget* now) {
+                     [widget, entering, handler = std::move(handler), last](QWidget* old, QWidget* now) {
                          if (Form::isDestroying(widget))
                              return;
-                         const bool wasIn = holds(widget, old);
+                         const QWidget* window = widget->window();
+                         if (old && old->window() == window)
+                             *last = old;
+                         if (!now || now->window() != window)
+                             return;
+                         const bool wasIn = holds(widget, last->data());
                          const bool isIn = holds(widget, now);
+                         *last = now;
                          if (entering ? (isIn && !wasIn) : (wasIn && !isIn))
                              if (const std::function<void()> run = handler()) // a copy: it may replace itself
                                  Application::guard(run);

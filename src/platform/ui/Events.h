@@ -13,9 +13,9 @@
 //   ui::setOnKeyPress(cbxUF, [this](QKeyEvent* e) { ... });    // the same for keys
 //
 // Enter and exit are about the widget and everything inside it: moving between two widgets of a
-// group is neither. Key handlers run before the widget sees the key; accepting the event keeps it
-// from the widget. What a click, enter or exit handler throws is reported where it ends (an abort
-// silently), so it never crosses the widget's own code.
+// group is neither, and so is the focus going to another window and coming back. Key handlers run before the
+// widget sees the key; accepting the event keeps it from the widget. What a click, enter or exit handler
+// throws is reported where it ends (an abort silently), so it never crosses the widget's own code.
 //
 // The on... functions add a handler for good, beside any other. A widget also has one handler of its
 // own for exit and for key press, as a form's design gives it: setOnExit and setOnKeyPress set it,

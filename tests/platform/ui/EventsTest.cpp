@@ -2,6 +2,7 @@
 #include "FormTest.h"
 #include "platform/ui/Form.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -30,6 +31,20 @@ TEST_F(EventsTest, EnterAndExitOfAGroupRunWhenTheFocusCrossesItsBorder)
          {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(outside)})
         w->setFocus();
     EXPECT_EQ(log, QStringList({"enter", "exit"}));
+
+    // Another window taking the focus and giving it back is neither.
+    log.clear();
+    first->setFocus();
+    ui::Form other;
+    auto* elsewhere = new QLineEdit(&other);
+    activate(other);
+    elsewhere->setFocus();
+    QCoreApplication::processEvents();
+    other.close();
+    activate(form);
+    first->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"enter"}));
 }
 
 // A widget's own exit and key handlers are replaced by the next one set, and removed by an empty one;

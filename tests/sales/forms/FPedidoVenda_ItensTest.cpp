@@ -247,13 +247,9 @@ TEST_F(PedidoTest, ThePackageEnteredAgainIsAddedToItsRowOrThatRowIsEdited)
 
 TEST_F(PedidoTest, WithLotsOnePackageStandsOncePerLot)
 {
-    db::Connection& cn = db.connection();
     empresa("EXIGE_LOTE_PED_SAIDA", "S");
     produtoNovo(1240, 0, "10.00");
-    cn.execute("update PRODUTO set ESTOQUEPORLOTE = 'S' where COD_PRODUTO = 1240");
-    for (const char* lote : {"L1", "L2"})
-        cn.execute("insert into ESTOQUE_LOTE_VENDA (COD_PRODUTO, COD_LOTE, QTD_EST) values (1240, :L, 50)",
-                   {QString(lote)});
+    lotes(1240, {{"L1", 50}, {"L2", 50}});
     novo();
     cabecalho(4, 1, 1, 2, 1);
     for (const char* lote : {"L1", "L2"}) {

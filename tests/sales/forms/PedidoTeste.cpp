@@ -200,3 +200,12 @@ void PedidoTest::pedidoGravado(int Pedido, int Tipo, const QList<Item>& Itens)
                        {i.Venda, i.Produto});
     }
 }
+
+void PedidoTest::lotes(int Produto, const QList<std::pair<QString, int>>& Lotes)
+{
+    db::Connection& cn = db.connection();
+    cn.execute("update PRODUTO set ESTOQUEPORLOTE = 'S' where COD_EMP = 1 and COD_PRODUTO = :P", {Produto});
+    for (const auto& [lote, livres] : Lotes)
+        cn.execute("insert into ESTOQUE_LOTE_VENDA (COD_PRODUTO, COD_LOTE, QTD_EST) values (:P, :L, :Q)",
+                   {Produto, lote, livres});
+}

@@ -46,6 +46,8 @@ protected:
     // taxed for sale type 4 in GO, cost 1, normal situation, 1000 units in stock, IPI as given.
     void produtoNovo(int Produto, int Embalagem, const char* Preco, int Unidades = 1,
                      const char* PerIpi = "0");
+    // The product is kept by lot, with these lots and their free units.
+    void lotes(int Produto, const QList<std::pair<QString, int>>& Lotes);
     // A client of the test's own in GO ("CLIENTE <code>"): credit situation, limit, document type.
     void clienteNovo(int Cliente, int Situacao, const db::Value& Limite, int Documento);
     // A stored open order of company 1 (BOM PRECO, seller 1, condition 1), written by statement; when its
