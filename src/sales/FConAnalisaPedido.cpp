@@ -42,6 +42,7 @@ QWidget* Aba(ui::DBGrid* Grade, std::initializer_list<std::pair<const char*, QLa
     for (const auto& [rotulo, valor] : Totais) {
         linha->addWidget(new QLabel(QString::fromUtf8(rotulo)));
         *valor = new QLabel;
+        (*valor)->setMinimumWidth(110);
         QFont negrito = (*valor)->font();
         negrito.setBold(true);
         (*valor)->setFont(negrito);
@@ -69,11 +70,15 @@ std::pair<int, QList<db::Decimal>> Soma(data::ClientDataSet& Cds, const QStringL
     return {linhas, somas};
 }
 
+// The panel's dataset on the client, its money shown with cents.
 void Reabre(data::ClientDataSet& Cds, const QString& Parametro, int Cliente)
 {
     Cds.close();
     Cds.params().param(Parametro).setValue(Cliente);
     Cds.open();
+    for (const char* campo : {"VLR_TOTAL_BRUTO", "VLR_TITULO", "VLR_RECEBIDO"})
+        if (data::Field* f = Cds.findField(campo))
+            f->setDisplayFormat(",0.00");
 }
 
 } // namespace

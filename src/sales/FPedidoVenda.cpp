@@ -69,7 +69,7 @@ QLabel* Negrito(const QString& Texto)
 TF_PedidoVenda::TF_PedidoVenda(QWidget* parent) : TF_CadastroPadrao(parent)
 {
     setWindowTitle("Z.V.K - [Cadastro pedido de venda]");
-    resize(1060, 740);
+    resize(1220, 740);
     TDMVenda& venda = CriaDMVenda();
     m_chaves = DMCadastro->ChavesEmpresa();
     FatorPrazo = db::Decimal::fromInt(1);
@@ -146,6 +146,7 @@ void TF_PedidoVenda::CriaCabecalho(QWidget* Tela)
     edtCodEmpresa->setReadOnly(true);
     cbxEmpresa = Lookup(cab, "COD_EMP", dsEmpresa, "COD_EMP", "NOM_RAZAO_SOCIAL");
     cbxEmpresa->setReadOnly(true);
+    cbxEmpresa->setMinimumWidth(260);
     cbxEmpresa->setFocusPolicy(Qt::NoFocus);
     grpEmpresa = GrupoCodigo("&Empresa ", edtCodEmpresa, cbxEmpresa);
     grade->addWidget(grpEmpresa, 0, 0);
@@ -198,6 +199,9 @@ void TF_PedidoVenda::CriaCabecalho(QWidget* Tela)
         edt->setReadOnly(true);
         edt->setEnabled(false);
     }
+    edtLimiteCredito->setMinimumWidth(110);
+    edtSitCredito->setFixedWidth(40);
+    edtCnpjCpf->setMinimumWidth(150);
     cliente->addWidget(edtCodCliente, 0, 0);
     cliente->addWidget(btnBuscaCliente, 0, 1);
     cliente->addWidget(cbxCliente, 0, 2, 1, 3);

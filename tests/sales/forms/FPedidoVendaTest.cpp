@@ -35,7 +35,6 @@ TEST_F(PedidoTest, AnOrderOfThreeItemsIsSavedWhole)
               "ARROZ TIPO 1 AGULHINHA 5KG|FD 6UN|3|18|185,90");
     EXPECT_EQ(reservado(1), "18.000");
     EXPECT_EQ(reservado(2), "20.000");
-    form->resize(1060, 740);
     savePicture(*form, "pedido_venda.png");
     press(*form, Qt::Key_F7);
     EXPECT_EQ(dialogs.messages(), QStringList());
