@@ -40,6 +40,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
     });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
+    // Before the row is posted, the text of an open cell is written into its field.
+    connect(&m_model, &DataSetModel::updateRecord, this, [this] {
+        if (QWidget* editor = indexWidget(currentIndex()))
+            commitData(editor);
+    });
     // A field's focus request: a grid on screen takes the focus in the field's column, when it shows
     // one (a grid on a tab page behind leaves it to the field's other controls).
     connect(&m_model, &DataSetModel::focusRequested, this, [this](data::Field* f, bool* taken) {

@@ -24,6 +24,7 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_lin
         emit cursorMoved();
     };
     m_link.onFocusRequest = [this](data::Field* f, bool* taken) { emit focusRequested(f, taken); };
+    m_link.onUpdateRecord = [this] { emit updateRecord(); };
     m_link.onFieldChange = [this](data::Field*) {
         const int row = dataSet() ? dataSet()->viewIndex() : -1;
         if (row >= 0 && row < m_rows)

@@ -51,6 +51,8 @@ signals:
     void cursorMoved();
     // Field::focusControl() asked for a field's control (see DataSource::focusRequested).
     void focusRequested(data::Field* field, bool* taken);
+    // The row is about to be posted: what a cell holds goes into its field first.
+    void updateRecord();
 
 private:
     void reset();

@@ -102,6 +102,16 @@ TEST_F(DBGridTest, ATextTheFieldRefusesKeepsTheCellOpenOnTheFieldsValue)
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
+TEST_F(DBGridTest, ThePostOfTheRowTakesWhatItsOpenCellHolds)
+{
+    grid->setUpperCase(true);
+    clickCell(1, 1);
+    type(grid, "goianesia");
+    cdsCidade.post(); // F7 of a form, say, with the cell still open
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "GOIANESIA");
+    EXPECT_EQ(db.scalar("select DES_NOME from CIDADE where COD_CIDADE = 2"), "GOIANESIA");
+}
+
 TEST_F(DBGridTest, InsertStartsARowEscapeAndLeavingUntouchedCancelIt)
 {
     const int rows = cdsCidade.recordCount();
