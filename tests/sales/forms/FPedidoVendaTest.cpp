@@ -270,6 +270,7 @@ TEST_F(PedidoTest, ThePriceIsTheTablesRaisedByTheTermOfTheCurrentCondition)
         "insert into PRZ_TABELA (COD_TABELA_VENDA, COD_EMP, DES_PRZ, PER_JURO) values (1, 1, 'T3', 3)");
     cn.execute(
         "insert into PRZ_TABELA (COD_TABELA_VENDA, COD_EMP, DES_PRZ, PER_JURO) values (1, 1, 'T325', 3.25)");
+    empresa("QTD_CASAS_PEDIDO", 4); // prices shown with four decimals
     for (const auto& [condicao, prazo] : {std::pair{20, "T3"}, {21, "T325"}, {22, "NENHUM"}})
         cn.execute("insert into COND_PGTO (COD_COND_PGTO, DES_COND_PGTO, VLR_MINIMO, DES_PRZ_TABELA, "
                    "COD_TABELA_VENDA, PRZ_MEDIO) values (:C, :D, 0, :D, 1, 30)",
@@ -277,17 +278,43 @@ TEST_F(PedidoTest, ThePriceIsTheTablesRaisedByTheTermOfTheCurrentCondition)
     novo();
     cabecalho(4, 1, 1, 2, 20);
     item("12340", "1");
-    EXPECT_EQ(linha(12340, "VLR_PRC_TABELA;PER_IPI"), "10,30|0,00");
+    EXPECT_EQ(linha(12340, "VLR_PRC_TABELA;PER_IPI"), "10,3000|0,00");
     EXPECT_EQ(form->FatorPrazo.toString(), "1.0300");
     digita(form->edtCodCondicao, "21");
     item("12350", "1");
     EXPECT_EQ(itensPedido().lookup("COD_PROD_EMB", {12350}, "VLR_PRC_TABELA").toDecimal().toString(),
               "10.428200");
+    EXPECT_EQ(linha(12350, "VLR_PRC_TABELA"), "10,4282");
     // A condition whose term the seller's table lacks: no interest (items entered keep their prices).
     digita(form->edtCodCondicao, "22");
     EXPECT_EQ(form->FatorPrazo.toString(), "1.0000");
     item("12360", "1");
-    EXPECT_EQ(linha(12360, "VLR_PRC_TABELA"), "10,00");
-    EXPECT_EQ(linha(12340, "VLR_PRC_TABELA"), "10,30");
+    EXPECT_EQ(linha(12360, "VLR_PRC_TABELA"), "10,0000");
+    EXPECT_EQ(linha(12340, "VLR_PRC_TABELA"), "10,3000");
     EXPECT_EQ(dialogs.messages(), QStringList());
+}
+
+TEST_F(PedidoTest, TheAuxiliaryMenuOpensTheClientAndSellerRegistrations)
+{
+    novo();
+    fechaProximos(2);
+    aciona(form->CadastroClientes);
+    aciona(form->CadastroVendedor);
+    EXPECT_EQ(abertos, (QStringList{"TF_Cliente", "TF_Vendedor"}));
+    dialogs.answer(ui::ModalResult::No); // "Deseja salvar o registro antes de sair."
+    aciona(form->Sair);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(PedidoTest, AProductGoneBeforeItsItemIsPostedIsNotFound)
+{
+    produtoNovo(1236, 0, "10.00");
+    novo();
+    cabecalho(4, 1, 1, 2, 1);
+    produto("12360");
+    db.connection().execute("delete from PRODUTO where COD_PRODUTO = 1236");
+    posta();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! Verifique..."));
+    EXPECT_EQ(itensPedido().state(), data::State::Insert);
 }
