@@ -133,7 +133,7 @@ TEST_F(PedidoTest, F3PricesTheRowChosenInTheLookupWithItsLot)
     produtoNovo(1240, 0, "10.00");
     lotes(1240, {{"L1", 50}, {"L2", 50}});
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     form->dbgrdItensPedido->setFocus(Qt::OtherFocusReason);
     QCoreApplication::processEvents();
     dialogs.answerForm([](ui::Form& f) {

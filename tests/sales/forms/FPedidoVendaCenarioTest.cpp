@@ -16,6 +16,7 @@
 
 TEST_F(PedidoTest, ANewUserEntersAnOrderFromTheDemoCompany)
 {
+    const int reservados = unidades(1); // by the demo's open orders
     QString empresa, pedido;
     dialogs.answerForm([&](ui::Form& f) {
         form.reset(&dynamic_cast<TF_PedidoVenda&>(f));
@@ -35,7 +36,9 @@ TEST_F(PedidoTest, ANewUserEntersAnOrderFromTheDemoCompany)
         EXPECT_EQ(form->edtCodCliente->text(), "2");
         EXPECT_EQ(form->cbxCliente->currentText(), "SUPERMERCADO BOM PRECO LTDA");
         EXPECT_EQ(form->edtLimiteCredito->text(), "25.000,00");
-        digita(form->edtCodCondicao, "2");
+        digita(form->edtCodCondicao, "2"); // leaving the client: its overdue titles are told
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{QString::fromUtf8("A T E N Ç Ã O:  Cliente possui título(s) vencido(s)")});
 
         produto("10");
         EXPECT_EQ(linha(10, "VLR_PRC_TABELA"), "185,90"); // 182,25 x 1,02
@@ -56,12 +59,13 @@ TEST_F(PedidoTest, ANewUserEntersAnOrderFromTheDemoCompany)
                         pedido),
               "2|529.80"); // 3 x 185,895 less 5 %: 529,80075 to the cent per line
 
-    // The product lookup shows the 18 units the order holds.
+    // The product lookup shows the 18 units the order holds beside the other open orders'.
     Filtro.CodTabelaVenda = 1;
-    dialogs.answerForm([](ui::Form& f) {
+    dialogs.answerForm([reservados](ui::Form& f) {
         auto& consulta = dynamic_cast<TF_ConProdutoTabela&>(f);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PROD_EMB", {10}));
-        EXPECT_EQ(consulta.cdsConsulta.field("QTD_RESERVADO").displayText(), "18");
+        EXPECT_EQ(consulta.cdsConsulta.field("QTD_RESERVADO").displayText(),
+                  QString::number(reservados + 18));
         f.close();
     });
     DMAcao->actConProdutoTabelaVenda->execute();

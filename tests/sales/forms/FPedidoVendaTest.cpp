@@ -23,6 +23,7 @@ data::ClientDataSet& itensPedido()
 
 TEST_F(PedidoTest, AnOrderOfThreeItemsIsSavedWhole)
 {
+    const int arroz = unidades(1), arroz1kg = unidades(2);
     novo();
     const int pedido = contador("COD_PEDIDO");
     EXPECT_EQ(form->dbtNumeroPedido->text(), QString::number(pedido));
@@ -33,8 +34,8 @@ TEST_F(PedidoTest, AnOrderOfThreeItemsIsSavedWhole)
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_EQ(linha(10, "DES_PRODUTO;DES_EMBALAGEM;QTD_PEDIDO;QTD_VENDA;VLR_PRC_TABELA"),
               "ARROZ TIPO 1 AGULHINHA 5KG|FD 6UN|3|18|185,90");
-    EXPECT_EQ(reservado(1), "18.000");
-    EXPECT_EQ(reservado(2), "20.000");
+    EXPECT_EQ(unidades(1), arroz + 18);
+    EXPECT_EQ(unidades(2), arroz1kg + 20);
     savePicture(*form, "pedido_venda.png");
     press(*form, Qt::Key_F7);
     EXPECT_EQ(dialogs.messages(), QStringList());
@@ -47,7 +48,7 @@ TEST_F(PedidoTest, AnOrderOfThreeItemsIsSavedWhole)
         db.scalar("select COD_CLIENTE || '|' || COD_VENDEDOR || '|' || COD_TIP_VENDA || '|' || COD_TIP_DOC "
                   "|| '|' || COD_COND_PGTO || '|' || COD_TAB_PRECO from PEDIDO_CAB where " +
                   onde),
-        "2|1|4|1|2|1");
+        "5|1|4|1|2|1");
     for (int produto : {1, 2, 3})
         EXPECT_EQ(reservado(produto), reservaGravada(produto) + ".000") << produto;
 }
@@ -198,7 +199,7 @@ TEST_F(PedidoTest, ATypedCodeIsCheckedPricedAndFilledOrRefused)
     produtoNovo(1234, 5, "10.00");
     db::Connection& cn = db.connection();
     novo();
-    cabecalho(4, 1, 1, 2, 1); // condition 1: "A VISTA", no interest
+    cabecalho(4, 1, 1, 5, 1); // condition 1: "A VISTA", no interest
     struct Caso
     {
         const char* preparo; // a statement that sets the case up ("" for none)
@@ -276,7 +277,7 @@ TEST_F(PedidoTest, ThePriceIsTheTablesRaisedByTheTermOfTheCurrentCondition)
                    "COD_TABELA_VENDA, PRZ_MEDIO) values (:C, :D, 0, :D, 1, 30)",
                    {condicao, QString(prazo)});
     novo();
-    cabecalho(4, 1, 1, 2, 20);
+    cabecalho(4, 1, 1, 5, 20);
     item("12340", "1");
     EXPECT_EQ(linha(12340, "VLR_PRC_TABELA;PER_IPI"), "10,3000|0,00");
     EXPECT_EQ(form->FatorPrazo.toString(), "1.0300");
@@ -310,7 +311,7 @@ TEST_F(PedidoTest, AProductGoneBeforeItsItemIsPostedIsNotFound)
 {
     produtoNovo(1236, 0, "10.00");
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     produto("12360");
     db.connection().execute("delete from PRODUTO where COD_PRODUTO = 1236");
     posta();

@@ -24,7 +24,7 @@ void PedidoTest::pedidoAbaixoDoMinimo()
         "insert into COND_PGTO (COD_COND_PGTO, DES_COND_PGTO, VLR_MINIMO, DES_PRZ_TABELA, "
         "COD_TABELA_VENDA, PRZ_MEDIO) values (23, 'MINIMO 200', 200, 'A VISTA', 1, 0)");
     novo();
-    cabecalho(4, 1, 1, 2, 23);
+    cabecalho(4, 1, 1, 5, 23);
     item("12360", "15");
 }
 
@@ -149,13 +149,14 @@ TEST_F(PedidoTest, ASaveTheDatabaseRefusesLeavesNothingAndTheOrderAsTyped)
     cn.execute("create exception E_TESTE 'item recusado'");
     cn.execute("create trigger TESTE_RECUSA for PEDIDO_ITEM before insert as begin "
                "if (new.COD_PROD_EMB = 20) then exception E_TESTE; end");
+    const int arroz = unidades(1), arroz1kg = unidades(2);
     novo();
     const QString pedido = QString::number(contador("COD_PEDIDO"));
     cabecalho(3); // moves no stock: the save reserves
     item("10", "3");
     item("20", "2");
     digita(form->edtCodTipoVenda, "4");
-    EXPECT_EQ(reservado(1), "0.000");
+    EXPECT_EQ(unidades(1), arroz);
     press(*form, Qt::Key_F7);
     const QStringList mensagens = dialogs.messages();
     ASSERT_EQ(mensagens.size(), 2);
@@ -165,8 +166,8 @@ TEST_F(PedidoTest, ASaveTheDatabaseRefusesLeavesNothingAndTheOrderAsTyped)
     EXPECT_EQ(db.count("PEDIDO_CAB", onde), 0);
     EXPECT_EQ(db.count("PEDIDO_ITEM", onde), 0);
     EXPECT_EQ(db.count("CARGA", onde), 0);
-    EXPECT_EQ(reservado(1), "0.000"); // as before the save
-    EXPECT_EQ(reservado(2), "0.000");
+    EXPECT_EQ(unidades(1), arroz); // as before the save
+    EXPECT_EQ(unidades(2), arroz1kg);
     // The order stays in the form as typed, and can be saved once the database takes it.
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(DMVenda->CdsPedidoCab.isEditing());
@@ -176,7 +177,7 @@ TEST_F(PedidoTest, ASaveTheDatabaseRefusesLeavesNothingAndTheOrderAsTyped)
     press(*form, Qt::Key_F7);
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_EQ(db.count("PEDIDO_ITEM", onde), 2);
-    EXPECT_EQ(reservado(1), "18.000");
+    EXPECT_EQ(unidades(1), arroz + 18);
 }
 
 TEST_F(PedidoTest, AStoredOrderAnotherWorkstationMovedOnIsNotWritten)
@@ -264,7 +265,7 @@ TEST_F(PedidoTest, ClosingBelowTheConditionsMinimumAsksAndNoKeepsTheForm)
     // An empty order counts as nothing against the minimum.
     dialogs.clear();
     novo();
-    cabecalho(4, 1, 1, 2, 23);
+    cabecalho(4, 1, 1, 5, 23);
     dialogs.answer(ui::ModalResult::No);
     dialogs.answer(ui::ModalResult::Yes);
     form->close();
@@ -313,7 +314,8 @@ TEST_F(PedidoTest, TheOpenersShowTheFormModallyAndHandBackTheKeptOrder)
     dialogs.answerForm([this, numero](ui::Form& f) {
         EXPECT_EQ(DMVenda->CdsPedidoCab.field("COD_PEDIDO").asString(), QString::number(numero));
         EXPECT_EQ(DMVenda->CdsPedidoCab.state(), data::State::Edit);
-        EXPECT_EQ(dynamic_cast<TF_PedidoVenda&>(f).cbxCliente->currentText(), "SUPERMERCADO BOM PRECO LTDA");
+        EXPECT_EQ(dynamic_cast<TF_PedidoVenda&>(f).cbxCliente->currentText(),
+                  "SUPERMERCADO ALIANCA CAMPINAS LTDA");
         dialogs.answer(ui::ModalResult::No);
         f.close();
     });

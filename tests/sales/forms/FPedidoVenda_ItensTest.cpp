@@ -36,7 +36,7 @@ TEST_F(PedidoTest, TheDiscountIsTheItemsOwnPriceRowsWithItsRunningPromotion)
             {QDate::currentDate().addDays(c.diasPromocao), QString(c.promocao)});
         dialogs.clear();
         novo();
-        cabecalho(4, 1, 1, 2, 1);
+        cabecalho(4, 1, 1, 5, 1);
         produto("12340");
         celula("PER_DESC", c.digitado);
         posta();
@@ -71,7 +71,7 @@ TEST_F(PedidoTest, AnEarlierItemAndAStoredOrdersItemKeepTheirOwnDiscounts)
     produtoNovo(1235, 0, "10.00");
     cn.execute("update TABELA_PRECO set PER_DESC = 2 where COD_PRODUTO = 1235");
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     item("12340", "1", "5");
     item("12350", "1", "2");
     // The first item again: its own row allows 5 (the last product's allows 2).
@@ -96,7 +96,7 @@ TEST_F(PedidoTest, ATypedPriceMayNotImplyMoreDiscountThanTheTableAllows)
     novo();
     EXPECT_FALSE(
         form->dbgrdItensPedido->column(form->dbgrdItensPedido->columnOfField("VLR_PRC_TABELA")).readOnly);
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     produto("12370");
     celula("VLR_PRC_TABELA", "90");
     posta();
@@ -116,6 +116,7 @@ TEST_F(PedidoTest, ATypedPriceMayNotImplyMoreDiscountThanTheTableAllows)
 
 TEST_F(PedidoTest, QuantityZeroBecomesOne)
 {
+    const int antes = unidades(1);
     novo();
     cabecalho();
     produto("10");
@@ -125,7 +126,7 @@ TEST_F(PedidoTest, QuantityZeroBecomesOne)
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Information);
     EXPECT_EQ(itensDoPedido().field("QTD_PEDIDO").asInteger(), 1);
     EXPECT_EQ(itensDoPedido().state(), data::State::Insert);
-    EXPECT_EQ(reservado(1), "0.000");
+    EXPECT_EQ(unidades(1), antes);
 }
 
 TEST_F(PedidoTest, UnitsBeyondTheFreeStockAreRefusedUnlessNegativeStockIsAllowed)
@@ -133,7 +134,7 @@ TEST_F(PedidoTest, UnitsBeyondTheFreeStockAreRefusedUnlessNegativeStockIsAllowed
     produtoNovo(1238, 0, "10.00", 12);
     estoque(1238, 50, 20);
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     produto("12380");
     celula("QTD_PEDIDO", "3"); // 36 units, 30 free
     posta();
@@ -150,7 +151,7 @@ TEST_F(PedidoTest, UnitsBeyondTheFreeStockAreRefusedUnlessNegativeStockIsAllowed
     empresa("ESTOQUE_NEGATIVO", "S");
     dialogs.clear();
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     item("12380", "3");
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_EQ(linha(12380, "QTD_VENDA"), "36");
@@ -172,7 +173,7 @@ TEST_F(PedidoTest, ALotKeptProductNeedsItsLotAndTheUnitsTheLotHasFree)
                "values (1240, 'L1', 12, 2)");
     novo();
     EXPECT_FALSE(form->dbgrdItensPedido->isColumnHidden(form->dbgrdItensPedido->columnOfField("NUM_LOTE")));
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     item("12400", "6");
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8("Por favor informe o número do lote!!!")});
     dialogs.clear();
@@ -220,17 +221,18 @@ TEST_F(PedidoTest, TheCreditLimitCountsTheProductsAsTheyWillBeAfterThePost)
 
 TEST_F(PedidoTest, ThePackageEnteredAgainIsAddedToItsRowOrThatRowIsEdited)
 {
+    const int antes = unidades(1);
     novo();
     cabecalho();
     item("10", "2");
-    EXPECT_EQ(reservado(1), "12.000");
+    EXPECT_EQ(unidades(1), antes + 12);
     dialogs.answer(ui::ModalResult::Yes);
     item("10", "3");
     EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(
                                       "Produto já cadastrado.\rDeseja acumular a quantidade do produto?")});
     EXPECT_EQ(itensDoPedido().recordCount(), 1);
     EXPECT_EQ(linha(10, "QTD_PEDIDO;QTD_VENDA"), "5|30");
-    EXPECT_EQ(reservado(1), "30.000");
+    EXPECT_EQ(unidades(1), antes + 30);
     EXPECT_EQ(itensDoPedido().state(), data::State::Insert); // a new row, on "Produto"
     EXPECT_EQ(form->dbgrdItensPedido->currentColumn(), form->dbgrdItensPedido->columnOfField("COD_PROD_EMB"));
 
@@ -242,7 +244,7 @@ TEST_F(PedidoTest, ThePackageEnteredAgainIsAddedToItsRowOrThatRowIsEdited)
     EXPECT_EQ(itensDoPedido().state(), data::State::Edit);
     EXPECT_EQ(itensDoPedido().field("COD_PROD_EMB").asInteger(), 10);
     EXPECT_EQ(form->dbgrdItensPedido->currentColumn(), form->dbgrdItensPedido->columnOfField("QTD_PEDIDO"));
-    EXPECT_EQ(reservado(1), "30.000"); // the refused row's units went back
+    EXPECT_EQ(unidades(1), antes + 30); // the refused row's units went back
 }
 
 TEST_F(PedidoTest, WithLotsOnePackageStandsOncePerLot)
@@ -251,7 +253,7 @@ TEST_F(PedidoTest, WithLotsOnePackageStandsOncePerLot)
     produtoNovo(1240, 0, "10.00");
     lotes(1240, {{"L1", 50}, {"L2", 50}});
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     for (const char* lote : {"L1", "L2"}) {
         produto("12400");
         celula("NUM_LOTE", lote);
@@ -282,7 +284,7 @@ TEST_F(PedidoTest, TheLineValuesAndTheOrderTotalsAgreeWithWhatIsStored)
     produtoNovo(1241, 0, "10.00", 1, "5");
     db.connection().execute("update TABELA_PRECO set PER_DESC = 10 where COD_PRODUTO = 1241");
     novo();
-    cabecalho(4, 1, 1, 2, 1);
+    cabecalho(4, 1, 1, 5, 1);
     item("12410", "3", "10");
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_EQ(linha(12410, "VLR_DESC_TOTAL;VLR_TOTAL;Vlr_tot_ipi"), "3,00|27,00|1,35");

@@ -23,8 +23,8 @@ protected:
     // The user puts the focus on another box.
     static void saiPara(QWidget* Caixa);
     // The header as the user fills it, box after box: sale type, document type, seller, client and
-    // payment condition (BOM PRECO, seller 1 of sale table 1, condition 2 of term "28 DD").
-    void cabecalho(int Tipo = 4, int Documento = 1, int Vendedor = 1, int Cliente = 2, int Condicao = 2);
+    // payment condition (ALIANCA CAMPINAS, seller 1 of sale table 1, condition 2 of term "28 DD").
+    void cabecalho(int Tipo = 4, int Documento = 1, int Vendedor = 1, int Cliente = 5, int Condicao = 2);
     // The user enters the grid (a new row opens) and types the code into "Produto".
     void produto(const QString& Codigo);
     // The user types into a cell of the current row and presses Enter; an empty text clears it.
@@ -67,6 +67,7 @@ protected:
     // Σ QTD_VENDA of the stored open orders of stock-moving sale types, per product.
     QString reservaGravada(int Produto);
     QString reservado(int Produto);
+    int unidades(int Produto) { return reservado(Produto).toDouble(); } // the counter, whole
 
     void pedidoAbaixoDoMinimo(); // (FPedidoVenda_GravaTest.cpp)
 
