@@ -20,6 +20,10 @@ TDMVenda::TDMVenda(db::Connection& connection, data::SqlDataSet& Scratch) : TDat
     for (data::StoredProc* sp : {&spApagaCarga, &spValidaProdFiscal, &spValidaCusto, &spRetSitProd,
                                  &spValidaDesc, &spTituloVenc, &spRetQtdLoteDisp, &spRetLoteDisp})
         sp->setConnection(&connection);
+    // The order form calls these for every item.
+    for (data::StoredProc* sp :
+         {&spValidaProdFiscal, &spValidaCusto, &spRetSitProd, &spValidaDesc, &spRetQtdLoteDisp})
+        sp->setKeepPrepared(true);
     for (data::Provider* dsp : {&dspSQL, &dspSQLAux}) {
         dsp->setDataSet(&Scratch);
         dsp->setOptions({.allowCommandText = true});

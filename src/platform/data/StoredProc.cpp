@@ -26,6 +26,13 @@ void StoredProc::setProcName(const QString& name)
     m_statement.reset();
 }
 
+void StoredProc::setKeepPrepared(bool keep)
+{
+    m_keepPrepared = keep;
+    if (!keep)
+        m_statement.reset();
+}
+
 void StoredProc::prepare()
 {
     if (m_prepared)
@@ -67,15 +74,18 @@ QStringList StoredProc::outputNames()
 void StoredProc::execProc()
 {
     prepare();
-    if (!m_statement) {
+    std::unique_ptr<db::Statement> uma; // the call of this run only, when not kept
+    std::unique_ptr<db::Statement>& chamada = m_keepPrepared ? m_statement : uma;
+    if (!chamada || !chamada->isPrepared()) {
         QStringList marks;
         for (int i = 0; i < m_inputs.size(); ++i)
             marks.append(QStringLiteral(":P%1").arg(i));
-        m_statement = std::make_unique<db::Statement>(
+        chamada.reset();
+        chamada = std::make_unique<db::Statement>(
             *m_connection, QStringLiteral("execute procedure ") + m_procName.trimmed() +
                                (marks.isEmpty() ? QString() : u'(' + marks.join(u',') + u')'));
     }
-    db::Statement& st = *m_statement;
+    db::Statement& st = *chamada;
     for (int i = 0; i < m_inputs.size(); ++i)
         st.bind(i, m_params.param(m_inputs[i]).value());
     st.execute();

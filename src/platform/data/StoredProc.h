@@ -8,7 +8,7 @@
 //   int cod = spClieCad.params().param("COD_CLIE").asInteger();
 //
 // The parameters are read from the database's description of the procedure; inputs left unset
-// are NULL. The call is prepared once and run again with each call's values.
+// are NULL.
 
 #include "Params.h"
 
@@ -36,6 +36,11 @@ public:
     QStringList inputNames();
     QStringList outputNames();
     void execProc();
+    // A procedure called over and over (for every item of an order) keeps its call prepared, until
+    // its connection closes. It then runs the body it was prepared with: a procedure altered
+    // meanwhile is seen by a new StoredProc. Off by default.
+    bool keepPrepared() const { return m_keepPrepared; }
+    void setKeepPrepared(bool keep);
 
 private:
     void prepare();
@@ -46,7 +51,8 @@ private:
     QStringList m_inputs;
     QStringList m_outputs;
     bool m_prepared = false;
-    std::unique_ptr<db::Statement> m_statement; // "execute procedure", prepared once
+    bool m_keepPrepared = false;
+    std::unique_ptr<db::Statement> m_statement; // kept prepared
 };
 
 } // namespace data

@@ -312,6 +312,11 @@ Statement::~Statement()
         d->connection->m_statements.removeOne(this);
 }
 
+bool Statement::isPrepared() const
+{
+    return d->statement != nullptr;
+}
+
 void Statement::release()
 {
     if (d->cursor) {

@@ -41,6 +41,8 @@ public:
     // Runs the statement. For a query the rows are then read with next().
     void execute();
     bool isQuery() const;
+    // Still prepared on the server: false once its connection closed (it must be prepared anew).
+    bool isPrepared() const;
     int rowsAffected() const;
 
     const QList<Column>& columns() const;

@@ -49,6 +49,22 @@ TEST_F(StoredProcTest, InputsInOutputsOutByName)
     EXPECT_EQ(db.count("DT_SALDO"), 0);
 }
 
+TEST_F(StoredProcTest, ACallKeptPreparedRunsAgainWithEachCallsValuesAndAfterAReconnection)
+{
+    data::StoredProc sp(&cn, "DT_MOVE");
+    sp.setKeepPrepared(true);
+    for (const char* valor : {"1", "2.5", "-0.5"}) {
+        sp.params().param("COD").setValue(1);
+        sp.params().param("VALOR").setValue(db::Decimal::parse(QString(valor)));
+        sp.execProc();
+    }
+    EXPECT_EQ(sp.params().param("SALDO").value().toDecimal().toString(), "103.00");
+    cn.close();
+    cn.open(db.params());
+    sp.execProc(); // prepared anew on the reopened connection
+    EXPECT_EQ(sp.params().param("SALDO").value().toDecimal().toString(), "102.50");
+}
+
 TEST_F(StoredProcTest, ExecuteProcedureTextThroughAScratchDataset)
 {
     Chain chain(cn, "select 1 from RDB$DATABASE", "SQL");
