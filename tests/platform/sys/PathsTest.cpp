@@ -60,7 +60,7 @@ TEST(Paths, DriveFolderDefaultsToTheUsersDataFolder)
     EXPECT_EQ(Paths::driveFolder(), QDir::homePath() + "/.local/share/zvk/C");
 }
 
-TEST(Paths, MapsTheSpecificationsWindowsPaths)
+TEST(Paths, MapsTheSystemsWindowsPaths)
 {
     TemporaryDrive drive;
     const QString c = drive.path();

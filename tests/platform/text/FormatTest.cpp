@@ -46,7 +46,7 @@ TEST_F(FormatTest, BrazilianSettingsAreThoseOfConfiguraRegional)
     EXPECT_EQ(fs.longMonthNames.size(), 12);
 }
 
-TEST_F(FormatTest, FormatFloatCoversEveryMaskOfTheSpecification)
+TEST_F(FormatTest, FormatFloatCoversEveryMaskTheSystemUses)
 {
     struct Case
     {
@@ -183,7 +183,7 @@ TEST_F(FormatTest, CurrencyValuesHaveFourDecimalsRoundedHalfEven)
     EXPECT_EQ(roundHalfEven(2.6), 3);
 }
 
-TEST_F(FormatTest, FormatHandlesTheSpecificationsPatterns)
+TEST_F(FormatTest, FormatHandlesThePatternsTheSystemUses)
 {
     EXPECT_EQ(format("%10.2f", {1234.5}), "   1234,50");
     EXPECT_EQ(format("%3.2f", {1234.5}), "1234,50");
@@ -207,7 +207,7 @@ TEST_F(FormatTest, FormatHandlesTheSpecificationsPatterns)
     EXPECT_THROW(format("%d %d", {1}), ConvertError);
 }
 
-TEST_F(FormatTest, FormatDateTimeCoversEveryPatternOfTheSpecification)
+TEST_F(FormatTest, FormatDateTimeCoversEveryPatternTheSystemUses)
 {
     const QDateTime t(QDate(2024, 3, 5), QTime(14, 7, 9, 45));
     struct Case
