@@ -5,11 +5,13 @@
 #include "Provider.h"
 #include "RowSet.h"
 #include "SqlDataSet.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 
 namespace data {
 
@@ -22,6 +24,16 @@ struct ClientDataSet::Impl
     ClientDataSet* master = nullptr; // of a nested detail
     QList<ClientDataSet*> nested;    // details bound to this dataset's dataset fields
     int loaded = 0;                  // rows read from the provider so far
+
+    // Applied inside a transaction of the provider's connection, settled when it ends.
+    struct Awaiting
+    {
+        Delta delta;
+        std::unordered_map<const Row*, quint64> sent; // the rows it names, with their ids
+    };
+    std::vector<Awaiting> awaiting;
+    db::Connection* awaitingOn = nullptr;
+    quint64 awaitingWork = 0;
 
     struct Aggregate
     {
@@ -38,6 +50,7 @@ ClientDataSet::ClientDataSet(Provider* provider, const QString& name)
 
 ClientDataSet::~ClientDataSet()
 {
+    forgetAwaiting();
     for (ClientDataSet* n : std::as_const(d->nested)) {
         n->d->master = nullptr;
         n->m_dataSetField = nullptr;
@@ -365,6 +378,7 @@ void ClientDataSet::doOpen()
 
 void ClientDataSet::doClose()
 {
+    forgetAwaiting();
     for (ClientDataSet* n : std::as_const(d->nested))
         n->close();
     if (d->master)
@@ -410,6 +424,7 @@ void ClientDataSet::emptyDataSet()
     if (!isActive())
         throw Error(QStringLiteral("Operação não permitida com os dados fechados"));
     cancel();
+    forgetAwaiting();
     rows().rows.clear();
     rebuildView(false);
     notifyDataChanged();
@@ -538,7 +553,7 @@ Delta ClientDataSet::buildDelta(RowSet& set) const
     }
     Delta delta(defs);
     for (const auto& r : set.rows) {
-        if (!r->hasChanges())
+        if (!r->hasChanges() || r->awaitingCommit)
             continue;
         DeltaRow dr;
         dr.status = r->status;
@@ -564,7 +579,7 @@ Delta ClientDataSet::buildDelta(RowSet& set) const
                     if (def.type == FieldType::DataSet && nestedIndexOfDef(def.name) == k)
                         nd = Delta(def.nested);
                 for (const auto& nr : r->details[size_t(k)]->rows) {
-                    if (!nr->hasChanges())
+                    if (!nr->hasChanges() || nr->awaitingCommit)
                         continue;
                     DeltaRow ndr;
                     ndr.status = nr->status;
@@ -593,7 +608,7 @@ int ClientDataSet::nestedIndexOfDef(const QString& name) const
     return -1;
 }
 
-void ClientDataSet::reconcile(Delta& delta, RowSet& set, ClientDataSet& top)
+void ClientDataSet::reconcile(Delta& delta, RowSet& set, ClientDataSet& top, Settle which)
 {
     for (DeltaRow& dr : delta.rows()) {
         Row* row = dr.row;
@@ -609,18 +624,21 @@ void ClientDataSet::reconcile(Delta& delta, RowSet& set, ClientDataSet& top)
                 if (nestedIndex(*n->m_dataSetField) == int(k))
                     builder = n;
             (builder ? const_cast<ClientDataSet*>(builder) : this)
-                ->reconcileRows(*dr.details[k], *row->details[k], *handler, builder == nullptr);
+                ->reconcileRows(*dr.details[k], *row->details[k], *handler, builder == nullptr, which);
         }
     }
-    reconcileRows(delta, set, top, false);
+    reconcileRows(delta, set, top, false, which);
 }
 
-void ClientDataSet::reconcileRows(Delta& delta, RowSet& set, ClientDataSet& handler, bool raw)
+void ClientDataSet::reconcileRows(Delta& delta, RowSet& set, ClientDataSet& handler, bool raw, Settle which)
 {
     // Nested rows of nested rows are not sent, so only this level's rows are settled here.
     for (DeltaRow& dr : delta.rows()) {
         Row* row = dr.row;
-        if (dr.applied) {
+        if (dr.applied && which == Settle::Failed) {
+            row->awaitingCommit = true;
+        } else if (dr.applied) {
+            row->awaitingCommit = false;
             if (dr.status == UpdateStatus::Deleted) {
                 set.erase(row);
                 continue;
@@ -638,7 +656,7 @@ void ClientDataSet::reconcileRows(Delta& delta, RowSet& set, ClientDataSet& hand
             }
             row->status = UpdateStatus::Unmodified;
             row->original.reset();
-        } else if (dr.failed) {
+        } else if (dr.failed && which != Settle::Applied) {
             const UpdateKind kind = dr.status == UpdateStatus::Inserted  ? UpdateKind::Insert
                                     : dr.status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                          : UpdateKind::Modify;
@@ -673,12 +691,110 @@ int ClientDataSet::applyUpdates(int maxErrors)
     if (!m_provider)
         throw Error(QStringLiteral("Missing data provider or data packet"));
     Delta delta = buildDelta(rows());
+    db::Connection* cn = m_provider->dataSet() ? m_provider->dataSet()->connection() : nullptr;
+    const bool joined = cn && cn->inTransaction();
     const int errors = m_provider->applyUpdates(delta, maxErrors);
-    reconcile(delta, rows(), *this);
+    if (joined) {
+        reconcile(delta, rows(), *this, Settle::Failed);
+        awaitCommit(std::move(delta), *cn);
+    } else {
+        reconcile(delta, rows(), *this);
+    }
     rebuildView(true);
     notifyDataChanged();
     activeRowChanged();
     return errors;
+}
+
+namespace {
+
+// Rows of a set and of their nested sets, by address, with their ids.
+void liveRows(RowSet& set, std::unordered_map<const Row*, quint64>& live)
+{
+    for (auto& r : set.rows) {
+        live.emplace(r.get(), r->id);
+        for (auto& sub : r->details)
+            liveRows(*sub, live);
+    }
+}
+
+void sentRows(const Delta& delta, std::unordered_map<const Row*, quint64>& sent)
+{
+    for (const DeltaRow& dr : delta.rows()) {
+        sent.emplace(dr.row, dr.row->id);
+        for (const auto& sub : dr.details)
+            if (sub)
+                sentRows(*sub, sent);
+    }
+}
+
+// Only the delta's rows that are still the rows it was built from (none removed meanwhile).
+void keepLive(Delta& delta, const std::unordered_map<const Row*, quint64>& live,
+              const std::unordered_map<const Row*, quint64>& sent)
+{
+    std::erase_if(delta.rows(), [&](const DeltaRow& dr) {
+        const auto now = live.find(dr.row);
+        const auto then = sent.find(dr.row);
+        return now == live.end() || then == sent.end() || now->second != then->second;
+    });
+    for (DeltaRow& dr : delta.rows())
+        for (auto& sub : dr.details)
+            if (sub)
+                keepLive(*sub, live, sent);
+}
+
+void clearAwaiting(RowSet& set)
+{
+    for (auto& r : set.rows) {
+        r->awaitingCommit = false;
+        for (auto& sub : r->details)
+            clearAwaiting(*sub);
+    }
+}
+
+} // namespace
+
+void ClientDataSet::awaitCommit(Delta&& delta, db::Connection& connection)
+{
+    if (!delta.hasChanges())
+        return;
+    Impl::Awaiting a{std::move(delta), {}};
+    sentRows(a.delta, a.sent);
+    d->awaiting.push_back(std::move(a));
+    if (d->awaitingOn)
+        return;
+    d->awaitingOn = &connection;
+    d->awaitingWork = connection.whenTransactionEnds([this](bool committed) { transactionEnded(committed); });
+}
+
+void ClientDataSet::transactionEnded(bool committed)
+{
+    std::vector<Impl::Awaiting> deltas = std::exchange(d->awaiting, {});
+    d->awaitingOn = nullptr;
+    d->awaitingWork = 0;
+    if (!isActive())
+        return;
+    std::unordered_map<const Row*, quint64> live;
+    liveRows(rows(), live);
+    clearAwaiting(rows());
+    if (committed) {
+        for (Impl::Awaiting& a : deltas) {
+            keepLive(a.delta, live, a.sent);
+            reconcile(a.delta, rows(), *this, Settle::Applied);
+        }
+    }
+    rebuildView(true);
+    notifyDataChanged();
+    activeRowChanged();
+}
+
+void ClientDataSet::forgetAwaiting()
+{
+    if (d->awaitingOn)
+        d->awaitingOn->withdraw(d->awaitingWork);
+    d->awaitingOn = nullptr;
+    d->awaitingWork = 0;
+    d->awaiting.clear();
 }
 
 void ClientDataSet::cancelUpdates()
@@ -686,6 +802,8 @@ void ClientDataSet::cancelUpdates()
     if (!isActive())
         return;
     cancel();
+    forgetAwaiting();
+    clearAwaiting(rows());
     std::vector<Row*> all;
     for (auto& r : rows().rows)
         all.push_back(r.get());

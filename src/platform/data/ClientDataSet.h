@@ -25,6 +25,10 @@
 #include "Packet.h"
 #include "Params.h"
 
+namespace db {
+class Connection;
+}
+
 namespace data {
 
 class Provider;
@@ -101,7 +105,10 @@ public:
     // --- change log
     int changeCount() const; // changed rows, nested ones included
     bool hasChanges() const { return changeCount() > 0; }
-    int applyUpdates(int maxErrors); // refused rows; a nested detail applies through its master
+    // Refused rows; a nested detail applies through its master. Inside an explicit transaction of the
+    // provider's connection the rows written become unmodified only when it commits: a rollback
+    // leaves them pending as they were, and until it ends a further apply does not send them again.
+    int applyUpdates(int maxErrors);
     void cancelUpdates();
     UpdateStatus updateStatus() const; // of the active row
     void refresh() override;           // refused (data::Error) while changes are pending
@@ -137,8 +144,17 @@ private:
     static bool hasDeclared(const QList<Field*>& fields);
     Delta buildDelta(RowSet& set) const;
     int nestedIndexOfDef(const QString& name) const;
-    void reconcile(Delta& delta, RowSet& set, ClientDataSet& top);
-    void reconcileRows(Delta& delta, RowSet& set, ClientDataSet& handler, bool raw);
+    enum class Settle
+    {
+        All,
+        Failed, // refused rows only: the written ones wait for the transaction
+        Applied
+    };
+    void reconcile(Delta& delta, RowSet& set, ClientDataSet& top, Settle which = Settle::All);
+    void reconcileRows(Delta& delta, RowSet& set, ClientDataSet& handler, bool raw, Settle which);
+    void awaitCommit(Delta&& delta, db::Connection& connection);
+    void transactionEnded(bool committed);
+    void forgetAwaiting();
     void revertTree(RowSet& set, Row* row);
     void bind();
     void setRecNoQuiet(int index);

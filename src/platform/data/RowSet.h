@@ -18,6 +18,7 @@ struct Row
     std::vector<std::unique_ptr<RowSet>> details;     // one per nested dataset field
     UpdateStatus status = UpdateStatus::Unmodified;
     quint64 id = 0;
+    bool awaitingCommit = false; // applied inside a transaction that has not ended yet
 
     const std::vector<db::Value>& readValues() const { return original ? *original : values; }
     bool hasChanges() const;

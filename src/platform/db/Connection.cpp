@@ -186,6 +186,7 @@ void Connection::close()
         } catch (const FbException&) {
         }
         m_transaction = nullptr;
+        transactionEnded(false);
     }
     fb::StatusGuard status;
     try {
@@ -217,6 +218,7 @@ void Connection::commit()
         throw Error(QStringLiteral("Nenhuma transação aberta"));
     fb::call([&](fb::Status* st) { m_transaction->commit(st); });
     m_transaction = nullptr;
+    transactionEnded(true);
 }
 
 void Connection::rollback()
@@ -225,12 +227,42 @@ void Connection::rollback()
         throw Error(QStringLiteral("Nenhuma transação aberta"));
     ITransaction* tra = m_transaction;
     m_transaction = nullptr;
+    // The work learns of the end even when the server's answer to it is an error.
+    struct Ended
+    {
+        Connection* cn;
+        ~Ended() { cn->transactionEnded(false); }
+    } ended{this};
     fb::call([&](fb::Status* st) { tra->rollback(st); });
 }
 
 bool Connection::inTransaction() const
 {
     return m_transaction != nullptr;
+}
+
+quint64 Connection::whenTransactionEnds(std::function<void(bool committed)> work)
+{
+    if (!m_transaction)
+        throw Error(QStringLiteral("Nenhuma transação aberta"));
+    m_whenEnds.emplace_back(++m_lastWork, std::move(work));
+    return m_lastWork;
+}
+
+void Connection::withdraw(quint64 id)
+{
+    std::erase_if(m_whenEnds, [id](const auto& w) { return w.first == id; });
+}
+
+void Connection::transactionEnded(bool committed)
+{
+    auto works = std::exchange(m_whenEnds, {});
+    for (auto& [id, work] : works) {
+        try {
+            work(committed);
+        } catch (...) {
+        }
+    }
 }
 
 ITransaction* Connection::beginAutoTransaction()

@@ -5,7 +5,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -59,6 +61,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // Work that waits for the explicit transaction to end: run once, after its commit (true) or its
+    // rollback (false, also when the connection closes with it open), in the order given. The id
+    // withdraws it before then. What the work throws is not reported.
+    quint64 whenTransactionEnds(std::function<void(bool committed)> work);
+    void withdraw(quint64 id);
 
     // Convenience: run one statement with positional or named values, and the first value of a query.
     int execute(const QString& sql, const QList<Value>& values = {});
@@ -73,12 +80,15 @@ private:
     friend class Statement;
     Firebird::ITransaction* beginAutoTransaction();
     void requireOpen() const;
+    void transactionEnded(bool committed);
 
     QList<Statement*> m_statements; // released when the connection closes
 
     ConnectionParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
+    std::vector<std::pair<quint64, std::function<void(bool)>>> m_whenEnds;
+    quint64 m_lastWork = 0;
 };
 
 } // namespace db

@@ -198,6 +198,69 @@ TEST_F(ApplyTest, OneApplyJoinsAnOpenTransactionOfItsConnection)
     EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 42"), 0);
 }
 
+TEST_F(ApplyTest, RowsWrittenInsideATransactionStayPendingUntilItCommits)
+{
+    // Two datasets written in one unit of work; the second is refused, the caller rolls back.
+    Chain outra(cn, "Select * from DT_PRODUTO where COD_PRODUTO > 100", "Outra");
+    outra.cds.open();
+    cds.locate("COD_PRODUTO", {1});
+    cds.edit();
+    cds.field("DES_PRODUTO").setValue("ARROZ TIPO 1");
+    cds.post();
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 50, "AVEIA"});
+    cds.locate("COD_PRODUTO", {3});
+    cds.remove();
+    addRow(outra.cds, {"COD_EMP", "COD_PRODUTO"}, {1, 2}); // key taken
+    cn.startTransaction();
+    EXPECT_EQ(cds.applyUpdates(0), 0);
+    EXPECT_EQ(cds.changeCount(), 3);   // written, not yet kept
+    EXPECT_EQ(cds.applyUpdates(0), 0); // sent once only
+    EXPECT_EQ(outra.cds.applyUpdates(0), 1);
+    cn.rollback();
+    EXPECT_EQ(cds.changeCount(), 3);
+    EXPECT_EQ(column(cds, "DES_PRODUTO"), QStringList({"ARROZ TIPO 1", "FEIJAO", "AVEIA"}));
+    cds.locate("COD_PRODUTO", {50});
+    EXPECT_EQ(cds.updateStatus(), UpdateStatus::Inserted);
+    EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO in (3, 50)"), 1);
+
+    // Corrected, the same rows are written again and kept at the commit.
+    outra.cds.edit();
+    outra.cds.field("COD_PRODUTO").setValue(102);
+    outra.cds.post();
+    cn.startTransaction();
+    EXPECT_EQ(cds.applyUpdates(0), 0);
+    EXPECT_EQ(outra.cds.applyUpdates(0), 0);
+    cn.commit();
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(outra.cds.changeCount(), 0);
+    EXPECT_EQ(cds.recordCount(), 3);
+    EXPECT_EQ(db.scalar("select list(COD_PRODUTO || coalesce(DES_PRODUTO, '')) from DT_PRODUTO"),
+              "1ARROZ TIPO 1,2FEIJAO,50AVEIA,102");
+    cds.refresh(); // nothing pending
+    EXPECT_EQ(column(cds, "COD_PRODUTO"), QStringList({"1", "2", "50", "102"}));
+}
+
+TEST_F(ApplyTest, ADatasetClosedOrCancelledBeforeTheCommitForgetsWhatItWrote)
+{
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 60, "X"});
+    cn.startTransaction();
+    EXPECT_EQ(cds.applyUpdates(0), 0);
+    cds.cancelUpdates(); // the row is gone from memory, the statement stays in the transaction
+    EXPECT_EQ(cds.recordCount(), 3);
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 61, "Y"});
+    cn.commit();
+    EXPECT_EQ(cds.changeCount(), 1); // the later row was never sent
+    EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 60"), 1);
+
+    cn.startTransaction();
+    EXPECT_EQ(cds.applyUpdates(0), 0);
+    cds.close();
+    cn.commit();
+    cds.open();
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 61"), 1);
+}
+
 TEST_F(ApplyTest, TheWriteThroughHookAuditsAppliesAndRefreshesEachPost)
 {
     // As the action module hooks every dataset of a module: audit before the apply, apply and refresh

@@ -106,6 +106,27 @@ TEST_F(ConnectionTest, AutocommitIsVisibleAtOnceAndTransactionsOnlyAfterCommit)
     EXPECT_EQ(cn.scalar("select count(*) from T").toInt(), 2);
 }
 
+TEST_F(ConnectionTest, WorkWaitingForTheTransactionRunsOnceWhenItEnds)
+{
+    QStringList ends;
+    EXPECT_THROW(cn.whenTransactionEnds([](bool) {}), db::Error); // no transaction
+    cn.startTransaction();
+    cn.whenTransactionEnds([&](bool ok) { ends << (ok ? "a commit" : "a rollback"); });
+    const quint64 withdrawn = cn.whenTransactionEnds([&](bool) { ends << "withdrawn"; });
+    cn.whenTransactionEnds([&](bool) { throw std::runtime_error("not reported"); });
+    cn.withdraw(withdrawn);
+    cn.commit();
+    cn.startTransaction();
+    cn.whenTransactionEnds([&](bool ok) { ends << (ok ? "b commit" : "b rollback"); });
+    cn.rollback();
+    db::Connection other;
+    other.open(db.params());
+    other.startTransaction();
+    other.whenTransactionEnds([&](bool ok) { ends << (ok ? "c commit" : "c rollback"); });
+    other.close();
+    EXPECT_EQ(ends, QStringList({"a commit", "b rollback", "c rollback"}));
+}
+
 TEST_F(ConnectionTest, ErrorsHaveTheirOwnClassAndFirebirdsMessage)
 {
     cn.execute("create table T (COD integer not null primary key)");
