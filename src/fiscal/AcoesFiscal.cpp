@@ -2,6 +2,11 @@
 
 #include "FNfe.h"
 #include "comum/U_DMAcao.h"
+#include "platform/ui/Abort.h"
+
+// --- purchase entries
+#include "FEntradaNotaFiscalLote.h"
+#include "FTipoEntrada.h"
 
 // The invoices of a load on the pre-printed form
 #include "FEmiteNotaFiscalCarga.h"
@@ -12,4 +17,15 @@ void LigaAcoesFiscal(TDMAcao& Acao)
 
     // The invoices of a load on the pre-printed form
     Acao.LigaForm<TF_EmiteNotaFiscalCarga>(Acao.actEmiteNotaFiscalporCarga);
+
+    // --- purchase entries
+    Acao.LigaForm<TF_TipoEntrada>(Acao.actTipoEntrada);
+    // Prepared with a new entry before it is shown, as the entry lookup opens it.
+    Acao.actEntradaNotaFiscalLote->setHandler([] {
+        try {
+            ShowEntradaNotaFiscalLote();
+        } catch (...) { // as every form action: what went wrong was shown by the form
+            throw ui::Abort();
+        }
+    });
 }
