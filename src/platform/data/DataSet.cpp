@@ -375,8 +375,35 @@ db::Value DataSet::lookupFieldValue(const Field& f, const std::vector<db::Value>
     return target->lookup(f.m_lookupKeyFields, keys, f.m_lookupResultField);
 }
 
+void DataSet::setLookupKeys(Field& f, const db::Value& v)
+{
+    // The lookup's result chosen: the key fields take the keys of the row that shows it.
+    const QList<Field*> keys = fieldList(f.m_keyFields);
+    const QStringList lookupKeys = splitNames(f.m_lookupKeyFields);
+    if (v.isNull() || v.toString().trimmed().isEmpty()) {
+        for (Field* k : keys)
+            k->clear();
+        return;
+    }
+    DataSet* target = f.m_lookupDataSet;
+    if (!target || !target->isActive() || keys.size() != lookupKeys.size() ||
+        !target->locate(f.m_lookupResultField, {v}))
+        throw Error(QStringLiteral("'%1' não é um valor válido para o campo '%2'")
+                        .arg(v.toString(), f.displayLabel()));
+    QList<db::Value> values;
+    for (const QString& name : lookupKeys)
+        values.append(target->field(name).value());
+    for (int i = 0; i < keys.size(); ++i)
+        keys[i]->setValue(values[i]);
+}
+
 void DataSet::setFieldValue(Field& f, const db::Value& v)
 {
+    if (f.kind() == FieldKind::Lookup && !f.isReadOnly() && m_state != State::CalcFields &&
+        m_state != State::InternalCalc) {
+        setLookupKeys(f, v);
+        return;
+    }
     if (f.kind() == FieldKind::Aggregate || f.kind() == FieldKind::Lookup || f.type() == FieldType::DataSet)
         throw Error(QStringLiteral("O campo '%1' não pode ser alterado").arg(f.displayLabel()));
     if (m_state == State::CalcFields || m_state == State::InternalCalc) {

@@ -229,6 +229,7 @@ private:
 
     db::Value fieldValue(const Field& f) const;
     void setFieldValue(Field& f, const db::Value& v);
+    void setLookupKeys(Field& f, const db::Value& v);
     db::Value oldFieldValue(const Field& f) const;
     void requestFocus(Field* f);
     const std::vector<db::Value>* activeValues() const;

@@ -109,7 +109,9 @@ public:
     Field& setInKey(bool inKey);
 
     // Lookup fields: the value of `resultField` in `lookupDataSet` whose `lookupKeyFields` equal this
-    // dataset's `keyFields` ("COD_PRODUTO;COD_EMBALAGEM").
+    // dataset's `keyFields` ("COD_PRODUTO;COD_EMBALAGEM"). Setting one sets the key fields to the keys
+    // of the lookup row that shows the value (an empty value clears them; a value no row shows is
+    // refused).
     DataSet* lookupDataSet() const { return m_lookupDataSet; }
     const QString& keyFields() const { return m_keyFields; }
     const QString& lookupKeyFields() const { return m_lookupKeyFields; }

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace ui {
 
@@ -178,12 +179,23 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     return true;
 }
 
+bool DataSetModel::choosesKeys(const data::Field& f) const
+{
+    // A lookup column whose keys are editable fields of the rows: its cell picks a lookup row.
+    if (f.kind() != data::FieldKind::Lookup || !f.lookupDataSet())
+        return false;
+    const QList<data::Field*> keys = dataSet()->fieldList(f.keyFields());
+    return !keys.isEmpty() && std::all_of(keys.begin(), keys.end(), [](const data::Field* k) {
+        return k->kind() == data::FieldKind::Data && !k->isReadOnly();
+    });
+}
+
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const data::Field* f = fieldAt(index.column());
     if (!m_readOnly && f && !m_columns[index.column()].readOnly && !f->isReadOnly() &&
-        f->kind() == data::FieldKind::Data)
+        (f->kind() == data::FieldKind::Data || choosesKeys(*f)))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -34,6 +34,8 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
 
+    // Whether a cell of the field picks a row of its lookup (a lookup field over editable keys).
+    bool choosesKeys(const data::Field& field) const;
     // Puts the dataset into edit on that row, which must be the current row; false when it cannot.
     bool beginEdit(int row, int column);
 

@@ -7,6 +7,8 @@
 #include "platform/data/EditMask.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -33,6 +35,18 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 {
     if (!m_grid->beginEdit(index))
         return nullptr;
+    const data::Field* field = m_grid->columnField(index.column());
+    if (field && field->kind() == data::FieldKind::Lookup) {
+        // The values its lookup shows, one to pick.
+        auto* choices = new QComboBox(parent);
+        choices->setFrame(false);
+        data::DataSet* target = field->lookupDataSet();
+        if (const data::Field* result =
+                target && target->isActive() ? target->findField(field->lookupResultField()) : nullptr)
+            for (int i = 0; i < target->viewCount(); ++i)
+                choices->addItem(result->formatValue(target->viewValue(i, *result)));
+        return choices;
+    }
     auto* editor = new Edit(parent);
     editor->setFrame(false);
     editor->setUpperCase(m_grid->typing().upperCase);
@@ -51,6 +65,10 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (auto* choices = qobject_cast<QComboBox*>(editor)) {
+        choices->setCurrentIndex(choices->findText(index.data(Qt::EditRole).toString()));
+        return;
+    }
     auto* edit = static_cast<Edit*>(editor);
     edit->setText(index.data(Qt::EditRole).toString());
     edit->setModified(false);
@@ -58,6 +76,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (auto* choices = qobject_cast<QComboBox*>(editor)) {
+        if (choices->currentText() != index.data(Qt::EditRole).toString())
+            model->setData(index, choices->currentText(), Qt::EditRole);
+        return;
+    }
     auto* edit = static_cast<Edit*>(editor);
     if (!edit->isModified())
         return;
@@ -119,6 +142,22 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event)
             (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) &&
             !commit(edit))
             return true;
+    }
+    // In a list of choices the keys that move between rows move the grid, as in a text cell; Alt+Down
+    // still drops the list down.
+    if (auto* key = static_cast<QKeyEvent*>(event); event->type() == QEvent::KeyPress &&
+                                                    qobject_cast<QComboBox*>(editor) &&
+                                                    key->modifiers() == Qt::NoModifier) {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            QCoreApplication::sendEvent(m_grid, event);
+            return true;
+        default:
+            break;
+        }
     }
     return QStyledItemDelegate::eventFilter(editor, event);
 }

@@ -157,6 +157,29 @@ TEST_F(CalculatedTest, LookupFieldsFollowTheirKeysAndTheLookupData)
     EXPECT_TRUE(items.field("DES_EMBALAGEM").isNull());
 }
 
+TEST_F(CalculatedTest, SettingALookupFieldSetsItsKeysFromTheRowThatShowsTheValue)
+{
+    items.createDataSet();
+    addItem(10, 2, "1", "1", "0", "0");
+    items.edit();
+    items.field("DES_EMBALAGEM").setValue("CX 12");
+    EXPECT_EQ(items.field("COD_PRODUTO").asInteger(), 10);
+    EXPECT_EQ(items.field("COD_EMBALAGEM").asInteger(), 1);
+    try {
+        items.field("DES_EMBALAGEM").setValue("SACO 5");
+        ADD_FAILURE() << "a value no package shows was taken";
+    } catch (const data::Error& e) {
+        EXPECT_EQ(e.message(),
+                  QString::fromUtf8("'SACO 5' não é um valor válido para o campo 'DES_EMBALAGEM'"));
+    }
+    EXPECT_EQ(items.field("COD_EMBALAGEM").asInteger(), 1);
+    items.field("DES_EMBALAGEM").setValue("");
+    EXPECT_TRUE(items.field("COD_PRODUTO").isNull());
+    EXPECT_TRUE(items.field("COD_EMBALAGEM").isNull());
+    items.cancel();
+    EXPECT_THROW(items.field("DES_EMBALAGEM").setValue("FD 6"), data::Error); // not in edit
+}
+
 TEST_F(CalculatedTest, ADetailFollowsItsMasterAndNewRowsTakeItsValues)
 {
     packages.close();

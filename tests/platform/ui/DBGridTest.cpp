@@ -1,6 +1,7 @@
 #include "platform/ui/DBGrid.h"
 #include "DataFormTest.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -378,4 +379,43 @@ TEST_F(DBGridTest, AFieldsFocusRequestPutsTheFocusInItsColumn)
     grid->hide();
     cdsCidade.field("DES_NOME").focusControl();
     EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(DBGridTest, ALookupCellPicksTheRowOfItsListAndSetsTheKey)
+{
+    // A city's state chosen by its name.
+    data::ClientDataSet cities{nullptr, "Cities"};
+    cities.addField("COD_CIDADE", data::FieldType::Integer);
+    cities.addField("COD_UF", data::FieldType::String, 2);
+    cities.addLookupField("STATE", data::FieldType::String, 40, "COD_UF", cdsUF, "COD_UF", "DES_NOM");
+    cities.createDataSet();
+    cities.append();
+    cities.field("COD_CIDADE").setValue(1);
+    cities.field("COD_UF").setValue("GO");
+    cities.post();
+    data::DataSource source(&cities);
+    grid->setDataSource(&source);
+    grid->addColumn("STATE");
+    const int column = grid->columnOfField("STATE");
+    const QModelIndex cell = grid->model()->index(0, column);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    // A double click (its first press on the cell) lists the choices.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    auto* choices = grid->findChild<QComboBox*>();
+    ASSERT_NE(choices, nullptr);
+    EXPECT_EQ(choices->count(), cdsUF.recordCount());
+    EXPECT_EQ(choices->currentText(), cdsUF.lookup("COD_UF", {"GO"}, "DES_NOM").toString());
+    choices->setCurrentIndex(choices->findText(cdsUF.lookup("COD_UF", {"MG"}, "DES_NOM").toString()));
+    press(grid, Qt::Key_Tab);
+    EXPECT_EQ(cities.field("COD_UF").asString(), "MG");
+    EXPECT_EQ(cities.state(), data::State::Edit);
+    // Down in the list moves the grid, as in a text cell: the row is posted, not its choice changed.
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
+    press(grid, Qt::Key_Down);
+    EXPECT_EQ(cities.viewValue(0, cities.field("COD_UF")).toString(), "MG");
+    EXPECT_EQ(cities.state(), data::State::Insert); // a new row after the last one
 }
