@@ -9,6 +9,8 @@
 #include "masterdata/FCons_contagerencial.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 
 void EntradasTest::SetUp()
 {
@@ -102,7 +104,7 @@ void EntradasTest::escolheConta(TF_EntradaNotaFiscal& Form, int Conta)
 }
 
 void EntradasTest::digitaParcela(TF_EntradaNotaFiscal& Form, const QString& Numero, const QString& Vencimento,
-                                 const QString& Valor)
+                                 const QString& Valor, const QString& TipoDocumento)
 {
     ui::DBGrid* grade = Form.DBGrid2;
     grade->setFocus();
@@ -115,6 +117,21 @@ void EntradasTest::digitaParcela(TF_EntradaNotaFiscal& Form, const QString& Nume
             continue;
         grade->setCurrentColumn(grade->columnOfField(campo));
         type(grade, texto);
+        press(grade, Qt::Key_Tab);
+    }
+    if (!TipoDocumento.isEmpty()) {
+        // Tab from the value opened the list of the types; else a double click on the cell does.
+        auto* tipos = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        if (!tipos) {
+            const QModelIndex celula =
+                grade->model()->index(grade->dataSet()->viewIndex(), grade->columnOfField("Tipo_documento"));
+            grade->setCurrentIndex(celula);
+            QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+            tipos = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        }
+        ASSERT_NE(tipos, nullptr);
+        tipos->setCurrentIndex(tipos->findText(TipoDocumento));
         press(grade, Qt::Key_Tab);
     }
     press(grade, Qt::Key_Down);

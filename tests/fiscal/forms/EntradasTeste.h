@@ -41,9 +41,10 @@ protected:
     void digitaCelula(TF_EntradaNotaFiscal& Form, const QString& Campo, const QString& Texto);
     // The management account chosen in its lookup.
     void escolheConta(TF_EntradaNotaFiscal& Form, int Conta);
-    // An installment typed into its grid and posted.
+    // An installment typed into its grid (its document type picked from the list when given) and
+    // posted.
     void digitaParcela(TF_EntradaNotaFiscal& Form, const QString& Numero, const QString& Vencimento,
-                       const QString& Valor);
+                       const QString& Valor, const QString& TipoDocumento = {});
     // Values of an item as stored in its row (the grid's row), "a|b|c", numbers in their SQL form.
     QString celulas(TF_EntradaNotaFiscal& Form, int Linha, const QString& Campos);
     // "Gravar Entrada": the message it ends with.

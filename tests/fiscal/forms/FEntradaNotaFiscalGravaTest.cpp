@@ -147,15 +147,16 @@ TEST_F(EntradasTest, TheInstallmentsTakeTheAccountChosenAndNeedANumberADueDateAn
         EXPECT_EQ(gravados(), "0/0/0");
     }
     parcelas.cancel();
-    digitaParcela(*form, "2", vencimento(60), "280,00");
+    digitaParcela(*form, "2", vencimento(60), "280,00", "CHEQUE");
     // A new row the user typed nothing into is left alone by the save.
     if (!parcelas.isEditing())
         press(form->DBGrid2, Qt::Key_Insert);
     EXPECT_EQ(parcelas.state(), data::State::Insert);
     EXPECT_EQ(grava(*form), "Entrada realizada com sucesso !");
-    EXPECT_EQ(db.scalar("select list(COD_PARC || ':' || VLR_TITULO || ':' || COD_CONTA, ' ') from "
-                        "(select * from CONTA_PAGAR order by COD_PARC)"),
-              "1:200.00:101 2:280.00:101");
+    EXPECT_EQ(
+        db.scalar("select list(COD_PARC || ':' || VLR_TITULO || ':' || COD_CONTA || ':' || COD_TIP_DOC, ' ') "
+                  "from (select * from CONTA_PAGAR order by COD_PARC)"),
+        "1:200.00:101:1 2:280.00:101:2");
 }
 
 TEST_F(EntradasTest, AnInvoiceAlreadyEnteredIsToldAndTheTypedEntryIsKeptToBeCorrected)
