@@ -1,6 +1,7 @@
 // The save of a purchase entry: its items, header and installments in one unit of work.
 #include "U_DMEntrada.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 

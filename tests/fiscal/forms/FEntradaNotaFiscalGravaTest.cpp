@@ -11,7 +11,7 @@
 
 namespace {
 
-QString vencimento(int Dias)
+QString vencimentoEm(int Dias)
 {
     return QDate::currentDate().addDays(Dias).toString("ddMMyyyy");
 }
@@ -114,7 +114,7 @@ TEST_F(EntradasTest, TheInstallmentsTakeTheAccountChosenAndNeedANumberADueDateAn
     ASSERT_TRUE(form->DBGrid2->isEnabled());
 
     // A new installment takes the header and the account; it is not written at its post.
-    digitaParcela(*form, "1", vencimento(30), "200,00");
+    digitaParcela(*form, "1", vencimentoEm(30), "200,00");
     data::ClientDataSet& parcelas = DMEntrada->CdsContaPagar;
     EXPECT_EQ(db.count("CONTA_PAGAR"), 0);
     QStringList valores;
@@ -132,10 +132,10 @@ TEST_F(EntradasTest, TheInstallmentsTakeTheAccountChosenAndNeedANumberADueDateAn
         QString numero, data, valor, mensagem;
     };
     const QString falta = QString::fromUtf8("Por favor!!!\rDigite dados do campo - ");
-    const Caso casos[] = {{"", vencimento(60), "280,00", falta + QString::fromUtf8("Cód. parc.")},
+    const Caso casos[] = {{"", vencimentoEm(60), "280,00", falta + QString::fromUtf8("Cód. parc.")},
                           {"2", "", "280,00", falta + "Vencimento"},
-                          {"2", vencimento(60), "", falta + QString::fromUtf8("Vlr. Parc.")},
-                          {"1", vencimento(60), "280,00", QString::fromUtf8("Parcela 1 já informada.")}};
+                          {"2", vencimentoEm(60), "", falta + QString::fromUtf8("Vlr. Parc.")},
+                          {"1", vencimentoEm(60), "280,00", QString::fromUtf8("Parcela 1 já informada.")}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         parcelas.cancel();
@@ -147,7 +147,7 @@ TEST_F(EntradasTest, TheInstallmentsTakeTheAccountChosenAndNeedANumberADueDateAn
         EXPECT_EQ(gravados(), "0/0/0");
     }
     parcelas.cancel();
-    digitaParcela(*form, "2", vencimento(60), "280,00", "CHEQUE");
+    digitaParcela(*form, "2", vencimentoEm(60), "280,00", "CHEQUE");
     // A new row the user typed nothing into is left alone by the save.
     if (!parcelas.isEditing())
         press(form->DBGrid2, Qt::Key_Insert);
@@ -173,7 +173,7 @@ TEST_F(EntradasTest, AnInvoiceAlreadyEnteredIsToldAndTheTypedEntryIsKeptToBeCorr
     digitaCabecalho(*form, {.TotalProdutos = "100,00", .BaseIcms = "0", .Icms = "0"});
     digitaItem(*form, {.Produto = 26, .Preco = "10,00", .Base = "", .Aliquota = ""});
     escolheConta(*form, 101);
-    digitaParcela(*form, "1", vencimento(30), "100,00");
+    digitaParcela(*form, "1", vencimentoEm(30), "100,00");
     const int auditoria = db.count("LOG_DADOS");
     EXPECT_EQ(grava(*form),
               QString::fromUtf8("A nota fiscal nº 5501 série 1 do fornecedor 5 já foi lançada."));
@@ -219,7 +219,7 @@ TEST_F(EntradasTest, F7SavesTheEntryAuditedOnceWhicheverFormWasOpenedFirst)
         digitaCabecalho(*form, {.Nota = tiposAntes ? "5502" : "5501"});
         digitaItem(*form, {});
         escolheConta(*form, 101);
-        digitaParcela(*form, "1", vencimento(30), "480,00");
+        digitaParcela(*form, "1", vencimentoEm(30), "480,00");
         dialogs.clear();
         press(*form, Qt::Key_F7);
         EXPECT_EQ(dialogs.lastMessage(), "Entrada realizada com sucesso !");
