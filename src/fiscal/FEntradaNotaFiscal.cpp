@@ -35,6 +35,8 @@ TF_EntradaNotaFiscal::TF_EntradaNotaFiscal(bool Lote, QWidget* parent)
     // Shown only once the form is up (the base set-up opens and refreshes the lists alone).
     m_painel = bind(dm.Cabecalho(Lote));
     dsCabecalho = m_painel->dataSource();
+    using B = ui::DBNavigator;
+    DBNavigator1->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Edit, B::Post, B::Cancel});
     dsItens = source(dm.Itens(Lote));
     dsParcelas = source(dm.CdsContaPagar);
     dsCabecalho->setEnabled(false);
@@ -379,6 +381,11 @@ void TF_EntradaNotaFiscal::FormShow()
 
 void TF_EntradaNotaFiscal::FormKeyDown(QKeyEvent* Key)
 {
+    // One entry a form: a second header would be saved with the first one's items.
+    if (Key->key() == Qt::Key_F5) {
+        Key->accept();
+        return;
+    }
     // F7 saves the entry: a bare header post would write nothing.
     if (Key->key() == Qt::Key_F7) {
         Key->accept();

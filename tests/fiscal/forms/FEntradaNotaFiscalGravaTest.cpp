@@ -180,6 +180,10 @@ TEST_F(EntradasTest, AnInvoiceAlreadyEnteredIsToldAndTheTypedEntryIsKeptToBeCorr
     EXPECT_EQ(gravados() + "|" + estoque(24) + "|" + estoque(26), antes);
     EXPECT_EQ(db.count("LOG_DADOS"), auditoria);
     EXPECT_EQ(celulas(*form, 0, "COD_PRODUTO;COD_NOTA_FISCAL"), "26|5501");
+    // One entry a form: F5 starts no second header.
+    press(*form, Qt::Key_F5);
+    EXPECT_EQ(DMEntrada->CdsNotaCabEnt.state(), data::State::Browse);
+    EXPECT_EQ(DMEntrada->CdsNotaCabEnt.recordCount(), 1);
 
     digitaSobre(form->edtNotaFiscal, "5502");
     EXPECT_EQ(grava(*form), "Entrada realizada com sucesso !");
