@@ -20,20 +20,6 @@ TDMEntrada& CriaDMEntrada()
 
 namespace {
 
-using enum data::FieldType;
-
-void rotulos(data::DataSet& Ds, std::initializer_list<std::pair<const char*, const char*>> Rotulos)
-{
-    for (const auto& [campo, rotulo] : Rotulos)
-        Ds.field(QString::fromLatin1(campo)).setDisplayLabel(QString::fromUtf8(rotulo));
-}
-
-void formato(data::DataSet& Ds, const QString& Campos, const QString& Formato)
-{
-    for (data::Field* f : Ds.fieldList(Campos))
-        f->setDisplayFormat(Formato);
-}
-
 const QString ItensSql = QStringLiteral("Select * from NOTA_ITENS_ENT\n"
                                         "where nota_itens_ent.COD_EMP = :COD_EMP and\n"
                                         "NOTA_ITENS_ENT.COD_NOTA_FISCAL = :COD_NOTA_ENT;");
@@ -42,6 +28,7 @@ const QString ItensSql = QStringLiteral("Select * from NOTA_ITENS_ENT\n"
 
 TDMEntrada::TDMEntrada(db::Connection& connection, data::SqlDataSet& Scratch) : TDataModule(connection)
 {
+    using enum data::FieldType;
     const QList<Coluna> cabecalho = {{"COD_EMP", Integer},
                                      {"COD_NOTA_FISCAL", Integer},
                                      {"COD_SERIE", String, 2},
@@ -127,7 +114,7 @@ TDMEntrada::TDMEntrada(db::Connection& connection, data::SqlDataSet& Scratch) : 
               "Select * from NOTA_CAB_ENT", cabecalho);
         // Nothing reads the stored entries: an entry form opens as fast over many as over none.
         cab.setPacketRecords(0);
-        rotulos(cab, {{"COD_EMP", "Cód. Empresa"},
+        Rotulos(cab, {{"COD_EMP", "Cód. Empresa"},
                       {"COD_NOTA_FISCAL", "Nº Nota fiscal"},
                       {"COD_SERIE", "Série N.F."},
                       {"DAT_EMISSAO", "Data de emissão"},
@@ -156,13 +143,12 @@ TDMEntrada::TDMEntrada(db::Connection& connection, data::SqlDataSet& Scratch) : 
                 f->setDisplayFormat("#0.00");
         cab.field("DAT_EMISSAO").setDisplayFormat("dd/MM/yyyy").setEditMask("!99/99/9999;1;_");
         cab.field("DAT_ENTRADA").setDisplayFormat("dd/MM/yyyy");
-        for (data::Field* f : cab.fieldList("COD_EMP;COD_NOTA_FISCAL;COD_SERIE;COD_FORNECEDOR;COD_CFOP"))
-            f->setRequired(true);
+        Obrigatorios(cab, "COD_EMP;COD_NOTA_FISCAL;COD_SERIE;COD_FORNECEDOR;COD_CFOP");
 
         data::ClientDataSet& it = Itens(lote);
         chain(lote ? SdsNotaItensEntLote : SdsNotaItensEnt, lote ? DspNotaItensEntLote : DspNotaItensEnt, it,
               ItensSql, lote ? itensLote : itens);
-        rotulos(it, {{"COD_PRODUTO", "Cód. Prod"},
+        Rotulos(it, {{"COD_PRODUTO", "Cód. Prod"},
                      {"DES_PRODUTO", "Descrição do Produto"},
                      {"QTD_A_RETIRAR", "F. Conv."},
                      {"COD_CFOP", "CFOP"},
@@ -183,8 +169,7 @@ TDMEntrada::TDMEntrada(db::Connection& connection, data::SqlDataSet& Scratch) : 
             it.field("VLR_ICMS").setDisplayFormat("#0.0000");
             it.field("NUM_LOTE").setDisplayLabel(QString::fromUtf8("Núm. Lote"));
         }
-        for (data::Field* f : it.fieldList("COD_EMP;COD_NOTA_FISCAL;COD_SERIE;COD_FORNECEDOR;COD_PROD_EMB"))
-            f->setRequired(true);
+        Obrigatorios(it, "COD_EMP;COD_NOTA_FISCAL;COD_SERIE;COD_FORNECEDOR;COD_PROD_EMB");
     }
 
     chain(SdsContaPagar, DspContaPagar, CdsContaPagar,
@@ -212,15 +197,17 @@ TDMEntrada::TDMEntrada(db::Connection& connection, data::SqlDataSet& Scratch) : 
            {"VLR_JURO_PG", Decimal, 15, 2},
            {"COD_USUARIO", Integer},
            {"STA_SUSPENSO", String, 1}});
-    rotulos(CdsContaPagar, {{"COD_PARC", "Cód. parc."},
+    Rotulos(CdsContaPagar, {{"COD_PARC", "Cód. parc."},
                             {"DAT_VENCIMENTO", "Vencimento"},
                             {"VLR_TITULO", "Vlr. Parc."},
                             {"DES_OBS", "Obs.: Título"}});
-    for (const char* data : {"DAT_CADASTRO", "DAT_VENCIMENTO", "DAT_EMISSAO", "DAT_PGTO_TOTAL"})
-        CdsContaPagar.field(data).setDisplayFormat("dd/MM/yyyy").setEditMask("!99/99/9999;1;_");
-    formato(CdsContaPagar, "VLR_NOTA_FICAL;VLR_TITULO", "#0.00");
-    for (data::Field* f : CdsContaPagar.fieldList("COD_EMP;COD_DOC;COD_FORNECEDOR"))
-        f->setRequired(true);
+    const QString datas = "DAT_CADASTRO;DAT_VENCIMENTO;DAT_EMISSAO;DAT_PGTO_TOTAL";
+    for (data::Field* f : CdsContaPagar.fieldList(datas))
+        f->setDisplayFormat("dd/MM/yyyy");
+    Mascara(CdsContaPagar, datas, "!99/99/9999;1;_");
+    for (data::Field* f : CdsContaPagar.fieldList("VLR_NOTA_FICAL;VLR_TITULO"))
+        f->setDisplayFormat("#0.00");
+    Obrigatorios(CdsContaPagar, "COD_EMP;COD_DOC;COD_FORNECEDOR");
 
     chain(sdsTipoDoc, dspTipoDoc, cdsTipoDoc,
           "select\ntip_documento.cod_tip_doc,\ntip_documento.des_tip_doc\n from tip_documento",
@@ -236,7 +223,7 @@ TDMEntrada::TDMEntrada(db::Connection& connection, data::SqlDataSet& Scratch) : 
            {"COD_CFOP_ESTADUAL", String, 6},
            {"COD_CFOP_INTER", String, 6},
            {"SIT_GERAR_TITULO", String, 1}});
-    rotulos(CdsTipEntrada, {{"COD_TIP_ENTRADA", "Código tipo entrada"},
+    Rotulos(CdsTipEntrada, {{"COD_TIP_ENTRADA", "Código tipo entrada"},
                             {"DES_TIP", "Descrição tipo"},
                             {"COD_CFOP_ESTADUAL", "Código c.f.op. estadual"},
                             {"COD_CFOP_INTER", "Código c.f.op. inter"},
