@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <utility>
 
 void ShowEntradaNotaFiscal()
 {
@@ -260,19 +259,11 @@ void TF_EntradaNotaFiscal::MontaGrades()
     vencimentos->addWidget(obs, 1);
 
     ui::onEnter(DBGrid1, [this] { DBGrid1Enter(); });
-    // A column entered is another column than the one the user was in: rows read again into the
-    // grid put it back in the same one.
-    connect(DBGrid1, &ui::DBGrid::columnEntered, this, [this](int Coluna) {
-        if (std::exchange(m_colunaItens, Coluna) != Coluna)
-            DBGrid1ColEnter();
-    });
+    connect(DBGrid1, &ui::DBGrid::columnEntered, this, [this] { DBGrid1ColEnter(); });
     DBGrid1->onKeyPress = [this](QKeyEvent* e) { DBGrid1KeyPress(e); };
     DBGrid1->onKeyRelease = [this](QKeyEvent* e) { DBGrid1KeyUp(e); };
     connect(DBGrid1, &ui::DBGrid::editButtonClicked, this, [this] { DBGrid1EditButtonClick(); });
-    connect(DBGrid2, &ui::DBGrid::columnEntered, this, [this](int Coluna) {
-        if (std::exchange(m_colunaParcelas, Coluna) != Coluna)
-            DBGrid2ColEnter();
-    });
+    connect(DBGrid2, &ui::DBGrid::columnEntered, this, [this] { DBGrid2ColEnter(); });
     DBGrid2->onKeyPress = [this](QKeyEvent* e) { DBGrid2KeyPress(e); };
 }
 

@@ -138,8 +138,6 @@ private:
     bool m_lote;
     bool m_buscandoProduto = false;
     ui::FieldPanel* m_painel; // ScrollBox1's panel, of the header
-    int m_colunaItens = -1;   // the column of each grid the user is in
-    int m_colunaParcelas = -1;
     data::DataSource* dsCabecalho;
     data::DataSource* dsItens;
     data::DataSource* dsParcelas;
