@@ -266,44 +266,17 @@ void TDMVenda::GeraDocumentosPedido(bool Cupom, int CodEmp, int CodPedido, int C
         MontaDocumentosPedido(Cupom, CodEmp, CodPedido, CodCarga, CodEntregador, DatSaida.date());
         LeiturasPedido->Esquece();
     };
-    if (cn.inTransaction()) {
-        // The caller's unit of work: a failure takes back only this order's part of it.
-        cn.execute(QStringLiteral("savepoint ZVK_NOTA_PEDIDO"));
-        try {
-            monta();
-            cn.execute(QStringLiteral("release savepoint ZVK_NOTA_PEDIDO only"));
-        } catch (...) {
-            descarta();
-            try {
-                cn.execute(QStringLiteral("rollback to savepoint ZVK_NOTA_PEDIDO"));
-            } catch (const db::Error&) { // the caller's rollback ends it anyway
-            }
-            throw;
-        }
-    } else {
-        try {
-            // Another workstation on the same counter, order or product: its commit ends the wait
-            // in a conflict, and the order runs again on what it left.
-            db::retryOnConflict(cn, [&] {
-                cn.startTransaction();
-                try {
-                    monta();
-                    cn.commit();
-                } catch (...) {
-                    descarta();
-                    try {
-                        if (cn.inTransaction())
-                            cn.rollback();
-                    } catch (const db::Error&) {
-                    }
-                    throw;
-                }
-            });
-        } catch (const db::UpdateConflict&) {
-            Recusa(QString::fromUtf8("O pedido nº %1 não pôde ser faturado: outra estação continua usando os "
-                                     "mesmos registros. Nada foi gravado; tente novamente.")
-                       .arg(CodPedido));
-        }
+    // The caller's unit of work, when there is one: a failure takes back only this order's part of it.
+    // Otherwise a transaction of its own; another workstation on the same counter, order or product
+    // ends the wait in a conflict when it commits, and the order runs again on what it left.
+    try {
+        db::unitOfWork(cn, QStringLiteral("ZVK_NOTA_PEDIDO"), monta, descarta);
+    } catch (const db::UpdateConflict&) {
+        if (cn.inTransaction())
+            throw; // the caller's to handle
+        Recusa(QString::fromUtf8("O pedido nº %1 não pôde ser faturado: outra estação continua usando os "
+                                 "mesmos registros. Nada foi gravado; tente novamente.")
+                   .arg(CodPedido));
     }
     if (Imprime && CdsNotaCab.isActive() && !CdsNotaCab.isEmpty()) {
         CdsNotaCab.last();
@@ -433,20 +406,8 @@ void TDMVenda::MontaDocumentosPedido(bool Cupom, int CodEmp, int CodPedido, int 
     CdsNotaCab.post();
 
     // One apply of every document with its items; a refused row takes everything back.
-    QString recusada;
-    bool conflito = false;
-    data::Guard reconcilia = CdsNotaCab.onReconcileError.install(
-        [&](data::ClientDataSet&, const data::ReconcileError& e, data::UpdateKind, data::ReconcileAction&) {
-            if (recusada.isEmpty()) {
-                recusada = e.message();
-                conflito = e.isConflict();
-            }
-        });
-    if (CdsNotaCab.applyUpdates(0) > 0) {
-        if (conflito)
-            throw db::UpdateConflict(recusada);
-        Recusa(recusada);
-    }
+    if (const std::optional<QString> recusada = data::applyAllOrNothing(CdsNotaCab))
+        Recusa(*recusada);
 }
 
 void TDMVenda::GeraItemNota(int PrimeiroItem, int UltimoItem, int CodEmp, int CodPedido, int CodCliente,

@@ -6,6 +6,7 @@
 #include "RowSet.h"
 #include "SqlDataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 
 #include <algorithm>
@@ -968,6 +969,24 @@ db::Value ClientDataSet::aggregateValue(const Field& field) const
         return a.expr->result();
     }
     return {};
+}
+
+std::optional<QString> applyAllOrNothing(ClientDataSet& dataSet)
+{
+    std::optional<QString> refused;
+    bool conflict = false;
+    Guard first = dataSet.onReconcileError.install(
+        [&](ClientDataSet&, const ReconcileError& e, UpdateKind, ReconcileAction&) {
+            if (!refused) {
+                refused = e.message();
+                conflict = e.isConflict();
+            }
+        });
+    if (dataSet.applyUpdates(0) == 0)
+        return std::nullopt;
+    if (conflict)
+        throw db::UpdateConflict(refused.value_or(QString()));
+    return refused.value_or(QString());
 }
 
 } // namespace data

@@ -25,6 +25,8 @@
 #include "Packet.h"
 #include "Params.h"
 
+#include <optional>
+
 namespace db {
 class Connection;
 }
@@ -169,5 +171,15 @@ private:
     Field* m_dataSetField = nullptr;
     bool m_aggregatesActive = true;
 };
+
+// Applies every change of the dataset or none, for work that is all or nothing: the first row the
+// database refused, as its message (every row then stays pending), or nothing when all went
+// through. A row another transaction held or changed raises db::UpdateConflict with its message
+// instead, so the work can run again once that transaction has ended. The dataset's own reconcile
+// handler is not called.
+//
+//   if (const auto recusa = data::applyAllOrNothing(CdsNotaCab))
+//       throw Recusado(*recusa);
+std::optional<QString> applyAllOrNothing(ClientDataSet& dataSet);
 
 } // namespace data

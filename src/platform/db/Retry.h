@@ -8,6 +8,13 @@
 // reaches the caller, whose transaction must end first.
 //
 //   int n = db::retryOnConflict(cn, [&] { return advanceCounter(cn); });
+//
+// unitOfWork makes the work all or nothing: in a transaction of its own, committed when the work
+// returns and rolled back when it throws, run again while it loses; or, inside a transaction of the
+// caller, between a savepoint and its release, a failure taking back only the work's part of it.
+// Undo runs whenever a try fails, before the rollback (work kept in memory is discarded there).
+//
+//   db::unitOfWork(cn, "ZVK_TITULOS", [&] { storeTitles(); }, [&] { titles.cancelUpdates(); });
 
 #include "Connection.h"
 #include "Error.h"
@@ -16,6 +23,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <chrono>
+#include <functional>
 
 namespace db {
 
@@ -38,6 +46,46 @@ auto retryOnConflict(Connection& connection, Work&& work,
         QThread::msleep(std::min<qint64>(wait, std::max<qint64>(deadline.remainingTime(), 0)));
         pause = std::min(pause * 2, 64);
     }
+}
+
+template <class Work>
+void unitOfWork(Connection& connection, const QString& savepoint, Work&& work,
+                const std::function<void()>& undo = {})
+{
+    auto failed = [&](bool own) {
+        if (undo)
+            undo();
+        try {
+            if (!connection.inTransaction())
+                return;
+            if (own)
+                connection.rollback();
+            else
+                connection.execute(QStringLiteral("rollback to savepoint ") + savepoint);
+        } catch (const Error&) { // the transaction is lost anyway: its owner ends it
+        }
+    };
+    if (connection.inTransaction()) {
+        connection.execute(QStringLiteral("savepoint ") + savepoint);
+        try {
+            work();
+            connection.execute(QStringLiteral("release savepoint ") + savepoint + QStringLiteral(" only"));
+        } catch (...) {
+            failed(false);
+            throw;
+        }
+        return;
+    }
+    retryOnConflict(connection, [&] {
+        connection.startTransaction();
+        try {
+            work();
+            connection.commit();
+        } catch (...) {
+            failed(true);
+            throw;
+        }
+    });
 }
 
 } // namespace db

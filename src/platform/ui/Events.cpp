@@ -4,6 +4,7 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <memory>
@@ -60,11 +61,11 @@ public:
     std::function<void()> handler;
 };
 
-class DoubleClickHandler : public QObject
+class MouseHandler : public QObject
 {
 public:
-    DoubleClickHandler(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), m_handler(std::move(handler))
+    MouseHandler(QWidget* widget, QEvent::Type type, std::function<void()> handler)
+        : QObject(widget), m_widget(widget), m_type(type), m_handler(std::move(handler))
     {
         widget->installEventFilter(this);
     }
@@ -72,13 +73,28 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            Application::guard(m_handler);
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressed = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (event->type() != m_type)
+            return false;
+        if (m_type == QEvent::MouseButtonRelease) {
+            // A click: pressed and released on the widget with the left button.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool clicked = m_pressed && mouse->button() == Qt::LeftButton &&
+                                 m_widget->rect().contains(mouse->position().toPoint());
+            m_pressed = false;
+            if (!clicked)
+                return false;
+        }
+        Application::guard(m_handler);
         return false;
     }
 
 private:
+    QWidget* m_widget;
+    QEvent::Type m_type;
     std::function<void()> m_handler;
+    bool m_pressed = false;
 };
 
 class KeyHandler : public QObject
@@ -129,9 +145,14 @@ void onClick(QAbstractButton* button, std::function<void()> handler)
                      [handler = std::move(handler)] { Application::guard(handler); });
 }
 
+void onClick(QWidget* widget, std::function<void()> handler)
+{
+    new MouseHandler(widget, QEvent::MouseButtonRelease, std::move(handler));
+}
+
 void onDoubleClick(QWidget* widget, std::function<void()> handler)
 {
-    new DoubleClickHandler(widget, std::move(handler));
+    new MouseHandler(widget, QEvent::MouseButtonDblClick, std::move(handler));
 }
 
 void onKeyPress(QWidget* widget, std::function<void(QKeyEvent*)> handler)

@@ -6,6 +6,7 @@
 //   ui::onExit(edtCodigo, [this] { checaCodigo(); });        // focus leaves the edit
 //   ui::onKeyPress(cbxCidade, [this](QKeyEvent* e) { ... e->accept(); /* swallowed */ });
 //   ui::onClick(btnGerar, [this] { Gerar(); });
+//   ui::onClick(edtData, [this] { hoje(); });                // a left click on any widget
 //
 //   ui::setOnExit(edtUF, [this] { checaUF(); });               // the edit's own exit handler,
 //   ui::setOnExit(edtUF, [this] { EditLookupExit(); });        // replaced,
@@ -33,6 +34,9 @@ void onExit(QWidget* widget, std::function<void()> handler);
 void onKeyPress(QWidget* widget, std::function<void(QKeyEvent*)> handler);
 void onKeyRelease(QWidget* widget, std::function<void(QKeyEvent*)> handler);
 void onClick(QAbstractButton* button, std::function<void()> handler);
+// A left button pressed and released on the widget (an edit, a label); the widget still handles the
+// mouse as it does.
+void onClick(QWidget* widget, std::function<void()> handler);
 void setOnExit(QWidget* widget, std::function<void()> handler);
 void setOnKeyPress(QWidget* widget, std::function<void(QKeyEvent*)> handler);
 void onDoubleClick(QWidget* widget, std::function<void()> handler);

@@ -2,6 +2,7 @@
 #include "CommitWhenWaitedOn.h"
 #include "DataTestSupport.h"
 #include "platform/data/Error.h"
+#include "platform/db/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -323,4 +324,42 @@ TEST_F(ApplyTest, RefreshNeedsNoPendingChangeAndRereadsTheRows)
     cds.field("DES_PRODUTO").setValue("Y");
     cds.post();
     EXPECT_THROW(cds.refresh(), data::Error);
+}
+
+// All or nothing: the first refusal is told and every row stays pending; a row another transaction
+// holds is a conflict to run again; a clean apply tells nothing. The dataset's own handler never runs.
+TEST_F(ApplyTest, AllOrNothingTellsTheFirstRefusalAndRaisesAConflict)
+{
+    int proprio = 0;
+    auto g = cds.onReconcileError.install([&](data::ClientDataSet&, const data::ReconcileError&, UpdateKind,
+                                              data::ReconcileAction&) { ++proprio; });
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 20, "MILHO"});
+    addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 2, "DUPLICADO"});
+    const std::optional<QString> recusa = data::applyAllOrNothing(cds);
+    ASSERT_TRUE(recusa.has_value());
+    EXPECT_TRUE(recusa->contains("PK_DT_PRODUTO")) << recusa->toStdString();
+    EXPECT_EQ(cds.changeCount(), 2);
+    EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 20"), 0);
+
+    ASSERT_TRUE(cds.locate("COD_PRODUTO", {2}));
+    cds.remove(); // the duplicate goes; the good row stays pending
+    ASSERT_TRUE(cds.locate("COD_PRODUTO", {1}));
+    cds.edit();
+    cds.field("VLR_PRECO").setValue(13);
+    cds.post();
+    chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
+    db::Connection& outra = other();
+    outra.startTransaction();
+    outra.execute("update DT_PRODUTO set DES_PRODUTO = 'ARROZ TIPO 1' where COD_PRODUTO = 1");
+    CommitWhenWaitedOn confirma(outra, db.params(), "DT_PRODUTO");
+    EXPECT_THROW(data::applyAllOrNothing(cds), db::UpdateConflict);
+    confirma.join();
+    EXPECT_EQ(confirma.failure(), "");
+
+    EXPECT_EQ(data::applyAllOrNothing(cds), std::nullopt);
+    EXPECT_EQ(cds.changeCount(), 0);
+    EXPECT_EQ(db.scalar("select VLR_PRECO || DES_PRODUTO from DT_PRODUTO where COD_PRODUTO = 1"),
+              "13.00ARROZ TIPO 1");
+    EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 20"), 1);
+    EXPECT_EQ(proprio, 0);
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 using EventsTest = FormTest;
@@ -100,4 +101,32 @@ TEST_F(EventsTest, NoExitHandlerRunsWhileItsFormIsDestroyed)
     delete form;
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(added, 0);
+}
+
+// A click on any widget is a left press and release on it; a release that began elsewhere, the right
+// button and a press dragged off the widget are none. A double click runs its own handler.
+TEST_F(EventsTest, AClickOnAWidgetIsALeftPressAndReleaseOnIt)
+{
+    ui::Form form;
+    auto* edit = new QLineEdit(&form);
+    auto* other = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    int clicks = 0, doubles = 0;
+    ui::onClick(edit, [&] { ++clicks; });
+    ui::onDoubleClick(edit, [&] { ++doubles; });
+    activate(form);
+    click(edit);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(edit->hasFocus()); // the edit still takes the mouse as it does
+
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTest::mouseClick(edit, Qt::RightButton, Qt::NoModifier, edit->rect().center());
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, QPoint(-5, -5));
+    EXPECT_EQ(clicks, 1);
+
+    QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+    EXPECT_EQ(doubles, 1);
 }
