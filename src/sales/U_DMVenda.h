@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -181,6 +182,40 @@ public:
                       int CodNotaFiscal, const QString& Tipo, const QString& Serie, const QString& UfCliente,
                       const QString& UfEmpresa);
 
+    // --- receivable titles of a load (written in receivables/U_DMVenda_Titulo.cpp)
+    // The titles of the documents of load CodCarga of company CodEmp whose sale type produces titles
+    // (SIT_GERAR_TITULO 'S'), cancelled documents left out: one per installment row of the document's
+    // payment condition, shortest term first, due that many days after the emission, the installments
+    // adding up to the document's total; no bank, no "nosso número". A load that has any title gets
+    // none. All or nothing, in a transaction of its own or inside the caller's when one is open. A
+    // refusal shows "Titulos não podem ser gerados..." with the database's message and ends in a silent
+    // abort with nothing stored or pending, unless the load has titles by then (another workstation
+    // stored them first): then nothing is said.
+    void GeraTitulosCarga(int CodEmp, int CodCarga);
+    // NumeraTitulosCarga, then the boleto print of the load (actRelBoletoBancario) and the completion of
+    // the company's bank-104 numbers (PRC_COMPLETA_NOSSO_NUMERO). A refusal is shown and ends in a
+    // silent abort, nothing written.
+    void AtribuiBancoTitulosCarga(int CodEmp, int CodCarga, int CodBanco, const QString& CodAgencia,
+                                  const QString& ContaCorrente);
+    // Bank, agency (blanks around removed) with its check digit, and account on every title of the
+    // load; the agency's digit on every account of the agency; the account's next "nosso número" on
+    // each boleto title without one (TIP_PGTO "1", by COD_DOC and COD_PARC), as digits without leading
+    // zeros; the account's COD_NOSSO_NUM at the last one given and COD_REMESSA one higher. One
+    // transaction, run again while another workstation holds the account or the titles. The account is
+    // checked before anything is written. Refusals raise TitulosRecusados (nothing written); the
+    // number of titles numbered.
+    int NumeraTitulosCarga(int CodEmp, int CodCarga, int CodBanco, const QString& CodAgencia,
+                           const QString& ContaCorrente);
+
+    // --- invoicing a load (written in receivables/U_DMVenda_Carga.cpp)
+    // Every order of load CodCarga still to invoice (VW_CAB_NOTA), by order number, through
+    // GeraNotaFiscalPedido, each all or nothing in a transaction of its own; Progresso(k, n) before the
+    // k-th of n. An order another workstation invoiced meanwhile is skipped. A refused order ends the
+    // run with FaturamentoRecusado naming it (the orders before it stay invoiced, no titles follow);
+    // else the titles of the load (GeraTitulosCarga). The number of orders listed.
+    int GeraNotasFiscaisCarga(int CodEmp, int CodCarga, int CodEntregador, const QDateTime& DatSaida,
+                              bool Imprime, const std::function<void(int, int)>& Progresso = {});
+
     // --- reconcile handlers: the database's message of the rejected row in a plain message box;
     // the action stays the data layer's default (the change stays pending) and the caller of the
     // apply reports the failure.
@@ -253,6 +288,14 @@ private:
 int SomaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto, const db::Decimal& Quantidade);
 TReservaAFaturar ReservaAFaturar(db::Connection& Conexao, int CodEmp, int CodProduto,
                                  const db::Decimal& Quantidade);
+
+// A refusal of the bank data or numbering of a load's titles, with the message for the user; nothing
+// was written.
+class TitulosRecusados : public text::UserError
+{
+public:
+    using UserError::UserError;
+};
 
 // The one sales module of the program: DMVenda after CriaDMVenda; destroyed at shut-down before the
 // master-data and principal modules.

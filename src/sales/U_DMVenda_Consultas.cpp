@@ -245,8 +245,72 @@ void TDMVenda::CriaConsultas()
            {"VLR_CUSTO_EMB", Decimal, 15, 2}});
 
     // Structure only: titles are inserted into it.
-    chain(SdsTituloReceber, dspTituloReceber, cdsTituloReceber, "select * from CONTA_RECEBER");
+    chain(SdsTituloReceber, dspTituloReceber, cdsTituloReceber, "select * from CONTA_RECEBER",
+          {{"COD_EMP", Integer},
+           {"COD_DOC", Integer},
+           {"COD_PARC", Integer},
+           {"COD_CLIENTE", Integer},
+           {"COD_VENDEDOR", Integer},
+           {"DAT_CADASTRO", Date},
+           {"DAT_VENCIMENTO", Date},
+           {"DAT_PGTO_TOTAL", Date},
+           {"COD_PEDIDO", Integer},
+           {"VLR_FATURA", Decimal, 15, 2},
+           {"VLR_TITULO", Decimal, 15, 2},
+           {"VLR_RECEBIDO", Decimal, 15, 2},
+           {"DES_OBS", String, 80},
+           {"COD_CARGA", Integer},
+           {"COD_NOSSO_NUMERO", String, 20},
+           {"COD_COBRADOR", Integer},
+           {"VLR_JURO_DIARIO", Decimal, 15, 2},
+           {"TIP_PGTO", String, 2},
+           {"COD_USUARIO", Integer},
+           {"COD_BANCO", Integer},
+           {"STA_SUSPENSO", String, 1},
+           {"PERC_MULTA", Decimal, 15, 2},
+           {"VLR_MULTA", Decimal, 15, 2},
+           {"DIGITO_AGENCIA", FixedChar, 1},
+           {"COD_NOTA_FISCAL", Integer},
+           {"COD_AGENCIA", String, 11},
+           {"COD_CONTA", String, 20}});
     cdsTituloReceber.setPacketRecords(0);
+    for (data::Field* f : cdsTituloReceber.fieldList("COD_EMP;COD_DOC;COD_PARC"))
+        f->setRequired(true);
+
+    // The documents of a load that produce titles, with the number of installment rows of their
+    // payment condition; cancelled documents produce none.
+    cdsConTituloReceber.setCommandText(
+        "select count(COND_PGTO_PRZ.COD_COND_PGTO) as QTD_PARCELA_PGTO, TIP_VENDA.SIT_GERAR_TITULO,\n"
+        "  COND_PGTO.VLR_MINIMO, NOTA_CAB.COD_EMP, NOTA_CAB.COD_NOTA_FISCAL, NOTA_CAB.COD_SERIE,\n"
+        "  NOTA_CAB.TIPO, NOTA_CAB.COD_CLIENTE, NOTA_CAB.COD_VENDEDOR, NOTA_CAB.DAT_EMISSAO,\n"
+        "  NOTA_CAB.COD_PEDIDO, NOTA_CAB.VLR_TOT_NOTA, NOTA_CAB.COD_CARGA, NOTA_CAB.COD_TIP_DOC,\n"
+        "  NOTA_CAB.COD_COND_PGTO\n"
+        "from NOTA_CAB\n"
+        "inner join TIP_VENDA on NOTA_CAB.COD_TIP_VENDA = TIP_VENDA.COD_TIP_VENDA\n"
+        "inner join COND_PGTO on NOTA_CAB.COD_COND_PGTO = COND_PGTO.COD_COND_PGTO\n"
+        "inner join COND_PGTO_PRZ on COND_PGTO.COD_COND_PGTO = COND_PGTO_PRZ.COD_COND_PGTO\n"
+        "where NOTA_CAB.COD_EMP = :COD_EMP and NOTA_CAB.COD_CARGA = :COD_CARGA\n"
+        "  and TIP_VENDA.SIT_GERAR_TITULO = 'S' and NOTA_CAB.STA_DEV_CANCEL is distinct from 'S'\n"
+        "group by TIP_VENDA.SIT_GERAR_TITULO, COND_PGTO.VLR_MINIMO, NOTA_CAB.COD_EMP,\n"
+        "  NOTA_CAB.COD_NOTA_FISCAL, NOTA_CAB.COD_SERIE, NOTA_CAB.TIPO, NOTA_CAB.COD_CLIENTE,\n"
+        "  NOTA_CAB.COD_VENDEDOR, NOTA_CAB.DAT_EMISSAO, NOTA_CAB.COD_PEDIDO, NOTA_CAB.VLR_TOT_NOTA,\n"
+        "  NOTA_CAB.COD_CARGA, NOTA_CAB.COD_TIP_DOC, NOTA_CAB.COD_COND_PGTO\n"
+        "order by NOTA_CAB.COD_NOTA_FISCAL, NOTA_CAB.COD_SERIE");
+    declara(cdsConTituloReceber, {{"QTD_PARCELA_PGTO", Integer},
+                                  {"SIT_GERAR_TITULO", String, 1},
+                                  {"VLR_MINIMO", Decimal, 15, 2},
+                                  {"COD_EMP", Integer},
+                                  {"COD_NOTA_FISCAL", Integer},
+                                  {"COD_SERIE", String, 2},
+                                  {"TIPO", String, 2},
+                                  {"COD_CLIENTE", Integer},
+                                  {"COD_VENDEDOR", Integer},
+                                  {"DAT_EMISSAO", Date},
+                                  {"COD_PEDIDO", Integer},
+                                  {"VLR_TOT_NOTA", Decimal, 15, 2},
+                                  {"COD_CARGA", Integer},
+                                  {"COD_TIP_DOC", Integer},
+                                  {"COD_COND_PGTO", Integer}});
 
     chain(SdsTipVenda, DspTipVenda, CdsTipVenda, "Select * from TIP_VENDA");
     chain(sqldsPedidosLista, dspPedidosLista, cdsPedidosLista,
