@@ -124,3 +124,11 @@ QString FaturamentoTest::recusaNota(int Pedido, int Carga)
     }
     return {};
 }
+
+Estacao::Estacao(const db::ConnectionParams& Parametros)
+{
+    conexao.open(Parametros);
+    venda = std::make_unique<TDMVenda>(conexao, scratch);
+}
+
+Estacao::~Estacao() = default;

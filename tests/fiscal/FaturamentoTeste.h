@@ -7,7 +7,10 @@
 #include "FormTest.h"
 #include "PedidosTeste.h"
 
+#include "platform/data/SqlDataSet.h"
+
 #include <QStringList>
+#include <memory>
 
 class TDMVenda;
 
@@ -45,4 +48,14 @@ protected:
 
     // The refusal of invoicing the order (empty when it went through).
     QString recusaNota(int Pedido, int Carga = 0);
+};
+
+// A workstation of its own: a connection and a sales module on it.
+struct Estacao
+{
+    explicit Estacao(const db::ConnectionParams& Parametros);
+    ~Estacao();
+    db::Connection conexao;
+    data::SqlDataSet scratch{&conexao, {}, "SdsSQL"};
+    std::unique_ptr<TDMVenda> venda;
 };

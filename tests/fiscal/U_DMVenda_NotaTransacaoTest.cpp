@@ -136,23 +136,6 @@ TEST_F(TransacaoTest, AnOrderThatMeetsARowAnotherWorkstationHoldsWaitsAndRunsAga
               QDate::currentDate().toString(Qt::ISODate));
 }
 
-namespace {
-
-// A workstation of its own: a connection and a sales module on it.
-struct Estacao
-{
-    explicit Estacao(const db::ConnectionParams& Parametros)
-    {
-        conexao.open(Parametros);
-        venda = std::make_unique<TDMVenda>(conexao, scratch);
-    }
-    db::Connection conexao;
-    data::SqlDataSet scratch{&conexao, {}, "SdsSQL"};
-    std::unique_ptr<TDMVenda> venda;
-};
-
-} // namespace
-
 TEST_F(TransacaoTest, TwoWorkstationsInvoicingAtOnceShareNoNumberLoseNoUnitAndStoreNoOrderTwice)
 {
     // Every order sells 1 box (6 units) of product 1, which both workstations take out.

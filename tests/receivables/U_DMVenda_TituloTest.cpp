@@ -4,26 +4,12 @@
 
 #include "CommitWhenWaitedOn.h"
 #include "comum/U_Filtro.h"
-#include "platform/data/SqlDataSet.h"
 #include "platform/ui/Abort.h"
 #include "sales/U_DMVenda.h"
 
 namespace {
 
 using TitulosTest = CargaTest;
-
-// A workstation of its own: a connection and a sales module on it.
-struct EstacaoTitulos
-{
-    explicit EstacaoTitulos(const db::ConnectionParams& Parametros)
-    {
-        conexao.open(Parametros);
-        venda = std::make_unique<TDMVenda>(conexao, scratch);
-    }
-    db::Connection conexao;
-    data::SqlDataSet scratch{&conexao, {}, "SdsSQL"};
-    std::unique_ptr<TDMVenda> venda;
-};
 
 } // namespace
 
@@ -158,7 +144,7 @@ TEST_F(TitulosTest, WhenAnotherWorkstationStoresTheLoadsTitlesFirstTheLaterOneEn
     faturaCarga(
         87, {{.Pedido = 589, .CondPgto = 4, .Itens = {{}}}, {.Pedido = 590, .CondPgto = 1, .Itens = {{}}}});
     // The other workstation creates them inside its transaction and commits once this one waits.
-    EstacaoTitulos outra(db.params());
+    Estacao outra(db.params());
     outra.conexao.startTransaction();
     outra.venda->GeraTitulosCarga(1, 87);
     CommitWhenWaitedOn confirma(outra.conexao, db.params(), "CONTA_RECEBER");
