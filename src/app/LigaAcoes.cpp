@@ -4,6 +4,9 @@
 #include "masterdata/AcoesCadastro.h"
 #include "sales/AcoesVenda.h"
 
+// Receivables
+#include "receivables/AcoesFinanceiro.h"
+
 // The shell's own forms
 #include "FFuncaoUsuario.h"
 #include "FInicio.h"
@@ -16,6 +19,7 @@ void LigaAcoes(TDMAcao& Acao)
     LigaAcoesCadastro(Acao);
     LigaAcoesVenda(Acao);
     LigaAcoesFiscal(Acao);
+    LigaAcoesFinanceiro(Acao); // receivables
 
     // The shell's own forms
     Acao.LigaForm<TF_FuncaoUsuario>(Acao.actFuncaoUsuario);

@@ -102,7 +102,7 @@ protected:
     virtual void FormKeyDown(QKeyEvent* Key);
     virtual bool FormCloseQuery();
     virtual void FormClose();
-    void BitBtn4Click() { close(); }
+    virtual void BitBtn4Click() { close(); }
     void E1Click();
     void DBGrdConsultaMouseMove(ui::DBGrid::Cell Cell);
 
