@@ -18,6 +18,7 @@ ui::FieldPanel* TF_LinhaLocal::Campos()
         m_campos->dataSource()->setEnabled(false); // the base set-up leaves the row alone
         // One row, shown whole: no scrolling.
         ScrollBox1->hide();
+        m_campos->setMinimumWidth(560);
         Cadastro->layout()->addWidget(m_campos);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
