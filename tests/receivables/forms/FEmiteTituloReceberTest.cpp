@@ -168,7 +168,7 @@ TEST_F(EmiteTituloTest, ALoadAlreadyNumberedIsRefusedAndBank104NumbersAreComplet
     form.show();
     gera(form, 112, "CAIXA ECON FEDERAL", "EDUARDO MACHADO", "00000721");
     EXPECT_EQ(titulos(112, "COD_NOSSO_NUMERO"), QStringList{"14000000000000042"});
-    EXPECT_EQ(conta(104, "2535", "00000721"), "42|1|0");
+    EXPECT_EQ(conta(104, "2535", "00000721"), "42|3|0"); // one run after the two of the demo
 
     dialogs.clear();
     gera(form, 112, "ITAU", "ANDRE LUIZ PRADO", "23456");
