@@ -217,9 +217,38 @@ void TF_ConBasico::btnBuscaClick()
     const QString texto = EdtPesquisa->text();
     const QString condicao =
         texto.trimmed().isEmpty() || campo.isEmpty() ? QString() : MontaCondicao(campo, texto);
-    cdsConsulta.setData(cdsConsulta.dataRequest(condicao));
+    BuscaCondicao(condicao, condicao.isEmpty() ? QHash<QString, db::Value>()
+                                               : QHash<QString, db::Value>{{"PESQUISA", m_valorPesquisa}});
     if (EdtPesquisa->isVisible() && EdtPesquisa->isEnabled())
         EdtPesquisa->setFocus();
+}
+
+void TF_ConBasico::BuscaCondicao(const QString& Condicao, const QHash<QString, db::Value>& Valores)
+{
+    m_condicao = Condicao;
+    m_valoresCondicao = Valores;
+    cdsConsulta.setData(cdsConsulta.dataRequest(Condicao));
+}
+
+void TF_ConBasico::AtualizaConsulta(const QStringList& Chave)
+{
+    QList<db::Value> valores;
+    const bool posicionado = cdsConsulta.isActive() && !cdsConsulta.isEmpty();
+    if (posicionado)
+        for (const QString& campo : Chave)
+            valores.append(cdsConsulta.field(campo).value());
+    data::ControlsDisabled congelado(cdsConsulta);
+    if (m_condicao)
+        BuscaCondicao(*m_condicao, m_valoresCondicao);
+    else
+        cdsConsulta.refresh(); // as many rows as were read, from the base query
+    if (!posicionado || cdsConsulta.isEmpty())
+        return;
+    bool mesma = true;
+    for (int i = 0; i < Chave.size() && mesma; ++i)
+        mesma = cdsConsulta.field(Chave[i]).value() == valores[i];
+    if (!mesma)
+        cdsConsulta.locate(Chave.join(u';'), valores);
 }
 
 QString TF_ConBasico::MontaCondicao(const QString& Campo, const QString& Texto)
@@ -276,11 +305,12 @@ void TF_ConBasico::dspConsultaDataRequest(const db::Value& Condicao)
     SdsConsulta.close();
     if (condicao.isEmpty()) {
         SdsConsulta.setCommandText(ConsultaInicial);
-        return;
+    } else {
+        SdsConsulta.setCommandText(ConsultaInicial + (TemWhere(ConsultaInicial) ? " and " : " where ") +
+                                   condicao);
+        Vincula(SdsConsulta.params(), m_valoresCondicao);
     }
-    SdsConsulta.setCommandText(ConsultaInicial + (TemWhere(ConsultaInicial) ? " and " : " where ") +
-                               condicao);
-    SdsConsulta.params().param("PESQUISA").setValue(m_valorPesquisa);
+    Vincula(SdsConsulta.params(), ParametrosConsulta);
     // The provider opens it to answer with every row.
 }
 
@@ -289,6 +319,14 @@ void TF_ConBasico::cdsConsultaBeforeOpen()
     if (ConsultaInicial.trimmed().isEmpty())
         MensagemAborta(QString::fromUtf8("Não existe consulta inicial."));
     cdsConsulta.setCommandText(ConsultaInicial);
+    Vincula(cdsConsulta.params(), ParametrosConsulta);
+}
+
+void TF_ConBasico::Vincula(data::Params& Parametros, const QHash<QString, db::Value>& Valores)
+{
+    for (auto v = Valores.cbegin(); v != Valores.cend(); ++v)
+        if (data::Param* p = Parametros.findParam(v.key()))
+            p->setValue(v.value());
 }
 
 void TF_ConBasico::cdsConsultaBeforeClose()

@@ -18,7 +18,13 @@
 //
 // The base query must end where a condition can follow (no ORDER BY or GROUP BY). The list opens with
 // the structure only and then fills 50 rows at a time as the grid scrolls. The searched text never
-// becomes SQL: it is read by the column's type and bound as the parameter PESQUISA.
+// becomes SQL: it is read by the column's type and bound as the parameter PESQUISA. A base query with
+// parameters of its own gets their values from ParametrosConsulta; a subclass lists the rows of a
+// condition of its own with BuscaCondicao:
+//
+//   ConsultaInicial = "select * from vwPedidoVenda where DAT_CADASTRO between :D1 and :D2";
+//   ParametrosConsulta = {{"D1", inicio}, {"D2", fim}};
+//   BuscaCondicao("COD_EMP = :E and COD_PEDIDO = :P", {{"E", 1}, {"P", 120}});
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
@@ -28,6 +34,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -71,6 +78,8 @@ public:
     // How a condition names a field where its name alone would not do, as a column that both tables
     // of a join have: {"COD_GRUPO", "CONTA.COD_GRUPO"}. Other fields are named as they are.
     QHash<QString, QString> ExpressaoCampo;
+    // Values of the base query's own parameters, bound to every statement the form sends.
+    QHash<QString, db::Value> ParametrosConsulta;
 
     void FormShow();
     void MontaFiltro(QComboBox& Combo, ui::DBGrid& Grid);
@@ -78,6 +87,13 @@ public:
     void cbbFiltroChange();
     void EdtPesquisaChange();
     void btnBuscaClick();
+    // The rows of the base query with Condicao added (its parameters bound from Valores) in place of
+    // the list's rows, as the search button lists those of the typed text; an empty condition lists
+    // the base query.
+    void BuscaCondicao(const QString& Condicao, const QHash<QString, db::Value>& Valores = {});
+    // The rows of the last search (or of the base query) read again, the cursor back on the row
+    // with the same values of the fields Chave when it is still listed.
+    void AtualizaConsulta(const QStringList& Chave);
 
 protected:
     // A column of the list, declared before the first open, with its title.
@@ -96,7 +112,11 @@ private:
     void dspConsultaDataRequest(const db::Value& Condicao);
     // The condition of the chosen column and typed text, with the value bound to PESQUISA.
     QString MontaCondicao(const QString& Campo, const QString& Texto);
+    static void Vincula(data::Params& Parametros, const QHash<QString, db::Value>& Valores);
 
     db::Value m_valorPesquisa;
+    // The last condition sent and its values (none before the first search).
+    std::optional<QString> m_condicao;
+    QHash<QString, db::Value> m_valoresCondicao;
     data::Guard m_beforeOpen, m_beforeClose, m_afterScroll, m_dataRequest;
 };
