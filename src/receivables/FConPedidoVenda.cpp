@@ -243,26 +243,27 @@ bool TF_ConPedidoVenda::ConfirmaPedido(const QString& Pergunta)
     return Confirma(TextoPedido(Pergunta));
 }
 
-QString TF_ConPedidoVenda::RecusaAlteracao(const TEstadoPedido& Estado)
+QString TF_ConPedidoVenda::RecusaEstado(const TEstadoPedido& Estado, const char* Cancelado,
+                                        const char* Faturado)
 {
     if (Estado.StaCancelado == QLatin1String("S"))
-        return LinhasPedido() + QString::fromUtf8("está cancelado não podendo ser mais alterado...");
+        return LinhasPedido() + QString::fromUtf8(Cancelado);
     if (Estado.CodCarga > 0)
         return LinhasPedido() + QString::fromUtf8("já está na carga gerada dos pedidos...");
     if (Estado.SitFaturado != QLatin1String("N"))
-        return LinhasPedido() + QString::fromUtf8("já foi faturado não podendo ser alterado...");
+        return LinhasPedido() + QString::fromUtf8(Faturado);
     return {};
+}
+
+QString TF_ConPedidoVenda::RecusaAlteracao(const TEstadoPedido& Estado)
+{
+    return RecusaEstado(Estado, "está cancelado não podendo ser mais alterado...",
+                        "já foi faturado não podendo ser alterado...");
 }
 
 QString TF_ConPedidoVenda::RecusaCancelamento(const TEstadoPedido& Estado)
 {
-    if (Estado.StaCancelado == QLatin1String("S"))
-        return LinhasPedido() + QString::fromUtf8("já foi cancelado...");
-    if (Estado.CodCarga > 0)
-        return LinhasPedido() + QString::fromUtf8("já está na carga gerada dos pedidos...");
-    if (Estado.SitFaturado != QLatin1String("N"))
-        return LinhasPedido() + QString::fromUtf8("já foi faturado não podendo ser cancelado...");
-    return {};
+    return RecusaEstado(Estado, "já foi cancelado...", "já foi faturado não podendo ser cancelado...");
 }
 
 QString TF_ConPedidoVenda::RecusaFaturamento(TDocumentoPedido Documento, const TEstadoPedido& Estado)

@@ -87,6 +87,8 @@ private:
     bool ConfirmaPedido(const QString& Pergunta);
     // The refusals of each action for an order in that state (an empty text: allowed).
     QString RecusaAlteracao(const TEstadoPedido& Estado);
+    // Cancelled, in a load, or not "N" (invoiced, or no situation): the two endings given.
+    QString RecusaEstado(const TEstadoPedido& Estado, const char* Cancelado, const char* Faturado);
     QString RecusaCancelamento(const TEstadoPedido& Estado);
     QString RecusaFaturamento(TDocumentoPedido Documento, const TEstadoPedido& Estado);
     void GeraDocumento(TDocumentoPedido Documento);
