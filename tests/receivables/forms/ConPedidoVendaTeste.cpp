@@ -160,3 +160,21 @@ OutraEstacao::OutraEstacao(const db::ConnectionParams& Parametros)
 }
 
 OutraEstacao::~OutraEstacao() = default;
+
+namespace {
+
+const QString ClienteBomPreco =
+    QString::fromUtf8("\rdo Cliente nome fantasia: BOM PRECO\ré razão social : SUPERMERCADO BOM PRECO LTDA");
+
+} // namespace
+
+QString Recusa(int Pedido, const char* Fim)
+{
+    return QString::fromUtf8("O pedido nº ") + QString::number(Pedido) + ClienteBomPreco + u'\r' +
+           QString::fromUtf8(Fim);
+}
+
+QString Pergunta(const char* Inicio, int Pedido)
+{
+    return QString::fromUtf8(Inicio) + QString::number(Pedido) + ClienteBomPreco;
+}

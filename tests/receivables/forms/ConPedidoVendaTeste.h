@@ -76,3 +76,8 @@ inline QDate Dia(int Dia, int Mes)
 {
     return QDate(2024, Mes, Dia);
 }
+
+// A refusal of an order of BOM PRECO (client 2): "O pedido nº ...", its client's names, the ending.
+QString Recusa(int Pedido, const char* Fim);
+// A question about an order of BOM PRECO: its start, the number and the client's names.
+QString Pergunta(const char* Inicio, int Pedido);

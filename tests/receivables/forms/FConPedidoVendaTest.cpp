@@ -19,22 +19,6 @@
 
 namespace {
 
-const QString BomPreco =
-    QString::fromUtf8("\rdo Cliente nome fantasia: BOM PRECO\ré razão social : SUPERMERCADO "
-                      "BOM PRECO LTDA");
-
-// «order lines» of an order of BOM PRECO, then the ending.
-QString Recusa(int Pedido, const char* Fim)
-{
-    return QString::fromUtf8("O pedido nº ") + QString::number(Pedido) + BomPreco + u'\r' +
-           QString::fromUtf8(Fim);
-}
-
-QString Pergunta(const char* Inicio, int Pedido)
-{
-    return QString::fromUtf8(Inicio) + QString::number(Pedido) + BomPreco;
-}
-
 // The colour a row's text is drawn in, not selected.
 QColor CorLinha(TF_ConPedidoVenda& Form, int Pedido)
 {
