@@ -8,12 +8,14 @@
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StatusBar.h"
 #include "sales/FPedidoVenda.h"
 #include "sales/U_DMVenda.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QToolBar>
 
@@ -275,6 +277,9 @@ TEST_F(ConPedidoVendaTest, PrintingCountsTheOrdersCopiesAndDrawsItInRed)
     EXPECT_EQ(CorLinha(*form, 102), QColor(255, 0, 0));
     EXPECT_EQ(CorLinha(*form, 103), QColor(Qt::black));
     EXPECT_EQ(Filtro.CodPedido, -1); // the report action took its codes back
+    seleciona(103);
+    EXPECT_TRUE(savePicture(*form, "con_pedido_venda.png"));
+    seleciona(102);
 
     form->actImprimir->trigger();
     EXPECT_EQ(coluna(102, "NUM_VIAS_PEDIDO"), "2");
@@ -321,4 +326,59 @@ TEST_F(ConPedidoVendaTest, TheCommissionTypedIsStoredOnThatCompanysOrder)
     click(form->btnAltComissao);
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(coluna(102, "PERC_COM"), "2.50");
+}
+
+TEST_F(ConPedidoVendaTest, ANewOrderSavedInTheOrderFormIsListedAlone)
+{
+    pedidos();
+    abre();
+    int numero = 0;
+    dialogs.answerForm([&](ui::Form& f) {
+        auto& pedido = dynamic_cast<TF_PedidoVenda&>(f);
+        numero = int(DMVenda->CdsPedidoCab.field("COD_PEDIDO").asInteger());
+        for (const auto& [caixa, codigo] :
+             {std::pair{pedido.edtCodTipoVenda, "4"}, std::pair{pedido.edtCodTipoDocumento, "1"},
+              std::pair{pedido.edtCodVendedor, "1"}, std::pair{pedido.edtCodCliente, "5"},
+              std::pair{pedido.edtCodCondicao, "2"}}) {
+            digitaSobre(caixa, codigo);
+            pedido.edtVolume->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
+        data::ClientDataSet& itens = DMVenda->CdsPedidoItem;
+        itens.append();
+        itens.field("COD_PROD_EMB").setValue(100);
+        itens.field("QTD_PEDIDO").setValue(2);
+        itens.post();
+        press(pedido, Qt::Key_F7);
+    });
+    form->actInserir->trigger();
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(coluna(numero, "COD_CLIENTE, SIT_FATURADO"), "5|N");
+    EXPECT_EQ(listados(), QList<int>({numero}));
+
+    // Closed without saving: the list stays as it was.
+    dialogs.answerForm([](ui::Form& f) { f.close(); });
+    dialogs.answer(ui::ModalResult::No); // "Deseja salvar o registro antes de sair."
+    form->actInserir->trigger();
+    EXPECT_EQ(listados(), QList<int>({numero}));
+}
+
+TEST_F(ConPedidoVendaTest, AChangedOrderIsOpenedOnExactlyItsClientAndListedAloneAfterwards)
+{
+    pedidos();
+    abreEm(102);
+    dialogs.answer(ui::ModalResult::Yes);
+    dialogs.answerForm([&](ui::Form& f) {
+        auto& pedido = dynamic_cast<TF_PedidoVenda&>(f);
+        EXPECT_EQ(DMVenda->CdsPedidoCab.field("COD_PEDIDO").asInteger(), 102);
+        EXPECT_EQ(DMVenda->cdsConCadCliente.field("COD_CLIENTE").asInteger(), 2); // not 20 to 29
+        EXPECT_EQ(pedido.cbxCliente->currentText(), "SUPERMERCADO BOM PRECO LTDA");
+        digitaSobre(pedido.edtObservacao, "entregar pela manha");
+        press(pedido, Qt::Key_F7);
+    });
+    form->actAlterar->trigger();
+    EXPECT_EQ(coluna(102, "OBSERVACAO"), "ENTREGAR PELA MANHA");
+    EXPECT_EQ(coluna(102, "OBSERVACAO", 2), "<null>");
+    EXPECT_EQ(listados(), QList<int>({102}));
 }
