@@ -4,6 +4,7 @@
 #include "PdfTools.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
+#include "comum/forms/U_ExportacaoBasico.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
@@ -73,6 +74,14 @@ TEST_F(ConPedidoVendaTest, OpensOnTheCurrentMonthsOrdersToInvoiceWithItsColumnsA
     EXPECT_EQ(ferramentas, QStringList({"&Inserir novo pedido de venda", "&Alterar pedido de venda",
                                         "&Cancelar pedido de venda", "Im&primir pedido de venda"}));
     EXPECT_EQ(f.ExportarDadosExcel->text(), "&Exportar dados para excel");
+    QStringList exportadas;
+    dialogs.answerForm([&](ui::Form& e) {
+        exportadas = dynamic_cast<TfrmExportacaoBasico&>(e).CamposMarcados(
+            *dynamic_cast<TfrmExportacaoBasico&>(e).CheckListBox1);
+        e.close();
+    });
+    f.ExportarDadosExcel->trigger();
+    EXPECT_EQ(exportadas, titulos); // the grid's visible columns
     // Coupons and commissions only when the company uses them.
     EXPECT_FALSE(f.btnGerarCupom->isVisible());
     EXPECT_FALSE(f.btnGerarArqCupom->isVisible());
