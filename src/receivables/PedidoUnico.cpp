@@ -117,6 +117,8 @@ QList<int> FaturaPedidoUnico(TDMVenda& Venda, TDocumentoPedido Documento, int Co
                 Venda.GeraCupomFiscalPedido(CodEmp, CodPedido, carga, 1, agora, false);
             } else {
                 Venda.GeraNotaFiscalPedido(CodEmp, CodPedido, carga, 1, agora, false);
+                // Inside this transaction: a refused title takes the documents back too.
+                Venda.GeraTitulosCarga(CodEmp, carga);
             }
             Venda.spApagaCarga.execProc();
 

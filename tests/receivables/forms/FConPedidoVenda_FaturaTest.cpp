@@ -115,6 +115,20 @@ TEST_F(ConPedidoVendaTest, AnInvoiceOfOneOrderIsStoredInALoadOfItsOwnAndHandedTo
     EXPECT_EQ(coluna(102, "SIT_FATURADO"), "S");
     EXPECT_NE(estoque(2) + ' ' + estoque(3), devolvido); // stock lowered too (the coupon test counts it)
     EXPECT_EQ(arquivosNfe(), QStringList{Nome(nota)});
+    // The load's titles, without bank data, adding up to the invoice to the cent.
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) || '|' || count(COD_BANCO) || '|' || "
+                                 "count(COD_AGENCIA) || '|' || count(COD_NOSSO_NUMERO) || '|' || "
+                                 "min(COD_DOC) || '|' || sum(VLR_TITULO) from CONTA_RECEBER where "
+                                 "COD_EMP = 1 and COD_CARGA = %1")
+                      .arg(carga)),
+        QStringLiteral("%1|0|0|0|%2|%3")
+            .arg(db.scalar("select count(*) from COND_PGTO_PRZ p join PEDIDO_CAB c on "
+                           "c.COD_COND_PGTO = p.COD_COND_PGTO where c.COD_EMP = 1 and c.COD_PEDIDO = 102"))
+            .arg(nota)
+            .arg(db.scalar(QStringLiteral("select VLR_TOT_NOTA from NOTA_CAB where COD_EMP = 1 and "
+                                          "COD_NOTA_FISCAL = %1 and TIPO = 'NF'")
+                               .arg(nota))));
     // "Todos" shows it invoiced.
     pesquisa(Dia(1, 5), Dia(31, 5), 2);
     seleciona(102);
@@ -134,6 +148,10 @@ TEST_F(ConPedidoVendaTest, AnOrderSplitOverTwoInvoicesHandsBothToTheSender)
                          "i.COD_SERIE = NOTA_CAB.COD_SERIE)"),
               QStringList({QStringLiteral("%1|20").arg(nota + 1), QStringLiteral("%1|5").arg(nota + 2)}));
     EXPECT_EQ(arquivosNfe(), QStringList({Nome(nota + 1), Nome(nota + 2)}));
+    // Each invoice has its titles.
+    EXPECT_EQ(
+        db.scalar("select count(distinct COD_DOC) from CONTA_RECEBER where COD_EMP = 1 and COD_PEDIDO = 120"),
+        "2");
     EXPECT_EQ(dialogs.messages().count("Arquivo da Nota Fiscal Gerado com sucesso !"), 2);
 }
 
@@ -157,6 +175,38 @@ TEST_F(ConPedidoVendaTest, AnOrderThatBuildsNoDocumentOfTheKindStoresNothing)
         "0|-");
     EXPECT_EQ(coluna(105, "SIT_FATURADO"), "N");
     EXPECT_EQ(estoque(2), estoques);
+    EXPECT_EQ(arquivosNfe(), QStringList());
+}
+
+TEST_F(ConPedidoVendaTest, ARefusedTitleTakesTheWholeInvoiceBack)
+{
+    pedidos();
+    db::Connection& cn = db.connection();
+    cn.execute(QString::fromUtf8("create exception E_TESTE_TITULO 'Título recusado pelo teste'"));
+    cn.execute("create trigger T_TESTE_TITULO for CONTA_RECEBER before insert as begin exception "
+               "E_TESTE_TITULO; end");
+    const auto situacao = [this] {
+        return QStringList{
+            db.scalar("select COD_CARGA || '|' || coalesce(COD_PLACA, '-') from CARGA where COD_EMP = 1 and "
+                      "COD_PEDIDO = 102"),
+            QString::number(contador("COD_CARGA")),
+            QString::number(contador("COD_NOTA_FISCAL")),
+            estoque(2) + ' ' + estoque(3),
+            coluna(102, "SIT_FATURADO"),
+            QString::number(db.count("NOTA_CAB", "COD_EMP = 1 and COD_PEDIDO = 102")),
+            QString::number(db.count("NOTA_ITENS", "COD_EMP = 1 and COD_PEDIDO = 102")),
+            QString::number(db.count("CONTA_RECEBER"))};
+    };
+    const QStringList antes = situacao();
+    abreEm(102);
+    dialogs.answer(ui::ModalResult::Yes);
+    click(form->btnGerarNotaFiscal);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.lastMessage().startsWith(QString::fromUtf8("Titulos não podem ser gerados...\r")))
+        << dialogs.lastMessage().toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().contains(QString::fromUtf8("Título recusado pelo teste")));
+    EXPECT_EQ(situacao(), antes);
+    EXPECT_EQ(antes[4], "N");
     EXPECT_EQ(arquivosNfe(), QStringList());
 }
 
