@@ -153,14 +153,6 @@ QStringList ConPedidoVendaTest::arquivosNfce() const
     return QDir(drive.file("NFC/REQ")).entryList(QDir::Files, QDir::Name);
 }
 
-OutraEstacao::OutraEstacao(const db::ConnectionParams& Parametros)
-{
-    conexao.open(Parametros);
-    venda = std::make_unique<TDMVenda>(conexao, scratch);
-}
-
-OutraEstacao::~OutraEstacao() = default;
-
 namespace {
 
 const QString ClienteBomPreco =

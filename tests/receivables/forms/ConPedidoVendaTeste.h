@@ -16,14 +16,12 @@
 
 #include "CadastrosTeste.h"
 #include "CommitWhenWaitedOn.h"
+#include "FaturamentoTeste.h"
 #include "PedidosTeste.h"
-#include "platform/data/SqlDataSet.h"
 #include "receivables/FConPedidoVenda.h"
 
 #include <QTemporaryDir>
 #include <memory>
-
-class TDMVenda;
 
 class ConPedidoVendaTest : public CadastrosTest
 {
@@ -59,16 +57,6 @@ protected:
     QTemporaryDir pasta;
     TemporaryDrive drive;
     QString pdf() const { return pasta.filePath("pedido.pdf"); }
-};
-
-// Another workstation: a connection and a sales module on it.
-struct OutraEstacao
-{
-    explicit OutraEstacao(const db::ConnectionParams& Parametros);
-    ~OutraEstacao();
-    db::Connection conexao;
-    data::SqlDataSet scratch{&conexao, {}, "SdsSQL"};
-    std::unique_ptr<TDMVenda> venda;
 };
 
 // The dates of the fixture.

@@ -253,7 +253,7 @@ TEST_F(ConPedidoVendaTest, TwoWorkstationsCancellingOneOrderGiveItsReservationBa
     const QString devolvido = devolucao(102);
     abreEm(102);
     // The other workstation cancels it first and holds it until this one waits for it.
-    OutraEstacao outra(db.params());
+    Estacao outra(db.params());
     outra.conexao.startTransaction();
     LeEstadoPedido(*outra.venda, 1, 102);
     outra.conexao.execute("update PEDIDO_CAB set STA_CANCELADO = 'S' where COD_EMP = 1 and COD_PEDIDO = 102");

@@ -215,7 +215,7 @@ TEST_F(ConPedidoVendaTest, TwoWorkstationsInvoicingOneOrderStoreOneSetOfDocument
     pedidos();
     abreEm(102);
     // The other workstation invoices it first and holds it until this one waits for it.
-    OutraEstacao outra(db.params());
+    Estacao outra(db.params());
     outra.conexao.startTransaction();
     LeEstadoPedido(*outra.venda, 1, 102);
     const int carga = TDMPrincipal::GeraCodigo(outra.conexao, 1, "COD_CARGA");
