@@ -27,24 +27,8 @@ QString TextoOuNulo(const db::Value& Valor)
 template <class Trabalho>
 void TudoOuNada(TDMVenda& Venda, Trabalho&& Trabalha, const std::function<void()>& Desfaz)
 {
-    db::Connection& cn = Venda.Conexao();
     try {
-        db::retryOnConflict(cn, [&] {
-            cn.startTransaction();
-            try {
-                Trabalha();
-                cn.commit();
-            } catch (...) {
-                if (Desfaz)
-                    Desfaz();
-                try {
-                    if (cn.inTransaction())
-                        cn.rollback();
-                } catch (const db::Error&) { // the transaction is lost anyway
-                }
-                throw;
-            }
-        });
+        db::unitOfWork(Venda.Conexao(), QStringLiteral("ZVK_PEDIDO_UNICO"), Trabalha, Desfaz);
     } catch (const PedidoRecusado& e) {
         MensagemAborta(e.message());
     } catch (const FaturamentoRecusado& e) {
