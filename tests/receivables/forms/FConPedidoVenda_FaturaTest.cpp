@@ -7,6 +7,7 @@
 #include "sales/U_DMVenda.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -153,6 +154,27 @@ TEST_F(ConPedidoVendaTest, AnOrderSplitOverTwoInvoicesHandsBothToTheSender)
         db.scalar("select count(distinct COD_DOC) from CONTA_RECEBER where COD_EMP = 1 and COD_PEDIDO = 120"),
         "2");
     EXPECT_EQ(dialogs.messages().count("Arquivo da Nota Fiscal Gerado com sucesso !"), 2);
+}
+
+TEST_F(ConPedidoVendaTest, AFileThatCannotBeWrittenIsToldAndTheInvoicesStayStored)
+{
+    pedido(120, Dia(2, 5), 4, ItensDistintos(25));
+    const int nota = contador("COD_NOTA_FISCAL");
+    QDir(drive.file("Nfe/Req")).removeRecursively(); // the sender's folder is gone
+    abreEm(120);
+    dialogs.answer(ui::ModalResult::Yes);
+    click(form->btnGerarNotaFiscal);
+    // Each invoice's file was tried and its failure told.
+    const QStringList mensagens = dialogs.messages();
+    ASSERT_EQ(mensagens.size(), 3);
+    for (int k : {1, 2}) {
+        EXPECT_EQ(dialogs.shown()[k].icon, ui::Icon::Error);
+        EXPECT_TRUE(mensagens[k].contains(Nome(nota + k))) << mensagens[k].toStdString();
+    }
+    EXPECT_EQ(Documentos(db, 120, "COD_NOTA_FISCAL"),
+              QStringList({QString::number(nota + 1), QString::number(nota + 2)}));
+    EXPECT_EQ(coluna(120, "SIT_FATURADO"), "S");
+    EXPECT_GT(db.count("CONTA_RECEBER", "COD_EMP = 1 and COD_PEDIDO = 120"), 0);
 }
 
 TEST_F(ConPedidoVendaTest, AnOrderThatBuildsNoDocumentOfTheKindStoresNothing)
