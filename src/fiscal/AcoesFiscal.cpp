@@ -5,6 +5,7 @@
 #include "platform/ui/Abort.h"
 
 // --- purchase entries
+#include "FConEntradaNotaFiscal.h"
 #include "FEntradaNotaFiscalLote.h"
 #include "FTipoEntrada.h"
 
@@ -20,6 +21,7 @@ void LigaAcoesFiscal(TDMAcao& Acao)
 
     // --- purchase entries
     Acao.LigaForm<TF_TipoEntrada>(Acao.actTipoEntrada);
+    Acao.LigaForm<TF_ConEntradaNotaFiscal>(Acao.actEntradaNotaFiscal);
     // Prepared with a new entry before it is shown, as the entry lookup opens it.
     Acao.actEntradaNotaFiscalLote->setHandler([] {
         try {
