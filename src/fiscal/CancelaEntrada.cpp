@@ -1,20 +1,18 @@
 #include "CancelaEntrada.h"
 
-#include "U_DMEntrada.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Error.h"
-#include "platform/db/Retry.h"
+#include "TransacaoEstoque.h"
 #include "platform/db/Statement.h"
 #include "platform/text/Format.h"
 
 #include <QList>
 #include <QTimeZone>
-#include <chrono>
 
 namespace {
 
-// How long a cancellation keeps trying while another workstation changes the same stock.
-constexpr std::chrono::seconds EsperaCancelaEntrada{5};
+// The header was no longer there: whatever the statements found is put back.
+struct EntradaJaCancelada
+{
+};
 
 const QString ChaveItens = QStringLiteral("COD_EMP = :COD_EMP and COD_NOTA_FISCAL = :NOTA and COD_SERIE = "
                                           ":SERIE and COD_FORNECEDOR = :FORNECEDOR");
@@ -111,12 +109,12 @@ TCancelamentoEntrada CancelaNaTransacao(db::Connection& Cn, const TChaveEntrada&
                    {Chave.CodEmp, Chave.CodNotaFiscal, Chave.CodFornecedor});
 
     if (Cn.execute("delete from NOTA_CAB_ENT where " + ChaveItens, chave) == 0)
-        return {.JaCancelada = true, .SerieMantida = {}};
+        throw EntradaJaCancelada();
 
     if (!PermiteNegativo) {
         const QString negativos = EstoqueNegativo(Cn, Chave.CodEmp, unidades);
         if (!negativos.isEmpty())
-            throw EntradaRecusada(
+            throw EstoqueRecusado(
                 QString::fromUtf8("A nota fiscal nº %1 não pode ser cancelada: o estoque ficaria negativo.")
                     .arg(Chave.CodNotaFiscal) +
                 negativos);
@@ -136,27 +134,8 @@ bool PrazoCancelamentoVencido(const QDate& DataEntrada, const QDateTime& Agora)
 TCancelamentoEntrada CancelaEntrada(db::Connection& Cn, const TChaveEntrada& Chave, bool EstoqueNegativo)
 {
     try {
-        return db::retryOnConflict(
-            Cn,
-            [&] {
-                Cn.startTransaction();
-                try {
-                    TCancelamentoEntrada resultado = CancelaNaTransacao(Cn, Chave, EstoqueNegativo);
-                    // A header already gone: whatever the statements found is put back.
-                    if (resultado.JaCancelada)
-                        Cn.rollback();
-                    else
-                        Cn.commit();
-                    return resultado;
-                } catch (...) {
-                    if (Cn.inTransaction())
-                        Cn.rollback();
-                    throw;
-                }
-            },
-            EsperaCancelaEntrada);
-    } catch (const db::UpdateConflict&) {
-        throw EntradaRecusada(
-            QString::fromUtf8("O estoque está sendo alterado por outra estação. Tente novamente."));
+        return TransacaoEstoque(Cn, [&] { return CancelaNaTransacao(Cn, Chave, EstoqueNegativo); });
+    } catch (const EntradaJaCancelada&) {
+        return {.JaCancelada = true, .SerieMantida = {}};
     }
 }

@@ -8,7 +8,7 @@
 //   if (r.JaCancelada) ... another workstation was first
 //
 // A refusal (stock that would go negative, a workstation that keeps changing the same stock) raises
-// EntradaRecusada with nothing deleted; a database error is raised as it is, nothing deleted.
+// EstoqueRecusado with nothing deleted; a database error is raised as it is, nothing deleted.
 
 #include <QDate>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "CancelaEntrada.h"
 #include "FEntradaNotaFiscal.h"
 #include "FEntradaNotaFiscalLote.h"
+#include "TransacaoEstoque.h"
 #include "U_DMEntrada.h"
 #include "comum/U_Auxiliar.h"
 #include "comum/U_DMAcao.h"
@@ -62,6 +63,7 @@ const TColunaEntrada ColunasEntrada[] = {
 TF_ConEntradaNotaFiscal::TF_ConEntradaNotaFiscal(QWidget* parent) : TF_ConBasico(parent)
 {
     setWindowTitle("Z.V.K. - [Entrada de Nota Fiscal]");
+    resize(1000, 560);
     for (const TColunaEntrada& c : ColunasEntrada) {
         data::Field& f = Coluna(c.Nome, c.Tipo, c.Tamanho, c.Escala, QString::fromUtf8(c.Titulo));
         f.setVisible(c.NaGrade);
@@ -126,7 +128,7 @@ void TF_ConEntradaNotaFiscal::btnCancelarClick()
     TCancelamentoEntrada cancelamento;
     try {
         cancelamento = CancelaEntrada(DMPrincipal->SQLCnctnPrincipal, chave, negativo);
-    } catch (const EntradaRecusada& e) {
+    } catch (const EstoqueRecusado& e) {
         MensagemAborta(e.message());
     }
     if (cancelamento.JaCancelada) {

@@ -294,13 +294,13 @@ void TF_ConBasico::dspConsultaDataRequest(const db::Value& Condicao)
         MensagemAborta(QString::fromUtf8("Não existe consulta inicial."));
     const QString condicao = Condicao.toString();
     SdsConsulta.close();
-    if (condicao.isEmpty()) {
-        SdsConsulta.setCommandText(ConsultaInicial);
-        return;
-    }
-    SdsConsulta.setCommandText(ConsultaInicial + (TemWhere(ConsultaInicial) ? " and " : " where ") +
-                               condicao);
-    SdsConsulta.params().param("PESQUISA").setValue(m_valorPesquisa);
+    SdsConsulta.setCommandText(
+        condicao.isEmpty() ? ConsultaInicial
+                           : ConsultaInicial + (TemWhere(ConsultaInicial) ? " and " : " where ") + condicao);
+    for (auto p = ParametrosConsulta.cbegin(); p != ParametrosConsulta.cend(); ++p)
+        SdsConsulta.params().param(p.key()).setValue(p.value());
+    if (!condicao.isEmpty())
+        SdsConsulta.params().param("PESQUISA").setValue(m_valorPesquisa);
     // The provider opens it to answer with every row.
 }
 
@@ -309,6 +309,8 @@ void TF_ConBasico::cdsConsultaBeforeOpen()
     if (ConsultaInicial.trimmed().isEmpty())
         MensagemAborta(QString::fromUtf8("Não existe consulta inicial."));
     cdsConsulta.setCommandText(ConsultaInicial);
+    for (auto p = ParametrosConsulta.cbegin(); p != ParametrosConsulta.cend(); ++p)
+        cdsConsulta.params().param(p.key()).setValue(p.value());
 }
 
 void TF_ConBasico::cdsConsultaBeforeClose()

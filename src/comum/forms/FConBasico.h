@@ -16,6 +16,9 @@
 //       TF_ConBasico::showEvent(e);
 //   }
 //
+// A base query with parameters gives their values in ParametrosConsulta (the logged company bound, not
+// written into the text).
+//
 // The base query must end where a condition can follow (no ORDER BY or GROUP BY). The list opens with
 // the structure only and then fills 50 rows at a time as the grid scrolls. The searched text never
 // becomes SQL: it is read by the column's type and bound as the parameter PESQUISA.
@@ -70,6 +73,8 @@ public:
     QString ConsultaInicial;
     // The field of each visible grid column, in the order of the combo's titles.
     QStringList CamposFiltro;
+    // Values of the base query's own parameters (":COD_EMP"), bound to every statement the form sends.
+    QHash<QString, db::Value> ParametrosConsulta;
     // How a condition names a field where its name alone would not do, as a column that both tables
     // of a join have: {"COD_GRUPO", "CONTA.COD_GRUPO"}. Other fields are named as they are.
     QHash<QString, QString> ExpressaoCampo;
