@@ -324,3 +324,28 @@ TEST_F(ConEntradaTest, ImprimirHandsTheEntrysCodesAndComesBackToItsRow)
     EXPECT_EQ(form->cdsConsulta.field("COD_NOTA_FISCAL").asInteger(), 1234);
     EXPECT_TRUE(form->dbgrdConsulta->updatesEnabled());
 }
+
+TEST_F(ConEntradaTest, ALotEntrySavedFromTheLookupIsListedAndCancelledWithItsStock)
+{
+    auto form = abreConsulta();
+    QString gravou;
+    dialogs.answerForm([&](ui::Form& f) {
+        auto& entrada = static_cast<TF_EntradaNotaFiscal&>(f);
+        activate(entrada);
+        digitaCabecalho(entrada, {});
+        digitaItem(entrada, {.Lote = "L250601"}); // 10 boxes of 12
+        gravou = grava(entrada);
+        f.close();
+    });
+    form->btnAlterar->click();
+    EXPECT_EQ(gravou, "Entrada realizada com sucesso !");
+    EXPECT_EQ(estoque25(), "720/240/120");
+    EXPECT_TRUE(form->cdsConsulta.isEmpty()); // listed from the next search on
+    form->btnBusca->click();
+    ASSERT_TRUE(form->cdsConsulta.locate("COD_NOTA_FISCAL", {5501}));
+    dialogs.answer(ui::ModalResult::Yes);
+    form->btnCancelar->click();
+    EXPECT_EQ(dialogs.lastMessage(), Sucesso);
+    EXPECT_EQ(estoque25(), "600/240/0");
+    EXPECT_EQ(daNota(5501), "0/0/0");
+}
