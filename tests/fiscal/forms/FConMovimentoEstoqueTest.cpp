@@ -8,6 +8,7 @@
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/U_Filtro.h"
+#include "comum/forms/U_ExportacaoBasico.h"
 #include "comum/reports/AcoesRelatorio.h"
 #include "comum/reports/U_DMRelatorio.h"
 #include "fiscal/FConMovimentoEstoqueLote.h"
@@ -173,6 +174,15 @@ TEST_F(MovimentoTest, MovimentoEstoqueListsTheLoggedCompanysProductsEvenWithAPac
     EXPECT_EQ(titulos(*form->dbgrdConsulta),
               QString::fromUtf8("Cód. Produto|Descrição do produto|Desc. Complementar|Cód + Emb.|"
                                 "Embalagem|Qtd. estoque|Qtd. a faturar|Cód. Fornecedor"));
+    QString exportadas;
+    dialogs.answerForm([&](ui::Form& f) {
+        auto& exportacao = static_cast<TfrmExportacaoBasico&>(f);
+        exportadas = exportacao.CamposMarcados(*exportacao.CheckListBox1).join('|');
+        f.close();
+    });
+    EXPECT_EQ(form->Exportardadosparaexcel1->text(), "&Exportar dados para excel");
+    form->Exportardadosparaexcel1->trigger();
+    EXPECT_EQ(exportadas, titulos(*form->dbgrdConsulta));
     EXPECT_EQ(form->edtMin->text(), "10");
     form->edtMin->selectAll();
     type(form->edtMin, "2a,5");
