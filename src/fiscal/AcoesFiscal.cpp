@@ -5,6 +5,8 @@
 #include "platform/ui/Abort.h"
 
 // --- purchase entries
+#include "FConEntradaNotaFiscal.h"
+#include "FConMovimentoEstoqueLote.h"
 #include "FEntradaNotaFiscalLote.h"
 #include "FTipoEntrada.h"
 
@@ -20,6 +22,9 @@ void LigaAcoesFiscal(TDMAcao& Acao)
 
     // --- purchase entries
     Acao.LigaForm<TF_TipoEntrada>(Acao.actTipoEntrada);
+    Acao.LigaForm<TF_ConEntradaNotaFiscal>(Acao.actEntradaNotaFiscal);
+    Acao.LigaForm<TF_ConMovimentoEstoque>(Acao.actConMovimentoEstoque);
+    Acao.LigaForm<TF_ConMovimentoEstoqueLote>(Acao.actConMovimentoEstoqueLote);
     // Prepared with a new entry before it is shown, as the entry lookup opens it.
     Acao.actEntradaNotaFiscalLote->setHandler([] {
         try {

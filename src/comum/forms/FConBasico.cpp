@@ -7,6 +7,7 @@
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Hint.h"
 #include "platform/ui/StatusBar.h"
 
 #include <QComboBox>
@@ -124,6 +125,25 @@ TF_ConBasico::TF_ConBasico(QWidget* parent) : ui::Form(parent)
 }
 
 TF_ConBasico::~TF_ConBasico() = default;
+
+ui::BitBtn* TF_ConBasico::BotaoBarra(const QString& Texto, const QString& Dica)
+{
+    if (!ToolBar1) {
+        ToolBar1 = new QWidget(this);
+        auto* linha = new QHBoxLayout(ToolBar1);
+        linha->setContentsMargins(2, 2, 2, 2);
+        linha->setSpacing(2);
+        linha->addStretch();
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, ToolBar1);
+    }
+    auto* botao = new ui::BitBtn(Texto, ToolBar1);
+    botao->setFlat(true);
+    botao->setFocusPolicy(Qt::NoFocus); // as a toolbar's buttons: the focus stays in the list
+    ui::setHint(botao, Dica);
+    auto* linha = static_cast<QHBoxLayout*>(ToolBar1->layout());
+    linha->insertWidget(linha->count() - 1, botao);
+    return botao;
+}
 
 void TF_ConBasico::showEvent(QShowEvent* event)
 {

@@ -63,6 +63,8 @@ public:
     data::DataSource dstemp{&cdstemp};
 
     QWidget* pnlTitulo;
+    // The subclass's own buttons, above the search controls; made by the first BotaoBarra.
+    QWidget* ToolBar1 = nullptr;
     QLabel* LblPesquisa;
     QLabel* lblFiltro;
     QComboBox* cbbFiltro;
@@ -102,6 +104,9 @@ protected:
     {
         return cdsConsulta.declareField(Nome, Tipo, Tamanho, Escala).setDisplayLabel(Titulo);
     }
+
+    // A flat button appended to the toolbar, with its hint.
+    ui::BitBtn* BotaoBarra(const QString& Texto, const QString& Dica = {});
 
     void showEvent(QShowEvent* event) override;
 

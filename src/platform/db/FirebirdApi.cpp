@@ -80,6 +80,10 @@ void raise(const Firebird::IStatus* status)
         throw KeyViolation(message, codes, sqlCode);
     if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout}))
         throw UpdateConflict(message, codes, sqlCode);
+    // A row waited for and then deleted by the other transaction's commit: the server names it only
+    // by its text.
+    if (any(codes, {isc_random}) && message.contains(QLatin1String("cannot update erased record")))
+        throw UpdateConflict(message, codes, sqlCode);
     throw Error(message, codes, sqlCode);
 }
 

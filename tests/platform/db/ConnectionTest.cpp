@@ -177,38 +177,42 @@ TEST_F(ConnectionTest, ADatabaseThatCannotBeOpenedIsToldFromAServerThatCannotBeR
     }
 }
 
-TEST_F(ConnectionTest, UpdatingARowAnotherTransactionChangedIsAConflict)
+TEST_F(ConnectionTest, ChangingARowAnotherTransactionChangedOrDeletedMeanwhileIsAConflict)
 {
-    cn.execute("create table T (COD integer not null primary key, QTD integer)");
-    cn.execute("insert into T values (1, 10)");
-    cn.startTransaction();
-    cn.execute("update T set QTD = QTD - 1 where COD = 1"); // uncommitted: the row is ours
+    for (const char* ours : {"update T set QTD = QTD - 1 where COD = 1", "delete from T where COD = 1"}) {
+        SCOPED_TRACE(ours);
+        cn.execute("recreate table T (COD integer not null primary key, QTD integer)");
+        cn.execute("insert into T values (1, 10)");
+        cn.startTransaction();
+        cn.execute(ours); // uncommitted: the row is ours
 
-    // A second workstation waits for the row; once we commit, its update is refused, not lost.
-    std::exception_ptr failure;
-    std::thread other([&] {
-        db::Connection second;
-        second.open(db.params());
-        try {
-            second.execute("update T set QTD = QTD - 5 where COD = 1");
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    db::Connection watcher;
-    watcher.open(db.params());
-    for (int i = 0;
-         i < 500 && watcher.scalar("select count(*) from MON$STATEMENTS s join MON$ATTACHMENTS a "
-                                   "on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID where s.MON$STATE = 1 "
-                                   "and s.MON$SQL_TEXT starting with 'update T'")
-                            .toInt() == 0;
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    cn.commit();
-    other.join();
-    ASSERT_TRUE(failure);
-    EXPECT_THROW(std::rethrow_exception(failure), db::UpdateConflict);
-    EXPECT_EQ(cn.scalar("select QTD from T").toInt(), 9);
+        // A second workstation waits for the row; once we commit, its change is refused, not lost.
+        std::exception_ptr failure;
+        std::thread other([&] {
+            db::Connection second;
+            second.open(db.params());
+            try {
+                second.execute("update T set QTD = QTD - 5 where COD = 1");
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        db::Connection watcher;
+        watcher.open(db.params());
+        for (int i = 0;
+             i < 500 && watcher.scalar("select count(*) from MON$STATEMENTS s join MON$ATTACHMENTS a "
+                                       "on a.MON$ATTACHMENT_ID = s.MON$ATTACHMENT_ID where s.MON$STATE = 1 "
+                                       "and s.MON$SQL_TEXT starting with 'update T'")
+                                .toInt() == 0;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cn.commit();
+        other.join();
+        ASSERT_TRUE(failure);
+        EXPECT_THROW(std::rethrow_exception(failure), db::UpdateConflict);
+        EXPECT_EQ(cn.scalar("select coalesce(min(QTD), -1) from T").toInt(),
+                  QString(ours).startsWith("update") ? 9 : -1);
+    }
 }
 
 TEST_F(ConnectionTest, AccentsBlobsDatesAndNullsRoundTrip)
