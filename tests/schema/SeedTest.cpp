@@ -117,7 +117,7 @@ TEST_F(DemoSeedTest, CountersHandOutCodesBeyondTheDemoRows)
 {
     expectCountersBeyondTheRows(db);
     EXPECT_EQ(value("select VLR_CODIGO from CONTROLE_NUM where COD_EMP = 1 and DES_CODIGO = 'COD_CLIENTE'"),
-              "32");
+              "34");
 }
 
 TEST_F(DemoSeedTest, DocumentsCarryValidCheckDigits)
@@ -137,13 +137,21 @@ TEST_F(DemoSeedTest, DocumentsCarryValidCheckDigits)
         EXPECT_TRUE(valido) << qPrintable(st.value(0).toString()) << " " << qPrintable(documento);
         ++checked;
     }
-    EXPECT_EQ(checked, 31 + 9 + 1 + 3);
+    EXPECT_EQ(checked, 33 + 9 + 1 + 3);
 }
 
 TEST_F(DemoSeedTest, TheCompanyCanSellInvoiceAndCollect)
 {
-    EXPECT_EQ(db.count("CLIENTE"), 32);
+    EXPECT_EQ(db.count("CLIENTE"), 34);
     EXPECT_EQ(db.count("PRODUTO"), 50);
+    // A day's load crosses states, and an order meets each credit situation's refusal.
+    EXPECT_EQ(value("select list(distinct DES_UF) from CLIENTE"), "DF,GO,MG,SP");
+    EXPECT_EQ(value("select count(distinct COD_SIT_CREDITO) from CLIENTE"), "4");
+    // Each sale table runs a promotion this month beyond its table discount.
+    EXPECT_EQ(
+        value("select list(distinct COD_TABELA_VENDA) from TABELA_PRECO where TIP_STA_PROMOCAO = 'S' and "
+              "DAT_PROMOCAO >= current_date + 7 and PER_DESC_PROMOCAO > PER_DESC"),
+        "1,2");
     EXPECT_EQ(db.count("CIDADE", "COD_UF = 'GO' and COD_IBGE between 5200000 and 5299999"), 8);
     // The quote type moves no stock and makes no titles; the plain sale does both.
     EXPECT_EQ(value("select MOVIMENTA_ESTOQUE || SIT_GERAR_TITULO from TIP_VENDA join PARAM_EMP on "
