@@ -1,8 +1,12 @@
-// A workstation killed (kill -9) while it invoices a load through a Firebird server: every order has
-// all its documents or none, the stock, the reservation and the counter are what the stored documents
-// say, no title exists, and a second run finishes the load with its titles.
+// A workstation killed (kill -9) at a random moment while it invoices a load through a Firebird server
+// and then gives the load's titles their bank data: every order has all its documents or none, the
+// stock, the reservation and the counter are what the stored documents say, the load's titles are all
+// there or none, each with its invoice, numbered once or not at all, and a second run finishes the
+// load with its titles. Each run on a fresh copy of the database; a short loop by default,
+// ZVK_FALHAS=<runs> for a longer one.
 #include "FaturamentoTeste.h"
 #include "ProcessoFilho.h"
+#include "ServidorTeste.h"
 
 #include "comum/U_Acesso.h"
 #include "comum/U_Filtro.h"
@@ -10,16 +14,15 @@
 #include "sales/U_DMVenda.h"
 
 #include <QDeadlineTimer>
-#include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QThread>
 
 namespace {
 
 constexpr int CargaInterrompida = 95;
 constexpr int PedidosDaCarga = 50;
+constexpr int TitulosDaCarga = PedidosDaCarga * 2; // 28/56 days
 
 void ParametrosDeLogin()
 {
@@ -29,21 +32,11 @@ void ParametrosDeLogin()
     Filtro.PerJuroAtrazo = db::Decimal(20000, 4);
 }
 
-int PortaLivre()
+// The load's work as the load-invoicing form and then the title form do it.
+void FaturaEDaBanco(Estacao& E)
 {
-    QTcpServer sonda;
-    sonda.listen(QHostAddress::LocalHost, 0);
-    return sonda.serverPort();
-}
-
-int Servidor(const QStringList& Argumentos, QString& Saida)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(ZVK_SOURCE_DIR) + "/scripts/firebird-server", Argumentos);
-    p.waitForFinished(60000);
-    Saida = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    E.venda->GeraNotasFiscaisCarga(1, CargaInterrompida, 0, QDateTime::currentDateTime(), false);
+    E.venda->NumeraTitulosCarga(1, CargaInterrompida, 341, "1584", "23456");
 }
 
 // Units of each product, "produto:unidades", that the load's invoiced orders take out.
@@ -72,70 +65,11 @@ QMap<int, std::pair<db::Decimal, db::Decimal>> Estoques(db::Connection& cn)
     return estoques;
 }
 
-} // namespace
-
-// The killed workstation: invoices the load on the server named in its environment.
-ZVK_PROCESSO_FILHO(FaturaCargaInterrompida)
+// What a killed or finished run may leave: every order whole or absent, the stock and reservation
+// lowered by the stored documents only, the counter at the last invoice, and the load's titles all
+// there or none, each with its invoice, their "nosso número" given once and the account at the last.
+void ConfereCarga(db::Connection& cn, const QMap<int, std::pair<db::Decimal, db::Decimal>>& Antes)
 {
-    ParametrosDeLogin();
-    Estacao estacao(db::ConnectionParams::fromLines(qEnvironmentVariable("ZVK_BANCO_FILHO").split(u'\n')));
-    estacao.venda->GeraNotasFiscaisCarga(1, CargaInterrompida, 0, QDateTime::currentDateTime(), false);
-    return 0;
-}
-
-TEST(CargaInterrompida, AKilledWorkstationLeavesEveryOrderWholeOrAbsentAndASecondRunFinishesTheLoad)
-{
-    TestDatabase db;
-    {
-        db::Connection& cn = db.connection();
-        QList<int> pedidos;
-        for (int p = 0; p < PedidosDaCarga; ++p) {
-            GravaPedido(cn, {.Pedido = 800 + p,
-                             .Cliente = 2 + p % 10,
-                             .CondPgto = 3,
-                             .Itens = ItensDistintos(20, 1 + p % 25, "7.25")});
-            pedidos.append(800 + p);
-        }
-        GravaCarga(cn, 1, CargaInterrompida, pedidos);
-        cn.close(); // the server opens the file alone
-    }
-
-    QTemporaryDir pasta;
-    const QString porta = QString::number(PortaLivre());
-    QString saida;
-    ASSERT_EQ(Servidor({"start", pasta.path(), porta, "s3cr3t"}, saida), 0) << saida.toStdString();
-    const auto para = qScopeGuard([&] { Servidor({"stop", pasta.path()}, saida); });
-    db::ConnectionParams servidor = db.params();
-    servidor.set("Database", "127.0.0.1/" + porta + ":" + db.path());
-    servidor.set("Password", "s3cr3t");
-    db::Connection cn;
-    cn.open(servidor);
-    const auto antes = Estoques(cn);
-
-    QProcess filho;
-    QStringList linhas = db.iniLines();
-    linhas.replaceInStrings(QRegularExpression("^Database=.*"), "Database=" + servidor.value("Database"));
-    linhas.replaceInStrings(QRegularExpression("^Password=.*"), "Password=s3cr3t");
-    IniciaFilho(filho, "FaturaCargaInterrompida", {{"ZVK_BANCO_FILHO", linhas.join(u'\n')}});
-    ASSERT_TRUE(filho.waitForStarted(10000));
-    // Killed once its first orders are committed: most likely in the middle of the next one.
-    const QDeadlineTimer limite(60000);
-    auto faturados = [&] {
-        return cn
-            .scalar("select count(*) from PEDIDO_CAB where COD_CARGA = :C and SIT_FATURADO = 'S'",
-                    {CargaInterrompida})
-            .toInt();
-    };
-    while (faturados() < 5 && filho.state() == QProcess::Running && !limite.hasExpired())
-        QThread::msleep(5);
-    filho.kill(); // SIGKILL
-    filho.waitForFinished(10000);
-    ASSERT_EQ(filho.exitStatus(), QProcess::CrashExit) << filho.readAll().toStdString();
-    const int depois = faturados();
-    ASSERT_GE(depois, 5);
-    ASSERT_LT(depois, PedidosDaCarga) << "the run ended before it was killed";
-
-    // Every order whole or absent.
     db::Statement st(cn, "select p.COD_PEDIDO, p.SIT_FATURADO, (select count(*) from NOTA_CAB n where "
                          "n.COD_EMP = 1 and n.COD_PEDIDO = p.COD_PEDIDO), (select count(*) from NOTA_ITENS i "
                          "where i.COD_EMP = 1 and i.COD_PEDIDO = p.COD_PEDIDO) from PEDIDO_CAB p where "
@@ -150,39 +84,106 @@ TEST(CargaInterrompida, AKilledWorkstationLeavesEveryOrderWholeOrAbsentAndASecon
             EXPECT_EQ(st.value(2).toInt() + st.value(3).toInt(), 0) << pedido.toStdString();
     }
     st.close();
-    // Stock and reservation lowered by the units of the stored documents only.
     const QMap<int, qint64> unidades = UnidadesFaturadas(cn);
     const auto agora = Estoques(cn);
-    for (auto it = antes.begin(); it != antes.end(); ++it) {
+    for (auto it = Antes.begin(); it != Antes.end(); ++it) {
         const db::Decimal tirado = db::Decimal::fromInt(unidades.value(it.key()));
         EXPECT_EQ(agora.value(it.key()).first, it->first - tirado) << "estoque " << it.key();
         EXPECT_EQ(agora.value(it.key()).second, it->second - tirado) << "reserva " << it.key();
     }
-    EXPECT_EQ(
-        cn.scalar("select VLR_CODIGO from CONTROLE_NUM where COD_EMP = 1 and DES_CODIGO = 'COD_NOTA_FISCAL'")
-            .toInt(),
-        cn.scalar("select max(COD_NOTA_FISCAL) from NOTA_CAB where COD_EMP = 1 and COD_SERIE = '01'")
-            .toInt());
-    EXPECT_EQ(
-        cn.scalar("select count(*) from CONTA_RECEBER where COD_CARGA = :C", {CargaInterrompida}).toInt(), 0);
+    auto um = [&cn](const QString& sql) {
+        return (sql.contains(":C") ? cn.scalar(sql, {CargaInterrompida}) : cn.scalar(sql)).toString();
+    };
+    EXPECT_EQ(um("select VLR_CODIGO from CONTROLE_NUM where COD_EMP = 1 and DES_CODIGO = 'COD_NOTA_FISCAL'"),
+              um("select max(COD_NOTA_FISCAL) from NOTA_CAB where COD_EMP = 1 and COD_SERIE = '01'"));
+    const int titulos = um("select count(*) from CONTA_RECEBER where COD_CARGA = :C").toInt();
+    EXPECT_TRUE(titulos == 0 || titulos == TitulosDaCarga) << titulos;
+    EXPECT_EQ(um("select count(*) from CONTA_RECEBER r where r.COD_CARGA = :C and not exists (select 1 from "
+                 "NOTA_CAB n where n.COD_EMP = r.COD_EMP and n.COD_NOTA_FISCAL = r.COD_DOC)"),
+              "0");
+    const int numerados =
+        um("select count(*) from CONTA_RECEBER where COD_CARGA = :C and COD_NOSSO_NUMERO is "
+           "not null")
+            .toInt();
+    EXPECT_TRUE(numerados == 0 || numerados == titulos) << numerados;
+    EXPECT_EQ(um("select count(distinct COD_NOSSO_NUMERO) from CONTA_RECEBER where COD_BANCO = 341"),
+              um("select count(COD_NOSSO_NUMERO) from CONTA_RECEBER where COD_BANCO = 341"));
+    EXPECT_EQ(um("select COD_NOSSO_NUM from CONTA_CORRENTE where COD_BANCO = 341"),
+              um("select max(cast(COD_NOSSO_NUMERO as bigint)) from CONTA_RECEBER where COD_BANCO = 341"));
+}
 
-    // A second run finishes the load and creates its titles.
+} // namespace
+
+// The killed workstation: invoices the load on the server named in its environment and numbers its
+// titles.
+ZVK_PROCESSO_FILHO(FaturaCargaInterrompida)
+{
     ParametrosDeLogin();
-    const auto limpa = qScopeGuard([] {
-        ControleAcesso = TControleAcesso();
-        Filtro = TFiltro();
-    });
-    Estacao estacao(servidor);
-    EXPECT_EQ(
-        estacao.venda->GeraNotasFiscaisCarga(1, CargaInterrompida, 0, QDateTime::currentDateTime(), false),
-        PedidosDaCarga - depois);
-    EXPECT_EQ(faturados(), PedidosDaCarga);
-    EXPECT_EQ(cn.scalar("select count(*) from NOTA_ITENS i join PEDIDO_CAB p on p.COD_EMP = i.COD_EMP and "
-                        "p.COD_PEDIDO = i.COD_PEDIDO where p.COD_CARGA = :C",
+    Estacao estacao(ParametrosDoFilho());
+    FaturaEDaBanco(estacao);
+    return 0;
+}
+
+TEST(CargaInterrompida, AKilledWorkstationLeavesEveryOrderWholeOrAbsentAndASecondRunFinishesTheLoad)
+{
+    const int execucoes = qMax(2, qEnvironmentVariableIntValue("ZVK_FALHAS"));
+    for (int execucao = 0; execucao < execucoes; ++execucao) {
+        // Killed once a random number of orders is invoiced, or a random moment after the last one.
+        const int alvo = QRandomGenerator::global()->bounded(PedidosDaCarga + 1);
+        SCOPED_TRACE(
+            QString("execução %1, morta depois de %2 pedidos").arg(execucao).arg(alvo).toStdString());
+        TestDatabase db;
+        {
+            db::Connection& cn = db.connection();
+            QList<int> pedidos;
+            for (int p = 0; p < PedidosDaCarga; ++p) {
+                GravaPedido(cn, {.Pedido = 800 + p,
+                                 .Cliente = 2 + p % 10,
+                                 .CondPgto = 3,
+                                 .Itens = ItensDistintos(20, 1 + p % 25, "7.25")});
+                pedidos.append(800 + p);
+            }
+            GravaCarga(cn, 1, CargaInterrompida, pedidos);
+            cn.close(); // the server opens the file alone
+        }
+        ServidorTeste servidor;
+        ASSERT_TRUE(servidor.iniciado()) << servidor.saida().toStdString();
+        db::Connection cn;
+        cn.open(servidor.parametros(db));
+        const auto antes = Estoques(cn);
+
+        QProcess filho;
+        IniciaFilho(filho, "FaturaCargaInterrompida", {{"ZVK_BANCO_FILHO", servidor.linhas(db)}});
+        ASSERT_TRUE(filho.waitForStarted(10000));
+        const QDeadlineTimer limite(60000);
+        auto faturados = [&] {
+            return cn
+                .scalar("select count(*) from PEDIDO_CAB where COD_CARGA = :C and SIT_FATURADO = 'S'",
                         {CargaInterrompida})
-                  .toInt(),
-              PedidosDaCarga * 20);
-    EXPECT_EQ(
-        cn.scalar("select count(*) from CONTA_RECEBER where COD_CARGA = :C", {CargaInterrompida}).toInt(),
-        PedidosDaCarga * 2); // 28/56 days
+                .toInt();
+        };
+        while (faturados() < alvo && filho.state() == QProcess::Running && !limite.hasExpired())
+            QThread::msleep(2);
+        QThread::msleep(QRandomGenerator::global()->bounded(alvo == PedidosDaCarga ? 40 : 4));
+        filho.kill(); // SIGKILL
+        filho.waitForFinished(10000);
+        ConfereCarga(cn, antes);
+
+        // A second run finishes the load and gives every title its number.
+        ParametrosDeLogin();
+        const auto limpa = qScopeGuard([] {
+            ControleAcesso = TControleAcesso();
+            Filtro = TFiltro();
+        });
+        Estacao estacao(servidor.parametros(db));
+        FaturaEDaBanco(estacao);
+        EXPECT_EQ(faturados(), PedidosDaCarga);
+        ConfereCarga(cn, antes);
+        EXPECT_EQ(
+            cn.scalar("select count(*) from CONTA_RECEBER where COD_CARGA = :C and COD_NOSSO_NUMERO is not "
+                      "null",
+                      {CargaInterrompida})
+                .toInt(),
+            TitulosDaCarga);
+    }
 }
