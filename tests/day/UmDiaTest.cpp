@@ -27,6 +27,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 #include "platform/ui/DBText.h"
 #include "platform/ui/Edit.h"
+#include "receivables/FConPedidoVenda.h"
 #include "receivables/FEmiteTituloReceber.h"
 #include "receivables/FGeraRemessa.h"
 #include "receivables/FNotaFiscalCarga.h"
@@ -276,35 +277,64 @@ void itemDoPedido(TF_PedidoVenda& Form, const QList<std::pair<const char*, QStri
     press(Form.dbgrdItensPedido, Qt::Key_Down);
 }
 
-// Two orders taken from the order form as its lookup opens it: the new client's, priced from the
-// seller's sale table by the condition's term, with the new lot's milk and the rice on promotion;
-// and a Minas Gerais client's paid by cheque, which its credit situation refuses.
+// Vendas > Pedido venda: two new orders from the order lookup. The new client's, priced from the
+// seller's sale table by the condition's term, with the milk the purchase made free and the rice on
+// promotion, printed from the lookup; and a Minas Gerais client's paid by cheque, which its credit
+// situation refuses.
 void UmDiaTest::doisPedidos()
 {
-    QString empresa, numero;
-    dialogs.answerForm([&](ui::Form& f) {
-        auto& form = dynamic_cast<TF_PedidoVenda&>(f);
-        activate(form);
-        for (const auto& [caixa, texto] : {std::pair<QWidget*, QString>{form.edtCodTipoVenda, "4"},
-                                           {form.edtCodTipoDocumento, "1"},
-                                           {form.edtCodVendedor, "1"},
-                                           {form.edtCodCliente, QString::number(cliente)},
-                                           {form.edtCodCondicao, "2"}})
-            digitaNoPedido(form, caixa, texto);
-        // Fifty boxes of milk: the free units the purchase brought are needed.
-        itemDoPedido(form, {{"COD_PROD_EMB", "250"}, {"QTD_PEDIDO", "50"}});
-        // Beyond the table's 5 % only while the promotion runs: 8 %.
-        itemDoPedido(form, {{"COD_PROD_EMB", "30"}, {"QTD_PEDIDO", "4"}, {"PER_DESC", "9"}});
-        EXPECT_TRUE(dialogs.lastMessage().endsWith(QString::fromUtf8("O Valor permitido é 8")))
-            << dialogs.lastMessage().toStdString();
-        celulaDoPedido(form, "PER_DESC", "8");
-        press(form.dbgrdItensPedido, Qt::Key_Down);
-        dialogs.clear();
-        press(form, Qt::Key_F7);
-        EXPECT_EQ(dialogs.messages(), QStringList());
+    abre<TF_ConPedidoVenda>({"Vendas", "Pedido venda"}, [&](TF_ConPedidoVenda& consulta) {
+        dialogs.answerForm([&](ui::Form& f) {
+            auto& form = dynamic_cast<TF_PedidoVenda&>(f);
+            activate(form);
+            pedido = int(DMVenda->CdsPedidoCab.field("COD_PEDIDO").asInteger());
+            for (const auto& [caixa, texto] : {std::pair<QWidget*, QString>{form.edtCodTipoVenda, "4"},
+                                               {form.edtCodTipoDocumento, "1"},
+                                               {form.edtCodVendedor, "1"},
+                                               {form.edtCodCliente, QString::number(cliente)},
+                                               {form.edtCodCondicao, "2"}})
+                digitaNoPedido(form, caixa, texto);
+            // Fifty boxes of milk: the free units the purchase brought are needed.
+            itemDoPedido(form, {{"COD_PROD_EMB", "250"}, {"QTD_PEDIDO", "50"}});
+            // Beyond the table's 5 % only while the promotion runs: 8 %.
+            itemDoPedido(form, {{"COD_PROD_EMB", "30"}, {"QTD_PEDIDO", "4"}, {"PER_DESC", "9"}});
+            EXPECT_TRUE(dialogs.lastMessage().endsWith(QString::fromUtf8("O Valor permitido é 8")))
+                << dialogs.lastMessage().toStdString();
+            celulaDoPedido(form, "PER_DESC", "8");
+            press(form.dbgrdItensPedido, Qt::Key_Down);
+            dialogs.clear();
+            press(form, Qt::Key_F7);
+            EXPECT_EQ(dialogs.messages(), QStringList());
+        });
+        consulta.actInserir->trigger();
+
+        // The order as the lookup prints it: its total is the stored one, to the cent.
+        ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PEDIDO", {pedido}));
+        QFile::remove(pdf());
+        consulta.actImprimir->trigger();
+        const QStringList impresso = linhas(pdfText(pdf()));
+        ASSERT_FALSE(impresso.isEmpty());
+        EXPECT_TRUE(impresso[0].startsWith(QString::fromUtf8("PEDIDO DE VENDA Nº %1 ").arg(pedido)));
+        const QString total =
+            reais(um("select VLR_TOTAL_BRUTO from PEDIDO_CAB where COD_PEDIDO = :P", {pedido}));
+        EXPECT_TRUE(impresso.contains("Total do pedido " + total)) << total.toStdString();
+
+        dialogs.answerForm([&](ui::Form& f) {
+            auto& form = dynamic_cast<TF_PedidoVenda&>(f);
+            activate(form);
+            recusado = int(DMVenda->CdsPedidoCab.field("COD_PEDIDO").asInteger());
+            for (const auto& [caixa, texto] : {std::pair<QWidget*, QString>{form.edtCodTipoVenda, "4"},
+                                               {form.edtCodTipoDocumento, "2"},
+                                               {form.edtCodVendedor, "3"},
+                                               {form.edtCodCliente, "34"}})
+                digitaNoPedido(form, caixa, texto);
+            EXPECT_EQ(
+                dialogs.lastMessage(),
+                QString::fromUtf8("Proibida venda para o cliente deste pedido com pagamento em cheque."));
+            press(form, Qt::Key_F8);
+        });
+        consulta.actInserir->trigger();
     });
-    NovoPedidoVenda(empresa, numero);
-    pedido = numero.toInt();
     ASSERT_GT(pedido, 0);
     // Each price is the table's raised by the 2 % of "28 DD" (70,20 and 66,42), the discount kept.
     EXPECT_EQ(coluna(QString("select COD_PROD_EMB, QTD_VENDA, VLR_PRC_TABELA, PER_DESC from PEDIDO_ITEM "
@@ -313,21 +343,7 @@ void UmDiaTest::doisPedidos()
               QStringList({"30|40|71.604000|8.00", "250|600|67.748400|"}));
     EXPECT_EQ(um("select QTD_EST - QTD_A_FATURAR from PRODUTO where COD_EMP = 1 and COD_PRODUTO = 25"),
               "0.000");
-
-    dialogs.answerForm([&](ui::Form& f) {
-        auto& form = dynamic_cast<TF_PedidoVenda&>(f);
-        activate(form);
-        recusado = form.dbtNumeroPedido->text().toInt();
-        for (const auto& [caixa, texto] : {std::pair<QWidget*, QString>{form.edtCodTipoVenda, "4"},
-                                           {form.edtCodTipoDocumento, "2"},
-                                           {form.edtCodVendedor, "3"},
-                                           {form.edtCodCliente, "34"}})
-            digitaNoPedido(form, caixa, texto);
-        EXPECT_EQ(dialogs.lastMessage(),
-                  QString::fromUtf8("Proibida venda para o cliente deste pedido com pagamento em cheque."));
-        press(form, Qt::Key_F8);
-    });
-    NovoPedidoVenda(empresa, numero);
+    EXPECT_EQ(um("select NUM_VIAS_PEDIDO from PEDIDO_CAB where COD_PEDIDO = :P", {pedido}), "1");
     EXPECT_EQ(recusado, pedido + 1);
     EXPECT_EQ(db.count("PEDIDO_CAB", QString("COD_PEDIDO = %1").arg(recusado)), 0);
 }
@@ -515,8 +531,9 @@ void UmDiaTest::remessasDeDoisBancos()
     }
 }
 
-// The prints of the day into PDF files: the price table from the reports menu, the new order as its
-// lookup prints it, the load's expedition map, its manifest and its invoices on the pre-printed form.
+// The prints of the day into PDF files (the new order was printed from its lookup): the price table
+// from the reports menu, the load's expedition map, its manifest and its invoices on the pre-printed
+// form.
 void UmDiaTest::impressosDoDia()
 {
     dialogs.answerForm([](ui::Form& f) { click(dynamic_cast<TF_Filtro&>(f).btnOK); });
@@ -524,19 +541,6 @@ void UmDiaTest::impressosDoDia()
     const QString tabela = pdfText(pdf());
     EXPECT_TRUE(tabela.contains(QString::fromUtf8("TABELA DE PREÇOS")));
     EXPECT_TRUE(tabela.contains("ARROZ PARBOILIZADO 1KG"));
-
-    Filtro.CodEmp = 1;
-    Filtro.CodPedido = pedido;
-    Filtro.CodCarga = -1;
-    Filtro.Serie.clear();
-    QFile::remove(pdf());
-    DMAcao->actRelPedidoVenda->execute();
-    const QStringList linhasPedido = linhas(pdfText(pdf()));
-    ASSERT_FALSE(linhasPedido.isEmpty());
-    EXPECT_TRUE(linhasPedido[0].startsWith(QString::fromUtf8("PEDIDO DE VENDA Nº %1 ").arg(pedido)));
-    // The printed total is the stored one, to the cent.
-    const QString total = reais(um("select VLR_TOTAL_BRUTO from PEDIDO_CAB where COD_PEDIDO = :P", {pedido}));
-    EXPECT_TRUE(linhasPedido.contains("Total do pedido " + total)) << total.toStdString();
 
     abre<TF_EmiteMapaExpedicaoCarga>(
         {"Faturamento", QString::fromUtf8("Mapa de expedição"), "Carga"},
