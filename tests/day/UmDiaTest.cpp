@@ -92,7 +92,12 @@ protected:
 
     void retrato();
     void umClienteNovo();
-    void umaCompraComLote();
+    struct Compra
+    {
+        QString nota, produto, caixas, preco, lote, total, icms;
+    };
+    void compra(const Compra& C);
+    void comprasComLote();
     void doisPedidos();
     void listaECarga();
     void faturaAsCargas();
@@ -177,24 +182,24 @@ void UmDiaTest::umClienteNovo()
 }
 
 // Compras > Entrada N.F. Lote: ten boxes of milk of a new lot, with the installment to pay.
-void UmDiaTest::umaCompraComLote()
+void UmDiaTest::compra(const Compra& C)
 {
     abre<TF_EntradaNotaFiscal>({"Compras", "Entrada N.F. Lote"}, [&](TF_EntradaNotaFiscal& form) {
         activate(form);
-        const std::pair<ui::DBEdit*, const char*> caixas[] = {
-            {form.edtNotaFiscal, "7301"}, {form.edtSerie, "1"},       {form.edtFornecedor, "5"},
-            {form.edtComprador, "1"},     {form.edtTipoEntrada, "1"}, {form.edtTotalProdutos, "480,00"},
-            {form.edtBaseIcms, "480,00"}, {form.edtIcms, "57,60"},    {form.edtTotalNota, "480,00"}};
+        const std::pair<ui::DBEdit*, QString> caixas[] = {
+            {form.edtNotaFiscal, C.nota}, {form.edtSerie, "1"},       {form.edtFornecedor, "5"},
+            {form.edtComprador, "1"},     {form.edtTipoEntrada, "1"}, {form.edtTotalProdutos, C.total},
+            {form.edtBaseIcms, C.total},  {form.edtIcms, C.icms},     {form.edtTotalNota, C.total}};
         for (const auto& [caixa, texto] : caixas)
             digitaSobre(caixa, texto);
         digitaComMascara(form.edtDataEmissao, QDate::currentDate().addDays(-1).toString("ddMMyyyy"));
         form.DBGrid1->setFocus(); // entering the grid starts an item
-        for (const auto& [campo, texto] : {std::pair<const char*, const char*>{"COD_PRODUTO", "25"},
+        for (const auto& [campo, texto] : {std::pair<const char*, QString>{"COD_PRODUTO", C.produto},
                                            {"COD_CFOP", "1102"},
-                                           {"QTD_COMPRA", "10"},
-                                           {"VLR_PRC_TABELA", "48,00"},
-                                           {"NUM_LOTE", "LDIA01"},
-                                           {"VLR_BASE_ICMS", "480,00"},
+                                           {"QTD_COMPRA", C.caixas},
+                                           {"VLR_PRC_TABELA", C.preco},
+                                           {"NUM_LOTE", C.lote},
+                                           {"VLR_BASE_ICMS", C.total},
                                            {"ALQ_ICMS", "12"}}) {
             form.DBGrid1->setCurrentColumn(form.DBGrid1->columnOfField(campo));
             type(form.DBGrid1, texto);
@@ -214,7 +219,7 @@ void UmDiaTest::umaCompraComLote()
         for (const auto& [campo, texto] :
              {std::pair<const char*, QString>{"COD_PARC", "1"},
               {"DAT_VENCIMENTO", QDate::currentDate().addDays(30).toString("ddMMyyyy")},
-              {"VLR_TITULO", "480,00"}}) {
+              {"VLR_TITULO", C.total}}) {
             parcelas->setCurrentColumn(parcelas->columnOfField(campo));
             type(parcelas, texto);
             press(parcelas, Qt::Key_Tab);
@@ -224,10 +229,21 @@ void UmDiaTest::umaCompraComLote()
         click(form.btnSalvar);
         EXPECT_EQ(dialogs.messages(), QStringList{"Entrada realizada com sucesso !"});
     });
-    EXPECT_EQ(um("select QTD_EST from ESTOQUE_LOTE_VENDA where COD_PRODUTO = 25 and COD_LOTE = 'LDIA01'"),
-              "120.000000");
-    EXPECT_EQ(um("select VLR_TOT_NOTA from NOTA_CAB_ENT where COD_NOTA_FISCAL = 7301 and COD_FORNECEDOR = 5"),
-              "480.00");
+}
+
+// Compras > Entrada N.F. Lote, twice: ten boxes of milk and two of cheese, each of a new lot, each
+// with the installment to pay.
+void UmDiaTest::comprasComLote()
+{
+    compra({"7301", "25", "10", "48,00", "LDIA01", "480,00", "57,60"});
+    compra({"7302", "30", "2", "150,00", "QDIA01", "300,00", "36,00"});
+    EXPECT_EQ(
+        coluna("select COD_PRODUTO, COD_LOTE, QTD_EST from ESTOQUE_LOTE_VENDA where COD_LOTE in ('LDIA01', "
+               "'QDIA01') order by 1"),
+        QStringList({"25|LDIA01|120.000000", "30|QDIA01|40.000000"}));
+    EXPECT_EQ(coluna("select COD_NOTA_FISCAL, VLR_TOT_NOTA from NOTA_CAB_ENT where COD_FORNECEDOR = 5 and "
+                     "COD_NOTA_FISCAL in (7301, 7302) order by 1"),
+              QStringList({"7301|480.00", "7302|300.00"}));
 }
 
 // The load typed over the print form's and "&Imprimir" clicked.
@@ -584,6 +600,7 @@ void UmDiaTest::oDiaFecha()
     for (auto e = antes.estoque.cbegin(); e != antes.estoque.cend(); ++e)
         esperado[e.key()] = e.value().toDouble();
     esperado[25] += 120;
+    esperado[30] += 40;
     for (const QString& l :
          coluna(QString("select i.COD_PRODUTO, sum(i.QTD_VENDA) from PEDIDO_ITEM i join PEDIDO_CAB c on "
                         "c.COD_EMP = i.COD_EMP and c.COD_PEDIDO = i.COD_PEDIDO where c.COD_CARGA in (%1, %2) "
@@ -609,6 +626,7 @@ void UmDiaTest::oDiaFecha()
     // each allocated item was served by them.
     QMap<QString, QString> lotes = antes.lotes;
     lotes.insert("25/LDIA01", "0.000000|0.000000|0.000000");
+    lotes.insert("30/QDIA01", "0.000000|0.000000|0.000000");
     for (auto l = lotes.begin(); l != lotes.end(); ++l) {
         const QStringList q = l.value().split(u'|');
         const QStringList c = l.key().split(u'/');
@@ -617,7 +635,7 @@ void UmDiaTest::oDiaFecha()
                "NUM_LOTE = :L",
                {c[0].toInt(), c[1]})
                 .toDouble();
-        const double est = q[0].toDouble() + (l.key() == "25/LDIA01" ? 120 : 0);
+        const double est = q[0].toDouble() + (l.key() == "25/LDIA01" ? 120 : l.key() == "30/QDIA01" ? 40 : 0);
         *l = QString::number(est) + "|" + QString::number(q[1].toDouble() + tomado) + "|" + q[2];
     }
     QMap<QString, QString> agora;
@@ -682,7 +700,7 @@ TEST_F(UmDiaTest, ADayInTheOfficeFromANewClientToTheRemittanceFilesAddsUp)
 {
     retrato();
     umClienteNovo();
-    umaCompraComLote();
+    comprasComLote();
     doisPedidos();
     listaECarga();
     faturaAsCargas();
