@@ -1,5 +1,5 @@
 // A day in the office on the demo company, through the main menu and the forms as a user drives them,
-// each step working on what the step before wrote: a new client, a purchase bringing a lot of milk, two
+// each step working on what the step before wrote: a new client, two purchases bringing new lots, two
 // orders (one refused), a picking list and a load, both invoiced with their NF-e requests and titles,
 // the remittance files of two banks and the day's prints. At the end the stock, the lots, the
 // reservations, the counters and the titles are checked by queries of the test's own.
@@ -25,7 +25,6 @@
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBLookupComboBox.h"
-#include "platform/ui/DBText.h"
 #include "platform/ui/Edit.h"
 #include "receivables/FConPedidoVenda.h"
 #include "receivables/FEmiteTituloReceber.h"
