@@ -1,8 +1,9 @@
 // A day in the office on the demo company, through the main menu and the forms as a user drives them,
 // each step working on what the step before wrote: a new client, two purchases bringing new lots, two
 // orders (one refused), a picking list and a load, both invoiced with their NF-e requests and titles,
-// the remittance files of two banks and the day's prints. At the end the stock, the lots, the
-// reservations, the counters and the titles are checked by queries of the test's own.
+// the remittance files of two banks, the day's prints, a purchase cancelled and a manual stock
+// movement. At the end the stock, the lots, the reservations, the counters and the titles are checked
+// by queries of the test's own.
 #include "CadastrosTeste.h"
 #include "DiaTeste.h"
 #include "MontaCargaTeste.h"
@@ -11,6 +12,8 @@
 
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
+#include "fiscal/FConEntradaNotaFiscal.h"
+#include "fiscal/FConMovimentoEstoque.h"
 #include "fiscal/FEmiteNotaFiscalCarga.h"
 #include "fiscal/FEntradaNotaFiscalLote.h"
 #include "fiscal/FNfe.h"
@@ -103,6 +106,7 @@ protected:
     void requisicoesNfe();
     void remessasDeDoisBancos();
     void impressosDoDia();
+    void umaCompraCanceladaEUmMovimento();
     void oDiaFecha();
 
     // A load invoiced from its menu item, its titles given to the account in the title form that opens
@@ -590,6 +594,47 @@ void UmDiaTest::impressosDoDia()
     EXPECT_TRUE(pdfText(impressora()).contains("MERCADINHO DO DIA LTDA"));
 }
 
+// Compras > Entrada N.F.: the milk's purchase cannot be cancelled any more, its units were sold; the
+// cheese's, untouched, is cancelled with its stock. Faturamento > Movimento estoque: three units of the
+// parboiled rice broken in the warehouse go out by hand.
+void UmDiaTest::umaCompraCanceladaEUmMovimento()
+{
+    abre<TF_ConEntradaNotaFiscal>({"Compras", "Entrada N.F."}, [&](TF_ConEntradaNotaFiscal& consulta) {
+        activate(consulta);
+        ASSERT_TRUE(consulta.cdsConsulta.locate("COD_NOTA_FISCAL", {7301}));
+        dialogs.answer(ui::ModalResult::Yes);
+        consulta.btnCancelar->click();
+        EXPECT_TRUE(dialogs.lastMessage().startsWith(
+            QString::fromUtf8("A nota fiscal nº 7301 não pode ser cancelada: o estoque ficaria negativo.")))
+            << dialogs.lastMessage().toStdString();
+        ASSERT_TRUE(consulta.cdsConsulta.locate("COD_NOTA_FISCAL", {7302}));
+        dialogs.answer(ui::ModalResult::Yes);
+        consulta.btnCancelar->click();
+        EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Nota cancelada com sucesso."));
+    });
+    EXPECT_EQ(
+        coluna("select COD_NOTA_FISCAL from NOTA_CAB_ENT where COD_FORNECEDOR = 5 and COD_NOTA_FISCAL in "
+               "(7301, 7302)"),
+        QStringList{"7301"});
+    EXPECT_EQ(db.count("CONTA_PAGAR", "COD_DOC = 7302"), 0);
+
+    abre<TF_ConMovimentoEstoque>({"Faturamento", "Movimento estoque"}, [&](TF_ConMovimentoEstoque& form) {
+        activate(form);
+        ASSERT_TRUE(form.cdsConsulta.locate("COD_PRODUTO;COD_EMBALAGEM", {3, 1}));
+        dialogs.answerForm([](ui::Form& f) {
+            auto& quantidade = static_cast<TInputQuantidade&>(f);
+            typeOver(quantidade.Edit, "3");
+            quantidade.btnOk->click();
+        });
+        form.btnSaida->click();
+        EXPECT_EQ(dialogs.messages(), QStringList());
+    });
+    EXPECT_EQ(
+        um("select TIP_ENTRADA || '|' || QTD_MOVIMENTO || '|' || COD_USUARIO from MOVIMENTO_ESTOQUE where "
+           "COD_PROD = 3"),
+        "N|3.0000|1");
+}
+
 // What the day did, counted by queries of the test's own, against the stock, lots, reservations,
 // counters and titles the routines left.
 void UmDiaTest::oDiaFecha()
@@ -598,8 +643,8 @@ void UmDiaTest::oDiaFecha()
     QMap<int, double> esperado;
     for (auto e = antes.estoque.cbegin(); e != antes.estoque.cend(); ++e)
         esperado[e.key()] = e.value().toDouble();
-    esperado[25] += 120;
-    esperado[30] += 40;
+    esperado[25] += 120; // the cheese's purchase was cancelled, three units of rice broken
+    esperado[3] -= 3;
     for (const QString& l :
          coluna(QString("select i.COD_PRODUTO, sum(i.QTD_VENDA) from PEDIDO_ITEM i join PEDIDO_CAB c on "
                         "c.COD_EMP = i.COD_EMP and c.COD_PEDIDO = i.COD_PEDIDO where c.COD_CARGA in (%1, %2) "
@@ -625,7 +670,7 @@ void UmDiaTest::oDiaFecha()
     // each allocated item was served by them.
     QMap<QString, QString> lotes = antes.lotes;
     lotes.insert("25/LDIA01", "0.000000|0.000000|0.000000");
-    lotes.insert("30/QDIA01", "0.000000|0.000000|0.000000");
+    lotes.insert("30/QDIA01", "0.000000|0.000000|0.000000"); // bought and given back
     for (auto l = lotes.begin(); l != lotes.end(); ++l) {
         const QStringList q = l.value().split(u'|');
         const QStringList c = l.key().split(u'/');
@@ -634,7 +679,7 @@ void UmDiaTest::oDiaFecha()
                "NUM_LOTE = :L",
                {c[0].toInt(), c[1]})
                 .toDouble();
-        const double est = q[0].toDouble() + (l.key() == "25/LDIA01" ? 120 : l.key() == "30/QDIA01" ? 40 : 0);
+        const double est = q[0].toDouble() + (l.key() == "25/LDIA01" ? 120 : 0);
         *l = QString::number(est) + "|" + QString::number(q[1].toDouble() + tomado) + "|" + q[2];
     }
     QMap<QString, QString> agora;
@@ -706,6 +751,7 @@ TEST_F(UmDiaTest, ADayInTheOfficeFromANewClientToTheRemittanceFilesAddsUp)
     requisicoesNfe();
     remessasDeDoisBancos();
     impressosDoDia();
+    umaCompraCanceladaEUmMovimento();
     oDiaFecha();
     EXPECT_EQ(dialogs.unexpected(), QStringList());
 }
