@@ -1477,8 +1477,9 @@ update CONTA_CORRENTE set COD_NOSSO_NUM = '3', COD_REMESSA = 2
 update CLIENTE set VLR_LIMITE_CREDITO = 5000 where COD_EMP = 1 and COD_CLIENTE = 1;
 
 /* A day in the office: a client in São Paulo and one in Minas Gerais (cheques refused) beside the
-   Goiás and Brasília ones, so a load crosses states; and promotions running for the next month in
-   both sale tables: the parboiled rice and the black beans of the general table, the corn oil of the wholesale table. */
+   Goiás and Brasília ones, so a load crosses states; and promotions in both sale tables, running for
+   a year from the day the database is made: the parboiled rice and the black beans of the general
+   table, the corn oil of the wholesale table. */
 insert into CLIENTE (COD_EMP, COD_CLIENTE, COD_CNPJ_CIC, COD_INSC_ESTADUAL, NOM_RAZAO_SOCIAL, NOM_FANTASIA,
     DES_ENDERECO, COD_SETOR, COD_CIDADE, DES_CEP, DES_UF, DES_FONE, NOM_CONTATO, DES_E_MAIL, COD_TIPO_CLIENTE,
     COD_VENDEDOR, COD_REDE, COD_ROTA_ENTREGA, COD_SIT_CREDITO, COD_TIP_DOC, VLR_LIMITE_CREDITO, VLR_POTEN_COMPRA,
@@ -1496,9 +1497,9 @@ insert into CLIENTE (COD_EMP, COD_CLIENTE, COD_CNPJ_CIC, COD_INSC_ESTADUAL, NOM_
     3, null, 4, 4, 1, 20000, 40000,
     '2025-02-03', 'J', 'S', 'N', 1058);
 update CONTROLE_NUM set VLR_CODIGO = (select max(COD_CLIENTE) from CLIENTE) where COD_EMP = 1 and DES_CODIGO = 'COD_CLIENTE';
-update TABELA_PRECO set TIP_STA_PROMOCAO = 'S', DAT_PROMOCAO = current_date + 30, PER_DESC_PROMOCAO = 8
+update TABELA_PRECO set TIP_STA_PROMOCAO = 'S', DAT_PROMOCAO = dateadd(1 year to current_date), PER_DESC_PROMOCAO = 8
     where COD_EMP = 1 and COD_TABELA_VENDA = 1 and COD_PRODUTO in (3, 5);
-update TABELA_PRECO set TIP_STA_PROMOCAO = 'S', DAT_PROMOCAO = current_date + 30, PER_DESC_PROMOCAO = 6
+update TABELA_PRECO set TIP_STA_PROMOCAO = 'S', DAT_PROMOCAO = dateadd(1 year to current_date), PER_DESC_PROMOCAO = 6
     where COD_EMP = 1 and COD_TABELA_VENDA = 2 and COD_PRODUTO in (14);
 
 commit;

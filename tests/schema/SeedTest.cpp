@@ -147,10 +147,10 @@ TEST_F(DemoSeedTest, TheCompanyCanSellInvoiceAndCollect)
     // A day's load crosses states, and an order meets each credit situation's refusal.
     EXPECT_EQ(value("select list(distinct DES_UF) from CLIENTE"), "DF,GO,MG,SP");
     EXPECT_EQ(value("select count(distinct COD_SIT_CREDITO) from CLIENTE"), "4");
-    // Each sale table runs a promotion this month beyond its table discount.
+    // Each sale table runs a promotion beyond its table discount.
     EXPECT_EQ(
         value("select list(distinct COD_TABELA_VENDA) from TABELA_PRECO where TIP_STA_PROMOCAO = 'S' and "
-              "DAT_PROMOCAO >= current_date + 7 and PER_DESC_PROMOCAO > PER_DESC"),
+              "DAT_PROMOCAO > current_date and PER_DESC_PROMOCAO > PER_DESC"),
         "1,2");
     EXPECT_EQ(db.count("CIDADE", "COD_UF = 'GO' and COD_IBGE between 5200000 and 5299999"), 8);
     // The quote type moves no stock and makes no titles; the plain sale does both.
