@@ -531,20 +531,20 @@ void UmDiaTest::remessasDeDoisBancos()
         const QByteArray arquivo = remessa(c.nome, c.gerente, c.conta, c.arquivo, titulos.size());
         const QList<QByteArray> registros = arquivo.split('\n');
         ASSERT_EQ(registros.last(), QByteArray()); // the last record ends with CR LF too
-        QStringList detalhes;
+        int detalhes = 0;
         qint64 centavos = 0, esperado = 0;
         for (int r = 0; r + 1 < registros.size(); ++r) {
             const QByteArray& reg = registros[r];
             ASSERT_EQ(reg.size(), 401) << r; // 400 and the CR
             EXPECT_EQ(reg.mid(394, 6).toInt(), r + 1);
-            if (reg.startsWith('1')) {
-                detalhes << QString::fromLatin1(reg.mid(0, 1));
+            if (reg.startsWith('1')) { // a title's detail: its value in cents at 127-139
+                ++detalhes;
                 centavos += reg.mid(126, 13).toLongLong();
             }
         }
-        for (const QString& t : titulos)
-            esperado += qRound64(t.section(u'|', 1).toDouble() * 100);
-        EXPECT_EQ(detalhes.size(), titulos.size());
+        for (const QString& t : titulos) // "1234.56": the stored value's cents
+            esperado += t.section(u'|', 1).remove(u'.').toLongLong();
+        EXPECT_EQ(detalhes, titulos.size());
         EXPECT_EQ(centavos, esperado);
         EXPECT_TRUE(registros[registros.size() - 2].startsWith('9'));
     }
