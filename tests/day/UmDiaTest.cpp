@@ -572,6 +572,8 @@ void UmDiaTest::impressosDoDia()
     EXPECT_TRUE(mapa.contains(QString("Carga %1 Empresa 1").arg(lista))) << mapa.toStdString();
     EXPECT_TRUE(mapa.contains("LEITE UHT INTEGRAL 1L"));
 
+    // The manifest has no menu item (the item of its name says it moved to the commercial program): its
+    // action runs with the load's codes, as a load print hands them.
     Filtro.CodEmp = 1;
     Filtro.CodCarga = lista;
     Filtro.Serie = "01";
@@ -604,9 +606,11 @@ void UmDiaTest::umaCompraCanceladaEUmMovimento()
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_NOTA_FISCAL", {7301}));
         dialogs.answer(ui::ModalResult::Yes);
         consulta.btnCancelar->click();
-        EXPECT_TRUE(dialogs.lastMessage().startsWith(
-            QString::fromUtf8("A nota fiscal nº 7301 não pode ser cancelada: o estoque ficaria negativo.")))
-            << dialogs.lastMessage().toStdString();
+        // 600 + 120 bought, 612 invoiced.
+        EXPECT_EQ(
+            dialogs.lastMessage(),
+            QString::fromUtf8("A nota fiscal nº 7301 não pode ser cancelada: o estoque ficaria negativo."
+                              "\rProduto 25 LEITE UHT INTEGRAL 1L: estoque 108, a retirar 120."));
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_NOTA_FISCAL", {7302}));
         dialogs.answer(ui::ModalResult::Yes);
         consulta.btnCancelar->click();
