@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -52,6 +53,18 @@ void sincronizaPasta(const QString& pasta)
     }
 }
 
+// What a write of this name that was killed before its rename left: ".name.XXXXXX" files older than
+// a few minutes (a younger one may be another program's write in progress).
+void removeLeftovers(const QDir& pasta, const QString& nome)
+{
+    const QDateTime antes = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    const QFileInfoList restos = pasta.entryInfoList({QStringLiteral(".") + nome + QStringLiteral(".??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QFileInfo& resto : restos)
+        if (resto.lastModified().toUTC() < antes)
+            QFile::remove(resto.absoluteFilePath());
+}
+
 } // namespace
 
 void replaceFile(const QString& path, QByteArrayView bytes)
@@ -60,6 +73,7 @@ void replaceFile(const QString& path, QByteArrayView bytes)
     const QString pasta = destino.absolutePath();
     if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
         throw IoError(QStringLiteral("Erro de entrada/saída ao criar a pasta %1").arg(pasta));
+    removeLeftovers(QDir(pasta), destino.fileName());
 
     QTemporaryFile temporario(pasta + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
     temporario.setAutoRemove(true); // whatever fails below, it goes

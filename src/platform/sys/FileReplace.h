@@ -12,7 +12,8 @@ namespace sys {
 //   sys::replaceFile(sys::Paths::map("C:\\Itau\\C120326C.txt"), registros);
 //
 // Any failure removes the temporary file, leaves a previous file of that name as it was and
-// raises sys::IoError with the input/output message.
+// raises sys::IoError with the input/output message. Temporary files of this name that a killed write
+// left behind, older than ten minutes, are removed.
 void replaceFile(const QString& path, QByteArrayView bytes);
 
 } // namespace sys

@@ -1,6 +1,7 @@
 #include "platform/sys/FileReplace.h"
 #include "platform/sys/Error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,4 +109,26 @@ TEST(FileReplaceTest, AFailureLeavesNoTemporaryFileAndThePreviousFileAsItWas)
     }
     EXPECT_EQ(conteudo(pasta + "/CB.REM"), "ant");
     EXPECT_EQ(entradas(pasta), QStringList{"CB.REM"});
+}
+
+// A write killed before its rename leaves its hidden temporary file; the next write of that name
+// removes it once it is old, and leaves a young one (another program may be writing it) and the
+// temporaries of other names alone.
+TEST(FileReplaceTest, TheNextWriteRemovesWhatAKilledWriteOfThatNameLeftLongAgo)
+{
+    QTemporaryDir raiz;
+    const QString pasta = raiz.path();
+    auto resto = [&](const QString& nome, int minutos) {
+        grava(pasta + "/" + nome, "meio");
+        QFile f(pasta + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutos),
+                                  QFileDevice::FileModificationTime));
+    };
+    resto(".CB.REM.a1B2c3", 60);
+    resto(".CB.REM.zzzzzz", 1);
+    resto(".OUTRO.REM.a1B2c3", 60);
+    sys::replaceFile(pasta + "/CB.REM", QByteArray("inteiro"));
+    EXPECT_EQ(conteudo(pasta + "/CB.REM"), "inteiro");
+    EXPECT_EQ(entradas(pasta), (QStringList{".CB.REM.zzzzzz", ".OUTRO.REM.a1B2c3", "CB.REM"}));
 }
