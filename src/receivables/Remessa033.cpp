@@ -40,10 +40,8 @@ db::Value CodigoTransmissao(LinhaRemessa& l)
     if (codigo.isEmpty())
         throw RecusaCampo(QStringLiteral("não informado (%1)").arg(OndeFicaOCodigo(l)));
     throw RecusaCampo(QStringLiteral("%1 tem %2 posições e deve ter %3 (%4)")
-                          .arg(MostraValor(codigo))
-                          .arg(tamanho)
-                          .arg(TamanhoCodigo)
-                          .arg(OndeFicaOCodigo(l)));
+                          .arg(MostraValor(codigo), QString::number(tamanho), QString::number(TamanhoCodigo),
+                               OndeFicaOCodigo(l)));
 }
 
 // Modulus 11 with weights 2..8 over the number in 7 digits: remainder 0 or 1 gives "0" (the rule's

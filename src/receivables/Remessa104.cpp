@@ -22,8 +22,7 @@ db::Value NossoNumero(LinhaRemessa& l)
     if (Caracteres(gravado) != TamanhoNossoNumero)
         throw RecusaCampo(QStringLiteral("%1 deve ter %2 posições (o número é completado ao sair do "
                                          "formulário de títulos)")
-                              .arg(MostraValor(gravado))
-                              .arg(TamanhoNossoNumero));
+                              .arg(MostraValor(gravado), QString::number(TamanhoNossoNumero)));
     return gravado;
 }
 

@@ -83,8 +83,7 @@ db::Value DigitoNossoNumero(LinhaRemessa& l)
     }
     if (!PoeComZeros(digitosCedente, numero + 4, DigitosCedente))
         throw RecusaCampo(QStringLiteral("código do cedente e DV %1 não cabem em %2 posições")
-                              .arg(MostraValor(cedente))
-                              .arg(DigitosCedente));
+                              .arg(MostraValor(cedente), QString::number(DigitosCedente)));
     static const QString Digitos[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                                       QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),

@@ -35,7 +35,8 @@ QString codigoUnicode(char32_t c)
 
 QString naoCabeNoCampo(const QString& valor, int largura)
 {
-    return QStringLiteral("%1 não cabe em %2 posições").arg(MostraValor(valor)).arg(largura);
+    // One arg() call everywhere a typed value goes into a message: a "%1" in it stays text.
+    return QStringLiteral("%1 não cabe em %2 posições").arg(MostraValor(valor), QString::number(largura));
 }
 
 QString textoDoValor(const db::Value& v)
@@ -228,7 +229,8 @@ void escreveCampo(const CampoPronto& p, LinhaRemessa& l, char* destino)
             if (texto.isEmpty())
                 throw RecusaCampo(QStringLiteral("em branco"));
             if (tamanho < w)
-                throw RecusaCampo(QStringLiteral("%1 deve ter %2 posições").arg(MostraValor(texto)).arg(w));
+                throw RecusaCampo(
+                    QStringLiteral("%1 deve ter %2 posições").arg(MostraValor(texto), QString::number(w)));
         }
         const int n = codificaCp1252(texto, w, destino);
         std::memset(destino + n, ' ', size_t(w - n));
@@ -515,7 +517,8 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
         return linha.NoTitulo
                    ? QStringLiteral("Título %1/%2")
                          .arg(textoDoValor(linha.Titulo("COD_DOC")), textoDoValor(linha.Titulo("COD_PARC")))
-                   : QStringLiteral("Conta %1").arg(textoDoValor(linha.Conta("COD_CONTA_CORRENTE")));
+                   : QStringLiteral("Conta %1")
+                         .arg(MostraValor(textoDoValor(linha.Conta("COD_CONTA_CORRENTE"))));
     };
     auto registro = [&](const std::vector<CampoPronto>& campos) {
         ++linha.Sequencia;

@@ -3,6 +3,8 @@
 #include "Error.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <vector>
 
 namespace data {
 
@@ -67,7 +69,8 @@ struct FilterExpression::Node
         Or,
         Compare
     } kind = Compare;
-    std::unique_ptr<Node> left, right;
+    // And / Or: every operand of one chain ("A = 1 and B = 2 and ..."), so a long chain is a loop.
+    std::vector<std::unique_ptr<Node>> operands;
     // Compare: a field against a literal (or another field); NULL literals test for null.
     const Field* field = nullptr;
     const Field* otherField = nullptr;
@@ -79,9 +82,11 @@ struct FilterExpression::Node
     {
         switch (kind) {
         case And:
-            return left->eval(read) && right->eval(read);
+            return std::all_of(operands.begin(), operands.end(),
+                               [&](const auto& n) { return n->eval(read); });
         case Or:
-            return left->eval(read) || right->eval(read);
+            return std::any_of(operands.begin(), operands.end(),
+                               [&](const auto& n) { return n->eval(read); });
         case Compare:
             break;
         }
@@ -124,6 +129,12 @@ struct Token
     int pos = 0;
 };
 
+// The digits of a number literal: ASCII only (QChar::isDigit takes every script's).
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 class Parser
 {
 public:
@@ -145,9 +156,9 @@ private:
 
     [[noreturn]] void fail(const QString& why) const
     {
+        // One arg() call: a '%' typed into the text must not take the position's place.
         throw Error(QStringLiteral("Invalid filter expression \"%1\": %2 at position %3")
-                        .arg(m_text.trimmed(), why)
-                        .arg(m_tok.pos + 1));
+                        .arg(m_text.trimmed(), why, QString::number(m_tok.pos + 1)));
     }
 
     void advance()
@@ -191,12 +202,11 @@ private:
             m_tok.type = Token::String;
             m_tok.text = s;
             m_pos = i + 1;
-        } else if (c.isDigit() ||
-                   ((c == u'-' || c == u'.') && m_pos + 1 < n && m_text[m_pos + 1].isDigit())) {
+        } else if (isDigit(c) || ((c == u'-' || c == u'.') && m_pos + 1 < n && isDigit(m_text[m_pos + 1]))) {
             // A number ends at the first character that cannot continue it: "1AND" is 1 then AND.
             int i = m_pos + 1;
             bool point = c == u'.';
-            while (i < n && (m_text[i].isDigit() || (m_text[i] == u'.' && !point))) {
+            while (i < n && (isDigit(m_text[i]) || (m_text[i] == u'.' && !point))) {
                 point = point || m_text[i] == u'.';
                 ++i;
             }
@@ -220,39 +230,36 @@ private:
         }
     }
 
-    std::unique_ptr<Node> parseOr()
-    {
-        auto left = parseAnd();
-        while (m_tok.type == Token::Or) {
-            advance();
-            auto node = std::make_unique<Node>();
-            node->kind = Node::Or;
-            node->left = std::move(left);
-            node->right = parseAnd();
-            left = std::move(node);
-        }
-        return left;
-    }
+    std::unique_ptr<Node> parseOr() { return parseChain(Token::Or, Node::Or, &Parser::parseAnd); }
+    std::unique_ptr<Node> parseAnd() { return parseChain(Token::And, Node::And, &Parser::parsePrimary); }
 
-    std::unique_ptr<Node> parseAnd()
+    // Operands joined by one keyword, as one node.
+    std::unique_ptr<Node> parseChain(Token::Type keyword, Node::Kind kind,
+                                     std::unique_ptr<Node> (Parser::*operand)())
     {
-        auto left = parsePrimary();
-        while (m_tok.type == Token::And) {
+        auto first = (this->*operand)();
+        if (m_tok.type != keyword)
+            return first;
+        auto node = std::make_unique<Node>();
+        node->kind = kind;
+        node->operands.push_back(std::move(first));
+        while (m_tok.type == keyword) {
             advance();
-            auto node = std::make_unique<Node>();
-            node->kind = Node::And;
-            node->left = std::move(left);
-            node->right = parsePrimary();
-            left = std::move(node);
+            node->operands.push_back((this->*operand)());
         }
-        return left;
+        return node;
     }
 
     std::unique_ptr<Node> parsePrimary()
     {
         if (m_tok.type == Token::LParen) {
+            // Each level is a call: a text of thousands of '(' must not run out of stack.
+            if (m_depth == MaxDepth)
+                fail(QStringLiteral("parentheses nested more than %1 deep").arg(MaxDepth));
+            ++m_depth;
             advance();
             auto inner = parseOr();
+            --m_depth;
             if (m_tok.type != Token::RParen)
                 fail(QStringLiteral("')' expected"));
             advance();
@@ -277,9 +284,12 @@ private:
             node->otherField = field(otherTok);
         else if (otherTok.type == Token::Null)
             node->literalIsNull = true;
-        else if (otherTok.type == Token::Number)
-            node->literal = db::Value(db::Decimal::parse(otherTok.text));
-        else
+        else if (otherTok.type == Token::Number) {
+            const std::optional<db::Decimal> numero = db::Decimal::tryParse(otherTok.text);
+            if (!numero)
+                fail(QStringLiteral("number %1 out of range").arg(otherTok.text));
+            node->literal = db::Value(*numero);
+        } else
             node->literal = db::Value(otherTok.text);
         return node;
     }
@@ -305,7 +315,9 @@ private:
 
     const QString& m_text;
     const FilterExpression::Resolve& m_resolve;
+    static constexpr int MaxDepth = 100;
     int m_pos = 0;
+    int m_depth = 0;
     Token m_tok;
 };
 

@@ -79,8 +79,12 @@ TEST_F(FilterTest, EveryFilterTextOfTheSystem)
 
 TEST_F(FilterTest, MalformedTextsRaiseAClearError)
 {
-    const char* bad[] = {"COD_EMP = ",   "COD_EMP 1",   "COD_EMP = 'abc", "COD_EMP = 1 and",
-                         "(COD_EMP = 1", "COD_EMP > 1", "1 = 1"};
+    // A number too long for a decimal, digits of another script, a '%' in the text (the message keeps
+    // the text as typed).
+    const char* bad[] = {
+        "COD_EMP = ",   "COD_EMP 1",         "COD_EMP = 'abc", "COD_EMP = 1 and",
+        "(COD_EMP = 1", "COD_EMP > 1",       "1 = 1",          "COD_EMP = 99999999999999999999999",
+        "COD_EMP = ٣",  "DES_PRZ = '%2' and"};
     for (const char* text : bad) {
         cds.setFiltered(false);
         cds.setFilter(text);
@@ -89,11 +93,29 @@ TEST_F(FilterTest, MalformedTextsRaiseAClearError)
             ADD_FAILURE() << "accepted: " << text;
         } catch (const data::Error& e) {
             EXPECT_TRUE(e.message().startsWith("Invalid filter expression")) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(text).trimmed())) << e.what();
         }
         EXPECT_FALSE(cds.isFiltered());
     }
     cds.setFilter("NAO_EXISTE = 1");
     EXPECT_THROW(cds.setFiltered(true), data::Error);
+}
+
+// Long chains and deep parentheses: a chain of any length is evaluated; more than 100 levels of
+// parentheses are refused (each level is a call, and a text of thousands would run out of stack).
+TEST_F(FilterTest, LongChainsWorkAndDeepNestingIsRefused)
+{
+    EXPECT_EQ(matching(QString("ID = 9 or ").repeated(50000) + "ID = 3"), "3");
+    EXPECT_EQ(matching(QString("ID <> 9 and ").repeated(50000) + "TIP_STA = 'S'"), "1,3,4");
+    EXPECT_EQ(matching(QString(100, u'(') + "ID = 2" + QString(100, u')')), "2");
+    cds.setFiltered(false);
+    cds.setFilter(QString(100000, u'(') + "ID = 2" + QString(100000, u')'));
+    try {
+        cds.setFiltered(true);
+        ADD_FAILURE() << "accepted";
+    } catch (const data::Error& e) {
+        EXPECT_TRUE(e.message().endsWith("parentheses nested more than 100 deep at position 101")) << e.what();
+    }
 }
 
 TEST_F(FilterTest, OffShowsEverythingAndPostedRowsFollowTheFilter)

@@ -1,0 +1,193 @@
+// Hostile texts in every search box: SQL metacharacters, quotes, comments, wildcards and characters
+// Windows-1252 lacks, typed into the query base form's search (each of its columns), the generic
+// lookup, the client searches and the product searches. Each search lists what it finds (or says it
+// found nothing, or asks for a number in a number's column); none shows an error, and the database
+// holds afterwards exactly what it held before.
+#include "TabelasTeste.h"
+#include "comum/U_Filtro.h"
+#include "comum/forms/unt_padraoconsulta.h"
+#include "comum/md_modulo.h"
+#include "masterdata/FBairro.h"
+#include "masterdata/FConCadCliente_C.h"
+#include "masterdata/FConProduto.h"
+#include "masterdata/FCons_contagerencial.h"
+#include "masterdata/FPesquisaLista.h"
+#include "masterdata/FProduto.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/DBEdit.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/FConAnalisaPedido.h"
+#include "sales/FConCadCliente.h"
+#include "sales/FConProdutoTabela.h"
+#include "sales/U_DMVenda.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <functional>
+
+namespace pesquisas {
+
+const QStringList Hostis = {
+    "'",
+    "' OR '1'='1",
+    "x'; delete from CLIENTE; --",
+    "1; drop table PRODUTO",
+    ") or (1=1",
+    "%",
+    "_",
+    "\\",
+    "\" /* */ --",
+    ":PESQUISA ?",
+    "' || (select first 1 NOM_USUARIO from USUARIO) || '",
+    QString::fromUtf8("ŁÓDŹ 😀 Ωμέγα 中文 € ‰ ™ ÇÃO"),
+    QString(QChar(0xD800)) + "x", // half of a pair, as a broken paste leaves it
+    QString(80, u'\'') + "x" + QString(80, u'%'),
+    "1e999",
+};
+
+// Every row of every table of the database, as one digest: any change shows.
+QByteArray Retrato(db::Connection& cn)
+{
+    QStringList tabelas;
+    {
+        db::Statement st(cn, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 "
+                             "and RDB$VIEW_BLR is null order by 1");
+        st.execute();
+        while (st.next())
+            tabelas << st.value(0).toString();
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& tabela : tabelas) {
+        db::Statement st(cn, "select * from \"" + tabela + "\" order by 1");
+        st.execute();
+        hash.addData(tabela.toUtf8());
+        while (st.next())
+            for (const db::Value& v : st.row())
+                hash.addData((v.isNull() ? QStringLiteral("\x01") : v.toString() + u'\x02').toUtf8());
+    }
+    return hash.result();
+}
+
+// One search box of one form: the user opens the form once, then types each text into the box and
+// searches; Confere looks at what the search showed.
+using Confere = std::function<void(const QString& texto)>;
+struct Caixa
+{
+    const char* nome;
+    std::function<void(const Confere&)> pesquisa;
+};
+
+// Every column the query form searches: choose it, type the text over the box, "Busca".
+template <class Form> void PesquisaNoForm(const Confere& confere)
+{
+    Form form;
+    activate(form);
+    for (const QString& texto : Hostis) {
+        for (int i = 0; i < form.cbbFiltro->count(); ++i) {
+            form.cbbFiltro->setCurrentIndex(i);
+            form.cbbFiltroChange();
+            typeOver(form.EdtPesquisa, texto);
+            click(form.btnBusca);
+        }
+        confere(texto);
+    }
+}
+
+// The text in every box of the client search (each one a condition of the same statement), then
+// "Pesquisar".
+template <class Form> void PesquisaClientes(const Confere& confere)
+{
+    Form form;
+    activate(form);
+    for (const QString& texto : Hostis) {
+        for (ui::Edit* caixa : {form.EdtCod, form.edtCnpjCpf, form.edtRazao, form.edtFant, form.edtCont,
+                                form.edtTelefone, form.edtCelular})
+            typeOver(caixa, texto);
+        click(form.btnPesquisar);
+        confere(texto);
+    }
+}
+
+// A registration's list search: each kind, the text typed.
+template <class Form> void PesquisaNaLista(const Confere& confere)
+{
+    Form form;
+    activate(form);
+    for (const QString& texto : Hostis) {
+        for (int tipo = 0; tipo < form.Pesquisa->RdgConsulta->items().size(); ++tipo) {
+            form.Pesquisa->RdgConsulta->setItemIndex(tipo);
+            typeOver(form.Pesquisa->EdtConsulta, texto);
+        }
+        confere(texto);
+    }
+}
+
+class PesquisasTest : public TabelasTest
+{
+protected:
+    void SetUp() override
+    {
+        TabelasTest::SetUp();
+        dm_modulo = std::make_unique<Tdm_modulo>();
+        dm_modulo->Conecta(db.params());
+        Filtro.CodTabelaVenda = 1;
+    }
+    void TearDown() override
+    {
+        dm_modulo.reset();
+        TabelasTest::TearDown();
+    }
+
+    // The generic lookup over the drivers, as the manifest opens it: each way of comparing.
+    void PesquisaGenerica(const Confere& confere)
+    {
+        for (const QString& texto : Hostis) {
+            for (int opcao = 0; opcao < 3; ++opcao) {
+                Tfrm_padraoconsulta consulta;
+                dialogs.answerForm([&](ui::Form& f) {
+                    auto& c = static_cast<Tfrm_padraoconsulta&>(f);
+                    c.RadioGroup_Opcoes->setItemIndex(opcao);
+                    typeOver(c.Edit_Pesquisa, texto);
+                    c.Pesquisa();
+                    c.close();
+                });
+                consulta.PADRAOCONSULTA("NOM_ENTREGADOR", "NOM_ENTREGADOR \"Nome\", COD_CPF \"CPF\"", {},
+                                        "Nome", "NOM_ENTREGADOR", "ENTREGADOR", "S", "Consulta Motoristas",
+                                        false);
+            }
+            confere(texto);
+        }
+    }
+};
+
+} // namespace pesquisas
+
+using namespace pesquisas;
+
+TEST_F(PesquisasTest, HostileTextsChangeNothingButTheSearch)
+{
+    const Caixa caixas[] = {
+        {"consulta de produtos", PesquisaNoForm<TF_ConProduto>},
+        {"consulta de contas gerenciais", PesquisaNoForm<TF_ConsContasGerenciais>},
+        {"produtos da tabela de preço", PesquisaNoForm<TF_ConProdutoTabela>},
+        {"análise de pedidos", PesquisaNoForm<TF_ConAnalisaPedido>},
+        {"consulta de clientes", PesquisaClientes<TF_ConCadCliente_C>},
+        {"consulta de clientes do pedido", PesquisaClientes<TF_ConCadCliente>},
+        {"lista de produtos", PesquisaNaLista<TF_Produto>},
+        {"lista de bairros", PesquisaNaLista<TF_Bairro>},
+        {"consulta genérica", [this](const Confere& c) { PesquisaGenerica(c); }},
+    };
+    const QByteArray antes = Retrato(db.connection());
+    for (const Caixa& caixa : caixas) {
+        dialogs.clear();
+        caixa.pesquisa([&](const QString& texto) {
+            for (const ui::DialogScript::Shown& m : dialogs.shown())
+                EXPECT_NE(m.icon, ui::Icon::Error)
+                    << caixa.nome << ": " << texto.toStdString() << ": " << m.text.toStdString();
+            dialogs.clear();
+        });
+    }
+    EXPECT_EQ(Retrato(db.connection()), antes);
+}
