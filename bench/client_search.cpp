@@ -1,6 +1,7 @@
-// The client search over 100,000 clients: the time from "Pesquisar" to the first screen painted,
-// with every edit empty and with a name fragment only three clients have, each beside the time the
-// raw statement takes to give its first 50 rows with the same parameters. Best of 5 runs each.
+// The client search over 10,000 and over 100,000 clients: the time from "Pesquisar" to the first screen
+// painted, with every edit empty and with a name fragment only three clients have, each beside the
+// time the raw statement takes to give its first 50 rows with the same parameters (goal: at most
+// 0.3 s, the same at both sizes). Best of 5 runs each.
 #include "TestDatabase.h"
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/FConCadCliente_C.h"
@@ -14,15 +15,13 @@
 
 namespace {
 
-constexpr int Clientes = 100000;
-
 double ms(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
 }
 
 // Names in no order of their codes; three of them hold "RARO".
-void fill(db::Connection& cn)
+void fill(db::Connection& cn, int Clientes)
 {
     cn.execute("delete from CLIENTE");
     cn.execute(
@@ -37,7 +36,9 @@ void fill(db::Connection& cn)
         "select 1, I, lpad(I, 14, '0'), "
         "case when mod(I, 33331) = 0 then 'MERCADO RARO ' || I "
         "else 'CLIENTE ' || lpad(mod(I * 7919, 100003), 6, '0') end, "
-        "'FANTASIA ' || I, 1, 1, 1, 1, '(62)3200-' || lpad(mod(I, 10000), 4, '0'), 'CONTATO' from C");
+        "'FANTASIA ' || I, 1, 1, 1, 1, '(62)3200-' || lpad(mod(I, 10000), 4, '0'), 'CONTATO' from C "
+        "where I <= " +
+        QString::number(Clientes));
 }
 
 double firstRawRows(db::Connection& cn, const QString& razao)
@@ -74,21 +75,24 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
     TestDatabase db(TestDatabase::Seed::Demo);
-    fill(db.connection());
     DMPrincipal = std::make_unique<TDMPrincipal>();
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
 
-    for (const char* razao : {"", "RARO"}) {
-        double raw = 1e12, screen = 1e12;
-        int loaded = 0;
-        for (int round = 0; round < 5; ++round) {
-            raw = std::min(raw, firstRawRows(DMPrincipal->SQLCnctnPrincipal, razao));
-            screen = std::min(screen, firstScreen(razao, &loaded));
+    for (const int Clientes : {10000, 100000}) {
+        fill(db.connection(), Clientes);
+        for (const char* razao : {"", "RARO"}) {
+            double raw = 1e12, screen = 1e12;
+            int loaded = 0;
+            for (int round = 0; round < 5; ++round) {
+                raw = std::min(raw, firstRawRows(DMPrincipal->SQLCnctnPrincipal, razao));
+                screen = std::min(screen, firstScreen(razao, &loaded));
+            }
+            std::printf(
+                "client search: %d clients, name \"%s\"  first screen %.1f ms (%d rows read, goal 300 "
+                "ms)  raw statement's first 50 rows %.1f ms  ratio %.2f\n",
+                Clientes, razao, screen, loaded, raw, screen / raw);
         }
-        std::printf("client search: %d clients, name \"%s\"  first screen %.1f ms (%d rows read)  "
-                    "raw statement's first 50 rows %.1f ms\n",
-                    Clientes, razao, screen, loaded, raw);
     }
     DMCadastro.reset();
     DMPrincipal.reset();

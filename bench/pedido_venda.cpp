@@ -163,12 +163,7 @@ double gravaDireto(db::Connection& cn, int Pedido)
 
 // (c) data: 100,000 orders (9 of 10 invoiced), 100,000 price rows in sale table 3, and client 2 with
 // 1,000 invoiced orders, 1,000 open and 1,000 paid titles.
-const char* const Numeros =
-    "with D as (select 0 as N from RDB$DATABASE union all select 1 from RDB$DATABASE union all select 2 "
-    "from RDB$DATABASE union all select 3 from RDB$DATABASE union all select 4 from RDB$DATABASE union all "
-    "select 5 from RDB$DATABASE union all select 6 from RDB$DATABASE union all select 7 from RDB$DATABASE "
-    "union all select 8 from RDB$DATABASE union all select 9 from RDB$DATABASE), C as (select a.N + 10 * "
-    "b.N + 100 * c.N + 1000 * d.N + 10000 * e.N + 1 as I from D a, D b, D c, D d, D e) ";
+const char* const Numeros = NumerosAte100000;
 
 void preenche(db::Connection& cn)
 {

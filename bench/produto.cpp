@@ -1,6 +1,7 @@
 // The product lookup and the product registration over many products.
-//  - The lookup's first screen (structure, then one packet of 50 rows) over 100,000 products, one in
-//    fifty with a 40 KB picture, beside fetching the same first 50 rows raw through one statement.
+//  - The lookup's first screen (structure, then one packet of 50 rows) over 10,000 and over 100,000
+//    products, one in fifty with a 40 KB picture, beside fetching the same first 50 rows raw through
+//    one statement.
 //  - Opening the product registration over 20,000 products (its lists read and shown), beside a raw
 //    read of the whole product statement.
 // Best of 5 runs each.
@@ -117,17 +118,19 @@ int main(int argc, char** argv)
     db::Connection& cn = DMPrincipal->SQLCnctnPrincipal;
     cn.open(db.params());
 
-    const int naConsulta = 100000;
-    produtos(cn, naConsulta);
-    double crus = 1e12, tela = 1e12;
-    int lidas = 0;
-    for (int vez = 0; vez < 5; ++vez) {
-        crus = std::min(crus, primeiros50Crus(cn));
-        tela = std::min(tela, primeiraTelaDaConsulta(&lidas));
+    // The same first screen at two sizes: it reads one packet whatever the table holds.
+    for (const int naConsulta : {10000, 100000}) {
+        produtos(cn, naConsulta);
+        double crus = 1e12, tela = 1e12;
+        int lidas = 0;
+        for (int vez = 0; vez < 5; ++vez) {
+            crus = std::min(crus, primeiros50Crus(cn));
+            tela = std::min(tela, primeiraTelaDaConsulta(&lidas));
+        }
+        std::printf("product lookup: %d products, first screen %.1f ms (%d rows read), the same 50 rows raw "
+                    "%.1f ms, ratio %.2f (goal: at most 300 ms)\n",
+                    naConsulta, tela, lidas, crus, tela / crus);
     }
-    std::printf("product lookup: %d products, first screen %.1f ms (%d rows read), the same 50 rows raw "
-                "%.1f ms, ratio %.2f (goal: at most 300 ms)\n",
-                naConsulta, tela, lidas, crus, tela / crus);
 
     const int noCadastro = 20000;
     produtos(cn, noCadastro);

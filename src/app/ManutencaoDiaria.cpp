@@ -3,11 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
-namespace {
-
 // Per client code of CLIENTE its three latest orders by date, then number (both descending); an order
 // number two companies share is kept once, for the lowest client code and its latest place.
-const char* const ReconstroiHistorico =
+const char* const TManutencaoDiaria::ReconstroiHistorico =
     "insert into PEDIDO_HIST (COD_PEDIDO, DATA_PEDIDO)\n"
     "select COD_PEDIDO, DAT_CADASTRO from (\n"
     "  select COD_PEDIDO, DAT_CADASTRO,\n"
@@ -21,8 +19,6 @@ const char* const ReconstroiHistorico =
     "      and exists (select 1 from CLIENTE C where C.COD_CLIENTE = P.COD_CLIENTE)\n"
     "  ) where ORDEM <= 3\n"
     ") where VEZ = 1";
-
-} // namespace
 
 TManutencaoDiaria::TManutencaoDiaria(db::Connection& Conexao) : m_conexao(Conexao)
 {

@@ -35,6 +35,9 @@ public:
     // Rebuilds when due; true when it did. A failure rolls everything back and is raised.
     bool Executa();
 
+    // The statement that fills PEDIDO_HIST again (after its rows are deleted).
+    static const char* const ReconstroiHistorico;
+
 private:
     void Envia(const QString& Sql);
     db::Connection& m_conexao;

@@ -97,3 +97,10 @@ TemporaryDrive::~TemporaryDrive()
     else
         qunsetenv("ZVK_DRIVE_C");
 }
+
+const char* const NumerosAte100000 =
+    "with D as (select 0 as N from RDB$DATABASE union all select 1 from RDB$DATABASE union all select 2 "
+    "from RDB$DATABASE union all select 3 from RDB$DATABASE union all select 4 from RDB$DATABASE union all "
+    "select 5 from RDB$DATABASE union all select 6 from RDB$DATABASE union all select 7 from RDB$DATABASE "
+    "union all select 8 from RDB$DATABASE union all select 9 from RDB$DATABASE), C as (select a.N + 10 * "
+    "b.N + 100 * c.N + 1000 * d.N + 10000 * e.N + 1 as I from D a, D b, D c, D d, D e) ";

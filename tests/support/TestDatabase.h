@@ -41,6 +41,10 @@ private:
     std::unique_ptr<db::Connection> m_connection;
 };
 
+// The numbers 1 to 100,000 as the column I of the common table C, to fill a table in one statement:
+//   cn.execute(QString("insert into T (A) ") + NumerosAte100000 + "select I from C where I <= 500");
+extern const char* const NumerosAte100000;
+
 // Writes a file whole, making its folder first; throws when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
 
