@@ -4,7 +4,9 @@
 #include "platform/db/Error.h"
 
 // Per client code of CLIENTE its three latest orders by date, then number (both descending); an order
-// number two companies share is kept once, for the lowest client code and its latest place.
+// number two companies share is kept once, for the lowest client code and its latest place. The
+// registered codes are joined as one list: CLIENTE's key leads with the company, so a lookup of a code
+// per order would read the whole table for each (minutes at 100,000 orders).
 const char* const TManutencaoDiaria::ReconstroiHistorico =
     "insert into PEDIDO_HIST (COD_PEDIDO, DATA_PEDIDO)\n"
     "select COD_PEDIDO, DAT_CADASTRO from (\n"
@@ -15,8 +17,8 @@ const char* const TManutencaoDiaria::ReconstroiHistorico =
     "           row_number() over (partition by P.COD_CLIENTE\n"
     "                              order by P.DAT_CADASTRO desc, P.COD_PEDIDO desc) as ORDEM\n"
     "    from PEDIDO_CAB P\n"
+    "    join (select distinct COD_CLIENTE from CLIENTE) C on C.COD_CLIENTE = P.COD_CLIENTE\n"
     "    where P.SIT_FATURADO = 'S' and P.STA_CANCELADO <> 'S' and P.COD_TIP_VENDA in (4, 5)\n"
-    "      and exists (select 1 from CLIENTE C where C.COD_CLIENTE = P.COD_CLIENTE)\n"
     "  ) where ORDEM <= 3\n"
     ") where VEZ = 1";
 
