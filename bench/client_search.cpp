@@ -1,5 +1,5 @@
 // The client search over 10,000 and over 100,000 clients: the time from "Pesquisar" to the first screen
-// painted, with every edit empty and with a name fragment only three clients have, each beside the
+// painted, with every edit empty and with a name fragment one client in 3,331 has, each beside the
 // time the raw statement takes to give its first 50 rows with the same parameters (goal: at most
 // 0.3 s, the same at both sizes). Best of 5 runs each.
 #include "TestDatabase.h"
@@ -8,6 +8,7 @@
 #include "masterdata/U_DMCadastro.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/Edit.h"
 
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ double ms(const QElapsedTimer& t)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Names in no order of their codes; three of them hold "RARO".
+// Names in no order of their codes; one in 3,331 holds "RARO".
 void fill(db::Connection& cn, int Clientes)
 {
     cn.execute("delete from CLIENTE");
@@ -34,7 +35,7 @@ void fill(db::Connection& cn, int Clientes)
         "(select a.N + 10 * b.N + 100 * c.N + 1000 * d.N + 10000 * e.N + 1 as I from D a, D b, D c, D d, D "
         "e) "
         "select 1, I, lpad(I, 14, '0'), "
-        "case when mod(I, 33331) = 0 then 'MERCADO RARO ' || I "
+        "case when mod(I, 3331) = 0 then 'MERCADO RARO ' || I "
         "else 'CLIENTE ' || lpad(mod(I * 7919, 100003), 6, '0') end, "
         "'FANTASIA ' || I, 1, 1, 1, 1, '(62)3200-' || lpad(mod(I, 10000), 4, '0'), 'CONTATO' from C "
         "where I <= " +
@@ -74,13 +75,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
+    // A message box would wait for a user: each is printed instead.
+    ui::DialogScript dialogos;
+    dialogos.onUnexpected = [](const QString& what) { std::printf("client search: %s\n", qPrintable(what)); };
     TestDatabase db(TestDatabase::Seed::Demo);
     DMPrincipal = std::make_unique<TDMPrincipal>();
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
 
     for (const int Clientes : {10000, 100000}) {
-        fill(db.connection(), Clientes);
+        fill(DMPrincipal->SQLCnctnPrincipal, Clientes);
         for (const char* razao : {"", "RARO"}) {
             double raw = 1e12, screen = 1e12;
             int loaded = 0;

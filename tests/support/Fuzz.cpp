@@ -63,8 +63,7 @@ void aoQuebrar(int sinal)
     const int n = std::snprintf(linha, sizeof linha,
                                 "\nCRASH (signal %d): fuzz %s: ZVK_FUZZ_SEED=%llu ZVK_FUZZ_RUN=%d\n", sinal,
                                 corrente.nome, corrente.semente, corrente.rodada.load());
-    if (n > 0) [[maybe_unused]]
-        const auto escritos = ::write(STDERR_FILENO, linha, std::size_t(n));
+    [[maybe_unused]] const ssize_t escritos = n > 0 ? ::write(STDERR_FILENO, linha, std::size_t(n)) : 0;
     std::signal(sinal, SIG_DFL);
     std::raise(sinal);
 }
