@@ -1,9 +1,9 @@
 // Hostile texts in every search box: SQL metacharacters, quotes, comments, wildcards and characters
-// Windows-1252 lacks, typed into the query base form's search (each of its columns), the generic
-// lookup, the client searches and the product searches. Each search lists what it finds (or says it
-// found nothing, or asks for a number in a number's column); none shows an error, and the database
-// holds afterwards exactly what it held before.
-#include "TabelasTeste.h"
+// Windows-1252 lacks, typed into the query base form's search (each of its columns, the order lookup
+// among them), the generic lookup, the client searches and the product searches. Each search lists what it
+// finds (or says it found nothing, or asks for a number in a number's column); none shows an error, and the
+// database holds afterwards exactly what it held before.
+#include "ConPedidoVendaTeste.h"
 #include "comum/U_Filtro.h"
 #include "comum/forms/unt_padraoconsulta.h"
 #include "comum/md_modulo.h"
@@ -25,6 +25,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDateEdit>
 #include <functional>
 
 namespace pesquisas {
@@ -124,12 +125,13 @@ template <class Form> void PesquisaNaLista(const Confere& confere)
     }
 }
 
-class PesquisasTest : public TabelasTest
+class PesquisasTest : public ConPedidoVendaTest
 {
 protected:
     void SetUp() override
     {
-        TabelasTest::SetUp();
+        ConPedidoVendaTest::SetUp();
+        pedidos();
         dm_modulo = std::make_unique<Tdm_modulo>();
         dm_modulo->Conecta(db.params());
         Filtro.CodTabelaVenda = 1;
@@ -137,7 +139,26 @@ protected:
     void TearDown() override
     {
         dm_modulo.reset();
-        TabelasTest::TearDown();
+        ConPedidoVendaTest::TearDown();
+    }
+
+    // The order lookup over May's orders: each column, the text, "Pesquisar".
+    void PesquisaPedidos(const Confere& confere)
+    {
+        abre();
+        form->dtpDataInicial->setDate(QDate(2024, 5, 1));
+        form->dtpDataFinal->setDate(QDate(2024, 5, 31));
+        form->rdgSituacao->setItemIndex(2);
+        for (const QString& texto : Hostis) {
+            for (int i = 0; i < form->cbbFiltro->count(); ++i) {
+                form->cbbFiltro->setCurrentIndex(i);
+                form->cbbFiltroChange();
+                typeOver(form->EdtPesquisa, texto);
+                click(form->btnPesquisar);
+            }
+            confere(texto);
+        }
+        form.reset();
     }
 
     // The generic lookup over the drivers, as the manifest opens it: each way of comparing.
@@ -177,6 +198,7 @@ TEST_F(PesquisasTest, HostileTextsChangeNothingButTheSearch)
         {"consulta de clientes do pedido", PesquisaClientes<TF_ConCadCliente>},
         {"lista de produtos", PesquisaNaLista<TF_Produto>},
         {"lista de bairros", PesquisaNaLista<TF_Bairro>},
+        {"consulta de pedidos", [this](const Confere& c) { PesquisaPedidos(c); }},
         {"consulta genérica", [this](const Confere& c) { PesquisaGenerica(c); }},
     };
     const QByteArray antes = Retrato(db.connection());
