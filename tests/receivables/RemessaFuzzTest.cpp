@@ -5,6 +5,7 @@
 #include "Fuzz.h"
 #include "RemessaTeste.h"
 #include "TestDatabase.h"
+#include "platform/text/IniFile.h"
 #include "receivables/RemessaBancos.h"
 
 #include <QDate>
@@ -72,7 +73,15 @@ TEST(RemessaFuzz, EveryBankBuildsItsFileWholeOrRefusesItWithItsMessage)
     while (fuzz.next()) {
         const int banco = fuzz.escolhe({"341", "237", "104", "33", "1", "756"}).toInt();
         TitulosTeste t(banco);
-        QString descricao = QStringLiteral("banco %1 conta: ").arg(banco);
+        QString descricao = QStringLiteral("banco %1 ").arg(banco);
+        if (banco == 33) {
+            // The installation's transmission code, any text now and then.
+            const QString codigo = fuzz.chance(30) ? fuzz.texto(PecasTexto, 4) : "44210000784512300000";
+            text::IniFile(drive.file("ZVK/Executavel/Zvk.ini"))
+                .writeString(SecaoCodigoTransmissao033, ChaveCodigoTransmissao033, codigo);
+            descricao += "código " + codigo + "; ";
+        }
+        descricao += "conta: ";
         if (fuzz.chance(20)) {
             t.Conta.edit();
             descricao += Baguncas(fuzz, t.Conta, fuzz.numero(1, 3));

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateEdit>
+#include <QRegularExpression>
 #include <functional>
 
 namespace pesquisas {
@@ -205,8 +206,14 @@ TEST_F(PesquisasTest, HostileTextsChangeNothingButTheSearch)
     for (const Caixa& caixa : caixas) {
         dialogs.clear();
         caixa.pesquisa([&](const QString& texto) {
+            // A refusal of the text is fine (a number's or a date's column asks for one; the order
+            // lookup's field refuses what is not its type when "Pesquisar" takes the focus); an error
+            // of the database or of the program is not.
+            static const QRegularExpression recusaDoCampo(
+                "^'.*' is not a valid (date|integer value|floating point value)$",
+                QRegularExpression::DotMatchesEverythingOption);
             for (const ui::DialogScript::Shown& m : dialogs.shown())
-                EXPECT_NE(m.icon, ui::Icon::Error)
+                EXPECT_TRUE(m.icon != ui::Icon::Error || recusaDoCampo.match(m.text).hasMatch())
                     << caixa.nome << ": " << texto.toStdString() << ": " << m.text.toStdString();
             dialogs.clear();
         });
