@@ -122,6 +122,27 @@ TF_ConMovimentoEstoque::TF_ConMovimentoEstoque(bool Lote, QWidget* parent)
             quantidade(nome, 6);
     }
 
+    // A search names each column as the query computes it: a name alone is ambiguous between the
+    // joined tables, and a computed column has no name the database knows.
+    ExpressaoCampo = {{"COD_PRODUTO", "PRODUTO.COD_PRODUTO"},
+                      {"COD_PROD_EMB", "(PRODUTO.COD_PRODUTO || EMBALAGEM.COD_EMBALAGEM)"},
+                      {"DES_PRODUTO", "PRODUTO.DES_PRODUTO"},
+                      {"COMPLEMENTO_DESC_PROD", "PRODUTO.COMPLEMENTO_DESC_PROD"},
+                      {"COD_PROD_FORN", "PRODUTO.COD_PROD_FORN"},
+                      {"COD_EMBALAGEM", "EMBALAGEM.COD_EMBALAGEM"},
+                      {"DES_EMBALAGEM", "EMBALAGEM.DES_EMBALAGEM"},
+                      {"QTD_A_RETIRAR", "EMBALAGEM.QTD_A_RETIRAR"},
+                      {"QTD_A_FATURAR", "PRODUTO.QTD_A_FATURAR"},
+                      {"VLR_CUE", "PRODUTO.VLR_CUE"},
+                      {"QTD_EST", "PRODUTO.QTD_EST"}};
+    if (Lote)
+        ExpressaoCampo.insert({{"QTDTOT", "PRODUTO.QTD_EST"},
+                               {"QTD_EST", "COALESCE(ESTOQUE_LOTE_VENDA.QTD_EST, 0)"},
+                               {"QTD_UTI", "COALESCE(ESTOQUE_LOTE_VENDA.QTD_UTILIZADA, 0)"},
+                               {"QTD_DISP", "(COALESCE(ESTOQUE_LOTE_VENDA.QTD_EST, 0) - "
+                                            "COALESCE(ESTOQUE_LOTE_VENDA.QTD_UTILIZADA, 0))"},
+                               {"COD_LOTE", "ESTOQUE_LOTE_VENDA.COD_LOTE"}});
+
     const TColunaGrade semLote[] = {{"COD_PRODUTO", "", -1, true},
                                     {"DES_PRODUTO", "", 200, true},
                                     {"COMPLEMENTO_DESC_PROD", "", 250, true},

@@ -324,3 +324,32 @@ TEST_F(MovimentoTest, ImprimirMovimentacaoPrintsTheMovementsOfTheLastMinutes)
     EXPECT_EQ(int(Filtro.CodCarga), -1);
     DMRelatorio.reset();
 }
+
+// Searching any column by the value its first row shows lists that row: every column is named as
+// the query computes it (a product's code is in three of the joined tables, the lots' quantities are
+// computed).
+TEST_F(MovimentoTest, EachColumnSearchesByTheValueItShows)
+{
+    auto confere = [this](TF_ConMovimentoEstoque& form) {
+        for (int i = 0; i < form.cbbFiltro->count(); ++i) {
+            form.cbbFiltro->setCurrentIndex(i);
+            form.cbbFiltroChange();
+            form.cdsConsulta.first();
+            const data::Field& campo = form.cdsConsulta.field(form.CamposFiltro[i]);
+            if (campo.isNull())
+                continue; // nothing to type
+            const QString valor = campo.displayText();
+            SCOPED_TRACE(form.CamposFiltro[i].toStdString() + " = " + valor.toStdString());
+            const QString codigo = form.cdsConsulta.field("COD_PRODUTO").asString();
+            typeOver(form.EdtPesquisa, valor);
+            click(form.btnBusca);
+            EXPECT_EQ(dialogs.messages().join('\n'), "");
+            dialogs.clear();
+            EXPECT_TRUE(form.cdsConsulta.locate("COD_PRODUTO", {codigo.toInt()}));
+            typeOver(form.EdtPesquisa, {});
+            click(form.btnBusca);
+        }
+    };
+    confere(*abre<TF_ConMovimentoEstoque>());
+    confere(*abre<TF_ConMovimentoEstoqueLote>());
+}

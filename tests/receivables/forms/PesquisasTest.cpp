@@ -1,12 +1,17 @@
 // Hostile texts in every search box: SQL metacharacters, quotes, comments, wildcards and characters
-// Windows-1252 lacks, typed into the query base form's search (each of its columns, the order lookup
-// among them), the generic lookup, the client searches and the product searches. Each search lists what it
+// Windows-1252 lacks, typed into the query base form's search (each of its columns, in every query
+// form: products, accounts, sale-table products, open orders, entries, stock movements, orders), the
+// generic lookup, the client searches and the registrations' list searches. Each search lists what it
 // finds (or says it found nothing, or asks for a number in a number's column); none shows an error, and the
 // database holds afterwards exactly what it held before.
 #include "ConPedidoVendaTeste.h"
 #include "comum/U_Filtro.h"
 #include "comum/forms/unt_padraoconsulta.h"
 #include "comum/md_modulo.h"
+#include "fiscal/AcoesFiscal.h"
+#include "fiscal/FConEntradaNotaFiscal.h"
+#include "fiscal/FConMovimentoEstoqueLote.h"
+#include "fiscal/U_DMEntrada.h"
 #include "masterdata/FBairro.h"
 #include "masterdata/FConCadCliente_C.h"
 #include "masterdata/FConProduto.h"
@@ -72,20 +77,23 @@ QByteArray Retrato(db::Connection& cn)
     return hash.result();
 }
 
-// One search box of one form: the user opens the form once, then types each text into the box and
-// searches; Confere looks at what the search showed.
+// One search box of one form: the user opens the form once (Aberto: what opening it writes, as the
+// stock list's daily snapshot, is not the search's), then types each text into the box and searches;
+// Confere looks at what the search showed.
+using Aberto = std::function<void()>;
 using Confere = std::function<void(const QString& texto)>;
 struct Caixa
 {
     const char* nome;
-    std::function<void(const Confere&)> pesquisa;
+    std::function<void(const Aberto&, const Confere&)> pesquisa;
 };
 
 // Every column the query form searches: choose it, type the text over the box, "Busca".
-template <class Form> void PesquisaNoForm(const Confere& confere)
+template <class Form> void PesquisaNoForm(const Aberto& aberto, const Confere& confere)
 {
     Form form;
     activate(form);
+    aberto();
     for (const QString& texto : Hostis) {
         for (int i = 0; i < form.cbbFiltro->count(); ++i) {
             form.cbbFiltro->setCurrentIndex(i);
@@ -99,10 +107,11 @@ template <class Form> void PesquisaNoForm(const Confere& confere)
 
 // The text in every box of the client search (each one a condition of the same statement), then
 // "Pesquisar".
-template <class Form> void PesquisaClientes(const Confere& confere)
+template <class Form> void PesquisaClientes(const Aberto& aberto, const Confere& confere)
 {
     Form form;
     activate(form);
+    aberto();
     for (const QString& texto : Hostis) {
         for (ui::Edit* caixa : {form.EdtCod, form.edtCnpjCpf, form.edtRazao, form.edtFant, form.edtCont,
                                 form.edtTelefone, form.edtCelular})
@@ -113,10 +122,11 @@ template <class Form> void PesquisaClientes(const Confere& confere)
 }
 
 // A registration's list search: each kind, the text typed.
-template <class Form> void PesquisaNaLista(const Confere& confere)
+template <class Form> void PesquisaNaLista(const Aberto& aberto, const Confere& confere)
 {
     Form form;
     activate(form);
+    aberto();
     for (const QString& texto : Hostis) {
         for (int tipo = 0; tipo < form.Pesquisa->RdgConsulta->items().size(); ++tipo) {
             form.Pesquisa->RdgConsulta->setItemIndex(tipo);
@@ -132,6 +142,7 @@ protected:
     void SetUp() override
     {
         ConPedidoVendaTest::SetUp();
+        LigaAcoesFiscal(*DMAcao);
         pedidos();
         dm_modulo = std::make_unique<Tdm_modulo>();
         dm_modulo->Conecta(db.params());
@@ -140,13 +151,15 @@ protected:
     void TearDown() override
     {
         dm_modulo.reset();
+        DMEntrada.reset();
         ConPedidoVendaTest::TearDown();
     }
 
     // The order lookup over May's orders: each column, the text, "Pesquisar".
-    void PesquisaPedidos(const Confere& confere)
+    void PesquisaPedidos(const Aberto& aberto, const Confere& confere)
     {
         abre();
+        aberto();
         form->dtpDataInicial->setDate(QDate(2024, 5, 1));
         form->dtpDataFinal->setDate(QDate(2024, 5, 31));
         form->rdgSituacao->setItemIndex(2);
@@ -163,8 +176,9 @@ protected:
     }
 
     // The generic lookup over the drivers, as the manifest opens it: each way of comparing.
-    void PesquisaGenerica(const Confere& confere)
+    void PesquisaGenerica(const Aberto& aberto, const Confere& confere)
     {
+        aberto();
         for (const QString& texto : Hostis) {
             for (int opcao = 0; opcao < 3; ++opcao) {
                 Tfrm_padraoconsulta consulta;
@@ -195,17 +209,23 @@ TEST_F(PesquisasTest, HostileTextsChangeNothingButTheSearch)
         {"consulta de contas gerenciais", PesquisaNoForm<TF_ConsContasGerenciais>},
         {"produtos da tabela de preço", PesquisaNoForm<TF_ConProdutoTabela>},
         {"análise de pedidos", PesquisaNoForm<TF_ConAnalisaPedido>},
+        {"consulta de entradas", PesquisaNoForm<TF_ConEntradaNotaFiscal>},
+        {"movimentos de estoque", PesquisaNoForm<TF_ConMovimentoEstoque>},
+        {"movimentos de estoque por lote", PesquisaNoForm<TF_ConMovimentoEstoqueLote>},
         {"consulta de clientes", PesquisaClientes<TF_ConCadCliente_C>},
         {"consulta de clientes do pedido", PesquisaClientes<TF_ConCadCliente>},
         {"lista de produtos", PesquisaNaLista<TF_Produto>},
         {"lista de bairros", PesquisaNaLista<TF_Bairro>},
-        {"consulta de pedidos", [this](const Confere& c) { PesquisaPedidos(c); }},
-        {"consulta genérica", [this](const Confere& c) { PesquisaGenerica(c); }},
+        {"consulta de pedidos", [this](const Aberto& a, const Confere& c) { PesquisaPedidos(a, c); }},
+        {"consulta genérica", [this](const Aberto& a, const Confere& c) { PesquisaGenerica(a, c); }},
     };
-    const QByteArray antes = Retrato(db.connection());
     for (const Caixa& caixa : caixas) {
-        dialogs.clear();
-        caixa.pesquisa([&](const QString& texto) {
+        QByteArray antes;
+        auto aberto = [&] {
+            antes = Retrato(db.connection());
+            dialogs.clear();
+        };
+        caixa.pesquisa(aberto, [&](const QString& texto) {
             // A refusal of the text is fine (a number's or a date's column asks for one; the order
             // lookup's field refuses what is not its type when "Pesquisar" takes the focus); an error
             // of the database or of the program is not.
@@ -217,6 +237,6 @@ TEST_F(PesquisasTest, HostileTextsChangeNothingButTheSearch)
                     << caixa.nome << ": " << texto.toStdString() << ": " << m.text.toStdString();
             dialogs.clear();
         });
+        EXPECT_EQ(Retrato(db.connection()), antes) << caixa.nome;
     }
-    EXPECT_EQ(Retrato(db.connection()), antes);
 }
