@@ -2,6 +2,7 @@
 // receivable titles follow.
 #include "sales/U_DMVenda.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 
@@ -28,6 +29,10 @@ std::pair<int, int> SituacaoCarga(db::Connection& cn, int CodEmp, int CodCarga)
 int TDMVenda::GeraNotasFiscaisCarga(int CodEmp, int CodCarga, int CodEntregador, const QDateTime& DatSaida,
                                     bool Imprime, const std::function<void(int, int)>& Progresso)
 {
+    // One run, in which no definition changes: the statements of each order are prepared once for
+    // all of them, and let go of when the run ends.
+    const db::KeepPrepared keep(Conexao());
+
     // The orders still to invoice, by number.
     CdsVwCabNota.close();
     CdsVwCabNota.params().param("COD_EMP").setValue(CodEmp);

@@ -76,6 +76,8 @@ struct Provider::Impl
     std::vector<Detail> details;
 
     QHash<QString, QStringList> keys; // primary key columns per table
+    // The writes and refreshes prepared inside a db::KeepPrepared scope, by their text.
+    QHash<QString, std::shared_ptr<db::Statement>> kept;
 
     QStringList primaryKey(db::Connection& cn, const QString& table)
     {
@@ -136,23 +138,39 @@ struct Provider::Impl
             return QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
         }
 
-        // Statements of the same text are prepared once per apply.
+        // Statements of the same text are prepared once per apply, and once for every apply while a
+        // db::KeepPrepared scope lives on the connection.
         QHash<QString, std::shared_ptr<db::Statement>> prepared;
+
+        db::Statement& statement(const QString& sql)
+        {
+            std::shared_ptr<db::Statement>& st = prepared[sql];
+            if (st)
+                return *st;
+            std::shared_ptr<db::Statement>* kept = cn.keepsPrepared() ? &provider.d->kept[sql] : nullptr;
+            if (kept && *kept && (*kept)->isKept() && &(*kept)->connection() == &cn) {
+                st = *kept;
+                return *st;
+            }
+            st = std::make_shared<db::Statement>(cn, sql);
+            st->keep();
+            if (kept)
+                *kept = st;
+            return *st;
+        }
 
         int run(const QString& sql, const QList<db::Value>& values)
         {
-            std::shared_ptr<db::Statement>& st = prepared[sql];
-            if (!st)
-                st = std::make_shared<db::Statement>(cn, sql);
+            db::Statement& st = statement(sql);
             for (int i = 0; i < values.size(); ++i)
-                st->bind(i, values[i]);
-            st->execute();
-            return st->rowsAffected();
+                st.bind(i, values[i]);
+            st.execute();
+            return st.rowsAffected();
         }
 
         // Inserts name the columns that have a value (the database fills the rest with its defaults);
         // rows with the same columns share one prepared statement.
-        QHash<QPair<const Delta*, quint64>, std::shared_ptr<db::Statement>> inserts;
+        QHash<QPair<const Delta*, quint64>, db::Statement*> inserts;
 
         void insert(const Target& t, const DeltaRow& r)
         {
@@ -173,7 +191,7 @@ struct Provider::Impl
             for (int i = 0; i < fields.size(); ++i)
                 if (t.writable[size_t(i)] && !r.values[size_t(i)].isNull())
                     mask |= quint64(1) << i;
-            std::shared_ptr<db::Statement>& st = inserts[qMakePair(t.delta, mask)];
+            db::Statement*& st = inserts[qMakePair(t.delta, mask)];
             if (!st) {
                 QStringList columns, marks;
                 for (int i = 0; i < fields.size(); ++i)
@@ -181,7 +199,7 @@ struct Provider::Impl
                         columns.append(quoted(fields[i].column));
                         marks.append(QStringLiteral("?"));
                     }
-                st = std::make_shared<db::Statement>(cn, insertSql(t.table, columns, marks));
+                st = &statement(insertSql(t.table, columns, marks));
             }
             int k = 0;
             for (int i = 0; i < fields.size(); ++i)
@@ -295,9 +313,7 @@ struct Provider::Impl
             for (DeltaRow& r : delta.rows()) {
                 if (!r.applied || r.status == UpdateStatus::Deleted || r.status == UpdateStatus::Unmodified)
                     continue;
-                std::shared_ptr<db::Statement>& st = prepared[sql]; // once per apply, as the writes'
-                if (!st)
-                    st = std::make_shared<db::Statement>(cn, sql);
+                db::Statement* st = &statement(sql); // as the writes'
                 for (int k = 0; k < keys.size(); ++k)
                     st->bind(k, r.values[size_t(keys[k])]);
                 st->execute();
@@ -540,6 +556,8 @@ int Provider::applyUpdates(Delta& delta, int maxErrors)
     for (SqlDataSet* detail : std::as_const(sds.m_details))
         nestedTables.push_back(tableName(detail->commandText()));
 
+    if (!cn.keepsPrepared())
+        d->kept.clear(); // what a scope that ended kept is let go of already
     const bool own = !cn.inTransaction();
     if (own)
         cn.startTransaction();

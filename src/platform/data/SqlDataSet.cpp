@@ -70,7 +70,15 @@ void SqlDataSet::doOpen()
 {
     if (m_commandText.trimmed().isEmpty())
         throw Error(QStringLiteral("SQL statement for dataset '%1' is empty").arg(name()));
-    m_statement = std::make_unique<db::Statement>(requireConnection(), m_commandText);
+    db::Connection& cn = requireConnection();
+    if (m_prepared && m_prepared->isKept() && &m_prepared->connection() == &cn &&
+        m_prepared->sql() == m_commandText) {
+        m_prepared->clearBindings(); // what this open does not bind is NULL, as in a new statement
+    } else {
+        m_prepared = std::make_unique<db::Statement>(cn, m_commandText);
+        m_prepared->keep();
+    }
+    m_statement = m_prepared.get();
     bindParams(*m_statement, {});
     m_statement->execute();
     ++m_openCount;
@@ -81,7 +89,11 @@ void SqlDataSet::doOpen()
 
 void SqlDataSet::doClose()
 {
-    m_statement.reset();
+    m_statement = nullptr;
+    if (m_prepared && m_prepared->isKept())
+        m_prepared->close();
+    else
+        m_prepared.reset();
 }
 
 bool SqlDataSet::fetchMore()
@@ -112,7 +124,7 @@ bool SqlDataSet::fetchRow(std::vector<db::Value>& values)
 
 db::Statement* SqlDataSet::statement() const
 {
-    return m_statement.get();
+    return m_statement;
 }
 
 int SqlDataSet::execSql()

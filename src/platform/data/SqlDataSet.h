@@ -64,7 +64,10 @@ private:
     DataSource* m_master = nullptr;
     SqlDataSet* m_masterSql = nullptr;
     QList<SqlDataSet*> m_details; // SQL datasets whose data source shows this one
-    std::unique_ptr<db::Statement> m_statement;
+    // Run again by later opens while a db::KeepPrepared scope lives on the connection and the text
+    // stays the same; otherwise prepared at each open and let go of at each close.
+    std::unique_ptr<db::Statement> m_prepared;
+    db::Statement* m_statement = nullptr; // while open
     bool m_providerMode = false;
     quint64 m_openCount = 0;
 };

@@ -179,6 +179,7 @@ void Connection::close()
     for (Statement* st : std::as_const(m_statements))
         st->release();
     m_statements.clear();
+    m_kept.clear();
     if (m_transaction) {
         fb::StatusGuard status;
         try {
@@ -271,8 +272,46 @@ ITransaction* Connection::beginAutoTransaction()
     return startReadCommitted(m_attachment);
 }
 
+void Connection::releaseKept()
+{
+    for (Statement* st : std::as_const(m_statements))
+        st->endKeeping();
+    m_kept.clear();
+}
+
+KeepPrepared::KeepPrepared(Connection& connection) : m_connection(connection)
+{
+    ++m_connection.m_keepDepth;
+}
+
+KeepPrepared::~KeepPrepared()
+{
+    if (--m_connection.m_keepDepth == 0)
+        m_connection.releaseKept();
+}
+
+Statement& Connection::keptStatement(const QString& sql)
+{
+    std::unique_ptr<Statement>& st = m_kept[sql];
+    if (st && st->isKept()) {
+        st->clearBindings();
+    } else {
+        st = std::make_unique<Statement>(*this, sql);
+        st->keep();
+    }
+    return *st;
+}
+
 int Connection::execute(const QString& sql, const QList<Value>& values)
 {
+    if (keepsPrepared()) {
+        Statement& st = keptStatement(sql);
+        st.bindAll(values);
+        st.execute();
+        const int rows = st.rowsAffected();
+        st.close();
+        return rows;
+    }
     Statement st(*this, sql);
     st.bindAll(values);
     st.execute();
@@ -281,6 +320,14 @@ int Connection::execute(const QString& sql, const QList<Value>& values)
 
 Value Connection::scalar(const QString& sql, const QList<Value>& values)
 {
+    if (keepsPrepared()) {
+        Statement& st = keptStatement(sql);
+        st.bindAll(values);
+        st.execute();
+        const Value v = st.next() ? st.value(0) : Value();
+        st.close();
+        return v;
+    }
     Statement st(*this, sql);
     st.bindAll(values);
     st.execute();

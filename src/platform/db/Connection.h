@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Firebird {
@@ -67,9 +68,14 @@ public:
     quint64 whenTransactionEnds(std::function<void(bool committed)> work);
     void withdraw(quint64 id);
 
-    // Convenience: run one statement with positional or named values, and the first value of a query.
+    // Convenience: run one statement with positional or named values, and the first value of a query
+    // (kept prepared by their text inside a KeepPrepared scope).
     int execute(const QString& sql, const QList<Value>& values = {});
     Value scalar(const QString& sql, const QList<Value>& values = {});
+
+    // Whether a KeepPrepared scope lives on this connection: statements their owners mark kept are
+    // then run again instead of prepared anew.
+    bool keepsPrepared() const { return m_keepDepth > 0; }
 
     // For db::Statement and the direct-API comparisons of the benchmarks.
     Firebird::IAttachment* attachment() const { return m_attachment; }
@@ -78,17 +84,42 @@ public:
 
 private:
     friend class Statement;
+    friend class KeepPrepared;
     Firebird::ITransaction* beginAutoTransaction();
+    void releaseKept();
+    Statement& keptStatement(const QString& sql);
     void requireOpen() const;
     void transactionEnded(bool committed);
 
     QList<Statement*> m_statements; // released when the connection closes
+    int m_keepDepth = 0;            // KeepPrepared scopes living on this connection
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_kept; // execute() and scalar() in a scope
 
     ConnectionParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
     std::vector<std::pair<quint64, std::function<void(bool)>>> m_whenEnds;
     quint64 m_lastWork = 0;
+};
+
+// While it lives, datasets and providers on the connection keep their statements prepared from one
+// open or apply to the next (scopes nest). When the outermost scope ends every kept statement is let
+// go of (one still reading rows when its rows are closed), so nothing runs a plan made before a
+// trigger or procedure changed. Put it around work in which no definition changes, such as one run
+// of a batch; it must not outlive its connection.
+//
+//   db::KeepPrepared keep(cn);
+//   for (int pedido : pedidos) fatura(pedido); // each order's statements prepared once
+class KeepPrepared
+{
+public:
+    explicit KeepPrepared(Connection& connection);
+    ~KeepPrepared();
+    KeepPrepared(const KeepPrepared&) = delete;
+    KeepPrepared& operator=(const KeepPrepared&) = delete;
+
+private:
+    Connection& m_connection;
 };
 
 } // namespace db

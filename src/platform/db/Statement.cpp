@@ -148,6 +148,7 @@ struct Statement::Impl
     ITransaction* autoTransaction = nullptr; // the statement's own, outside an explicit transaction
     ITransaction* cursorTransaction = nullptr;
     bool pendingRow = false; // EXECUTE PROCEDURE / RETURNING: one row already in outBuffer
+    bool kept = false;       // run again by its owner until the KeepPrepared scope ends
     int affected = 0;
 
     ITransaction* transaction()
@@ -315,6 +316,30 @@ Statement::~Statement()
 bool Statement::isPrepared() const
 {
     return d->statement != nullptr;
+}
+
+Connection& Statement::connection() const
+{
+    return *d->connection;
+}
+
+void Statement::keep()
+{
+    d->kept = d->connection->keepsPrepared();
+}
+
+bool Statement::isKept() const
+{
+    return d->kept && d->statement != nullptr;
+}
+
+void Statement::endKeeping()
+{
+    if (!d->kept)
+        return;
+    d->kept = false;
+    if (!d->cursor) // one still reading rows is let go of by its owner when they close
+        release();
 }
 
 void Statement::release()

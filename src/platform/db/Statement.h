@@ -28,6 +28,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     const QString& sql() const { return m_sql; }
+    Connection& connection() const;
     // Distinct parameter names in order of first appearance.
     const QStringList& parameterNames() const;
     int parameterCount() const; // placeholders, repeated names counted once
@@ -43,6 +44,10 @@ public:
     bool isQuery() const;
     // Still prepared on the server: false once its connection closed (it must be prepared anew).
     bool isPrepared() const;
+    // Marks it for running again while a KeepPrepared scope lives on its connection (outside one it
+    // stays unmarked); isKept() is true until the outermost scope ends, which lets go of it.
+    void keep();
+    bool isKept() const;
     int rowsAffected() const;
 
     const QList<Column>& columns() const;
@@ -60,7 +65,8 @@ public:
 
 private:
     friend class Connection;
-    void release(); // the connection closes: let go of every server handle
+    void release();    // the connection closes: let go of every server handle
+    void endKeeping(); // the outermost KeepPrepared scope ended: let go of it unless it reads rows
 
     struct Impl;
     QString m_sql;

@@ -277,3 +277,58 @@ TEST(ProviderTableTest, TheTableOfASelect)
     for (const auto& [sql, table] : cases)
         EXPECT_EQ(data::Provider::tableName(sql), table) << sql;
 }
+
+// Inside a KeepPrepared scope (nested ones too) a dataset's reopen, a provider's next apply and the
+// connection's scalar() run the statements prepared the first time; when the outermost scope ends
+// they are let go of, so another connection can drop a trigger and the same apply no longer fires it.
+TEST_F(FetchTest, StatementsStayPreparedOnlyWhileAScopeKeepsThem)
+{
+    cn.execute("create trigger DT_BAIRRO_MARCA for DT_BAIRRO before insert as "
+               "begin new.DES_FAX = 'GATILHO'; end");
+    db::Connection trabalho;
+    trabalho.open(db.params());
+    const db::Value anexo = trabalho.scalar("select current_connection from RDB$DATABASE");
+    Chain chain{trabalho, "select * from DT_BAIRRO where COD_CIDADE = :COD_CIDADE order by COD_BAIRRO"};
+    chain.dsp.setOptions({.autoRefresh = true});
+    // The statements the working connection holds prepared, by their ids.
+    auto preparados = [&] {
+        return cn
+            .scalar("select list(MON$STATEMENT_ID) from (select MON$STATEMENT_ID from MON$STATEMENTS "
+                    "where MON$ATTACHMENT_ID = ? order by 1)",
+                    {anexo})
+            .toString();
+    };
+    auto roda = [&](int cidade, int bairro) {
+        chain.cds.close();
+        chain.cds.params().param("COD_CIDADE").setValue(cidade);
+        chain.cds.open();
+        addRow(chain.cds, {"COD_BAIRRO", "DES_BAIRRO", "COD_CIDADE"}, {bairro, "NOVO", cidade});
+        ASSERT_EQ(chain.cds.applyUpdates(0), 0);
+        EXPECT_EQ(trabalho.scalar("select count(*) from DT_BAIRRO where COD_BAIRRO = ?", {bairro}).toInt(),
+                  1);
+    };
+    {
+        const db::KeepPrepared keep(trabalho);
+        roda(10, 100);
+        const QString depoisDoPrimeiro = preparados();
+        ASSERT_FALSE(depoisDoPrimeiro.isEmpty());
+        {
+            const db::KeepPrepared dentro(trabalho);
+            for (int i = 1; i <= 4; ++i)
+                roda(10 + 10 * (i % 2), 100 + i);
+        }
+        EXPECT_EQ(preparados(), depoisDoPrimeiro); // the inner scope's end lets go of nothing
+        roda(10, 105);
+        EXPECT_EQ(preparados(), depoisDoPrimeiro);
+        EXPECT_EQ(column(chain.cds, "COD_BAIRRO"),
+                  QStringList({"1", "3", "5", "7", "100", "102", "104", "105"}));
+    }
+    EXPECT_EQ(preparados(), QString());
+    EXPECT_EQ(db.count("DT_BAIRRO", "DES_FAX = 'GATILHO'"), 6);
+
+    cn.execute("drop trigger DT_BAIRRO_MARCA");
+    roda(20, 106);
+    EXPECT_EQ(column(chain.cds, "DES_FAX").last(), QString());
+    EXPECT_EQ(db.count("DT_BAIRRO", "DES_FAX = 'GATILHO'"), 6);
+    EXPECT_EQ(preparados(), QString()); // outside a scope nothing stays prepared
+}
