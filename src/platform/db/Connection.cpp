@@ -177,7 +177,7 @@ void Connection::close()
     if (!m_attachment)
         return;
     for (Statement* st : std::as_const(m_statements))
-        st->release();
+        st->detach();
     m_statements.clear();
     m_kept.clear();
     if (m_transaction) {

@@ -153,6 +153,8 @@ struct Statement::Impl
 
     ITransaction* transaction()
     {
+        if (!connection) // its connection closed
+            throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
         if (ITransaction* t = connection->explicitTransaction())
             return t;
         if (!autoTransaction)
@@ -340,6 +342,12 @@ void Statement::endKeeping()
     d->kept = false;
     if (!d->cursor) // one still reading rows is let go of by its owner when they close
         release();
+}
+
+void Statement::detach()
+{
+    release();
+    d->connection = nullptr; // an owner may keep the statement past its connection's end
 }
 
 void Statement::release()

@@ -65,7 +65,8 @@ public:
 
 private:
     friend class Connection;
-    void release();    // the connection closes: let go of every server handle
+    void release();    // let go of every server handle
+    void detach();     // the connection closes: released, and it no longer names the connection
     void endKeeping(); // the outermost KeepPrepared scope ended: let go of it unless it reads rows
 
     struct Impl;

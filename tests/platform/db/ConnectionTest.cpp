@@ -309,3 +309,16 @@ TEST_F(ConnectionTest, ClosesAlthoughTheLastSystemCallWasInterrupted)
     cn.close();
     EXPECT_FALSE(cn.isOpen());
 }
+
+// An owner may hold a statement past its connection's end (a provider's kept writes): it is no longer
+// prepared, running it is an error, and letting go of it touches no connection.
+TEST_F(ConnectionTest, AStatementOutlivesItsConnection)
+{
+    auto outra = std::make_unique<db::Connection>();
+    outra->open(db.params());
+    auto st = std::make_unique<Statement>(*outra, "select count(*) from RDB$DATABASE");
+    outra.reset();
+    EXPECT_FALSE(st->isPrepared());
+    EXPECT_THROW(st->execute(), db::Error);
+    st.reset();
+}
