@@ -57,7 +57,7 @@ QMap<QString, QByteArray> Arquivos(const TemporaryDrive& Drive)
 QStringList Sobras(const TemporaryDrive& Drive)
 {
     QStringList sobras;
-    for (const QString& pasta : {"Nfe/Req", "Itau"})
+    for (const char* pasta : {"Nfe/Req", "Itau"})
         for (const QString& nome : QDir(Drive.file(pasta)).entryList(QDir::Files | QDir::Hidden)) {
             const QString caminho = QString(pasta) + "/" + nome;
             if (Requisicoes.contains(caminho) || caminho == Remessa ||
