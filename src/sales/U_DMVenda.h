@@ -189,8 +189,9 @@ public:
     // adding up to the document's total; no bank, no "nosso número". A load that has any title gets
     // none. All or nothing, in a transaction of its own or inside the caller's when one is open. A
     // refusal shows "Titulos não podem ser gerados..." with the database's message and ends in a silent
-    // abort with nothing stored or pending, unless the load has titles by then (another workstation
-    // stored them first): then nothing is said.
+    // abort with nothing stored or pending (inside the caller's transaction it raises
+    // FaturamentoRecusado with that message instead, for the caller to tell after its rollback),
+    // unless the load has titles by then (another workstation stored them first): then nothing is said.
     void GeraTitulosCarga(int CodEmp, int CodCarga);
     // NumeraTitulosCarga, then the boleto print of the load (actRelBoletoBancario) and the completion of
     // the company's bank-104 numbers (PRC_COMPLETA_NOSSO_NUMERO). A refusal is shown and ends in a

@@ -105,6 +105,8 @@ template <typename T> std::optional<T> DialogScript::take(const QString& what)
 ModalResult DialogScript::message(const Message& message)
 {
     m_shown << Shown{Kind::Message, message.caption, message.text, message.icon, message.buttons, {}};
+    if (onShown)
+        onShown(m_shown.constLast());
     if (message.buttons == Buttons::Ok)
         return ModalResult::Ok;
     const bool yesNo = message.buttons == Buttons::YesNo;
@@ -121,6 +123,8 @@ ModalResult DialogScript::message(const Message& message)
 bool DialogScript::input(const QString& caption, const QString& prompt, QString& value)
 {
     m_shown << Shown{Kind::Input, caption, prompt, Icon::None, Buttons::OkCancel, {}};
+    if (onShown)
+        onShown(m_shown.constLast());
     const auto answer = take<InputAnswer>("input prompt: " + prompt);
     if (!answer || !answer->ok)
         return false;
@@ -131,6 +135,8 @@ bool DialogScript::input(const QString& caption, const QString& prompt, QString&
 QString DialogScript::fileDialog(Kind kind, const FileRequest& request)
 {
     m_shown << Shown{kind, request.title, {}, Icon::None, Buttons::OkCancel, request};
+    if (onShown)
+        onShown(m_shown.constLast());
     const auto answer = take<FileAnswer>(kindName(kind) + ": " + request.title);
     return answer ? answer->path : QString();
 }
@@ -149,6 +155,8 @@ ModalResult DialogScript::runModal(Form& form)
 {
     const QString name = form.metaObject()->className();
     m_shown << Shown{Kind::Form, name, form.windowTitle(), Icon::None, Buttons::Ok, {}};
+    if (onShown)
+        onShown(m_shown.constLast());
     form.show();
     if (!form.isVisible()) // it ended while being shown: nothing to answer
         return form.modalResult();

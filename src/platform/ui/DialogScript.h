@@ -68,6 +68,8 @@ public:
     void clear();
 
     std::function<void(const QString& what)> onUnexpected;
+    // Called as each dialog is shown, before it is answered: what stood at that moment can be checked.
+    std::function<void(const Shown& shown)> onShown;
     const QStringList& unexpected() const { return m_unexpected; }
 
     ModalResult message(const Message& message) override;

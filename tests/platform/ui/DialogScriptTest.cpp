@@ -23,6 +23,10 @@ TEST_F(DialogScriptTest, RecordsEachBoxAsTheUserSawItAndAnswersQuestionsInOrder)
 {
     dialogs.answer(ui::ModalResult::Yes);
     dialogs.answer(ui::ModalResult::No);
+    QStringList seen; // each dialog as it is shown, with the answers still waiting for it
+    dialogs.onShown = [&](const ui::DialogScript::Shown& s) {
+        seen << s.text + ' ' + QString::number(dialogs.pendingAnswers());
+    };
     ui::showMessage("Erro na impressão da movimentação.");
     EXPECT_EQ(ui::messageBox("Deseja salvar?", ui::Icon::Information, ui::Buttons::YesNo),
               ui::ModalResult::Yes);
@@ -39,6 +43,8 @@ TEST_F(DialogScriptTest, RecordsEachBoxAsTheUserSawItAndAnswersQuestionsInOrder)
     EXPECT_EQ(dialogs.shown()[2].buttons, ui::Buttons::YesNo);
     EXPECT_EQ(dialogs.lastMessage(), "Continuar?");
     EXPECT_EQ(dialogs.pendingAnswers(), 0);
+    EXPECT_EQ(seen,
+              (QStringList{"Erro na impressão da movimentação. 2", "Deseja salvar? 2", "Continuar? 1"}));
     EXPECT_TRUE(unexpected.isEmpty());
 }
 

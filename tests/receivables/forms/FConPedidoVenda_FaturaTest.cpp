@@ -222,8 +222,13 @@ TEST_F(ConPedidoVendaTest, ARefusedTitleTakesTheWholeInvoiceBack)
     const QStringList antes = situacao();
     abreEm(102);
     dialogs.answer(ui::ModalResult::Yes);
+    QList<bool> emTransacao; // whether the invoicing's transaction was open as each box was shown
+    dialogs.onShown = [&](const ui::DialogScript::Shown&) {
+        emTransacao << DMVenda->Conexao().inTransaction();
+    };
     click(form->btnGerarNotaFiscal);
     ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(emTransacao, (QList<bool>{false, false})); // the refusal is told after the rollback
     EXPECT_TRUE(dialogs.lastMessage().startsWith(QString::fromUtf8("Titulos não podem ser gerados...\r")))
         << dialogs.lastMessage().toStdString();
     EXPECT_TRUE(dialogs.lastMessage().contains(QString::fromUtf8("Título recusado pelo teste")));
