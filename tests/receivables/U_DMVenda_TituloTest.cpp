@@ -125,7 +125,14 @@ TEST_F(TitulosTest, InsideTheCallersTransactionARefusalTakesBackOnlyTheTitles)
     db::Connection& modulo = venda().Conexao(); // the caller works on the module's connection
     modulo.startTransaction();
     modulo.execute("update CARGA set COD_PLACA = 'ABC-1234' where COD_PEDIDO = 588");
-    EXPECT_THROW(venda().GeraTitulosCarga(1, 86), ui::Abort);
+    try {
+        venda().GeraTitulosCarga(1, 86);
+        ADD_FAILURE() << "no refusal";
+    } catch (const FaturamentoRecusado& e) {
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8("Titulos não podem ser gerados...\r")))
+            << e.what();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()); // the caller tells it once its transaction has ended
     ASSERT_TRUE(modulo.inTransaction());
     modulo.commit();
     EXPECT_EQ(db.count("CONTA_RECEBER", "COD_CARGA = 86"), 0);
