@@ -139,10 +139,12 @@ public:
     // relative statement; the value may go below 0. Inside the caller's transaction when one is
     // open, else a short transaction of its own, run again when another workstation changed the row
     // at the same moment. A product that does not exist changes nothing: its message, then a silent
-    // abort. cdsConProduto is left open on the product as it stands after the change.
+    // abort (inside a transaction, FaturamentoRecusado with that message, told after the rollback by
+    // whoever ends it). cdsConProduto is left open on the product as it stands after the change.
     bool AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Quantidade, bool Soma);
     // Gives back QTD_VENDA of every stored item of the order when its sale type moves stock, all or
-    // nothing, in the caller's transaction when one is open.
+    // nothing, in the caller's transaction when one is open (a missing product raises
+    // FaturamentoRecusado there; in its own transaction the message follows the rollback).
     void EstornaAFaturarPedido(int CodEmp, int CodPedido);
     // Whether orders of the sale type move stock: its MOVIMENTA_ESTOQUE is exactly 'S' or empty
     // (NULL), as invoicing reads it; 'N', 's', a blank or a sale type that does not exist move none.

@@ -74,9 +74,15 @@ bool TDMVenda::AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Q
     cdsConProduto.params().param("COD_EMP").setValue(CodEmp);
     cdsConProduto.params().param("COD_PRODUTO").setValue(CodProduto);
     cdsConProduto.open();
-    if (linhas == 0)
-        MensagemAborta(QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! "
-                                         "Verifique..."));
+    if (linhas == 0) {
+        const QString mensagem =
+            QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! Verifique...");
+        // Inside a transaction the box would wait on the user while the rows stay held: whoever ends
+        // the transaction tells it after the rollback.
+        if (Conexao().inTransaction())
+            throw FaturamentoRecusado(mensagem);
+        MensagemAborta(mensagem);
+    }
     return true;
 }
 
@@ -118,14 +124,18 @@ void TDMVenda::EstornaAFaturarPedido(int CodEmp, int CodPedido)
         return;
     }
     // One unit of work of its own, tried again when another workstation changed a product meanwhile.
-    db::retryOnConflict(cn, [&] {
-        cn.startTransaction();
-        try {
-            giveBack(CodEmp, CodPedido);
-            cn.commit();
-        } catch (...) {
-            cn.rollback();
-            throw;
-        }
-    });
+    try {
+        db::retryOnConflict(cn, [&] {
+            cn.startTransaction();
+            try {
+                giveBack(CodEmp, CodPedido);
+                cn.commit();
+            } catch (...) {
+                cn.rollback();
+                throw;
+            }
+        });
+    } catch (const FaturamentoRecusado& e) {
+        MensagemAborta(e.message());
+    }
 }

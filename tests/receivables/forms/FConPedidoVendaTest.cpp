@@ -239,9 +239,14 @@ TEST_F(ConPedidoVendaTest, ACancelThatCannotGiveBackEveryItemLeavesTheOrderAsItW
     db.connection().execute("delete from PRODUTO where COD_EMP = 1 and COD_PRODUTO = 3");
     abreEm(102);
     dialogs.answer(ui::ModalResult::Yes);
+    QList<bool> emTransacao; // whether the cancel's transaction was open as each box was shown
+    dialogs.onShown = [&](const ui::DialogScript::Shown&) {
+        emTransacao << DMVenda->Conexao().inTransaction();
+    };
     form->actCancelar->trigger();
     EXPECT_EQ(dialogs.lastMessage(),
               QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! Verifique..."));
+    EXPECT_EQ(emTransacao, (QList<bool>{false, false})); // told after the rollback
     EXPECT_EQ(coluna(102, "STA_CANCELADO"), "N");
     EXPECT_EQ(estoque(2), antes);
     EXPECT_EQ(form->cdsConsulta.field("STA_CANCELADO").asString(), "N");
