@@ -4,7 +4,14 @@
 #include "FPrincipal.h"
 #include "LigaAcoes.h"
 #include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
+#include "comum/md_modulo.h"
+#include "comum/reports/U_DMRelatorio.h"
+#include "fiscal/U_DMEntrada.h"
+#include "masterdata/U_DMCadastro.h"
+#include "masterdata/U_DMFinanceiro.h"
 #include "platform/ui/Application.h"
+#include "sales/U_DMVenda.h"
 
 #include <QScreen>
 
@@ -27,4 +34,16 @@ void MostraPrincipal(TF_Principal& Principal)
     if (const QScreen* tela = Principal.screen())
         Principal.setGeometry(tela->availableGeometry());
     Principal.showMaximized();
+}
+
+void EncerraModulos()
+{
+    DMRelatorio.reset();
+    DMEntrada.reset();
+    DMAcao.reset();
+    DMVenda.reset();
+    DMFinanceiro.reset();
+    DMCadastro.reset();
+    dm_modulo.reset();
+    DMPrincipal.reset();
 }

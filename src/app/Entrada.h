@@ -5,6 +5,8 @@
 //   const std::unique_ptr<TF_Principal> principal = PreparaEntrada();
 //   MostraPrincipal(*principal);
 //   app.exec();          // the main window's first show starts the program up
+//   principal.reset();
+//   EncerraModulos();
 
 #include <memory>
 
@@ -16,3 +18,7 @@ std::unique_ptr<TF_Principal> PreparaEntrada();
 
 // The main window fills the screen's free area, also where no window manager maximises it.
 void MostraPrincipal(TF_Principal& Principal);
+
+// The program's end, once the main window is gone: every data module let go, the ones working on the
+// principal module's connection first, the principal module (and its connection) last.
+void EncerraModulos();

@@ -2,12 +2,6 @@
 // message loop. The start-up itself runs when the main window is first shown.
 #include "Entrada.h"
 #include "FPrincipal.h"
-#include "comum/U_DMAcao.h"
-#include "comum/U_DMPrincipal.h"
-#include "masterdata/U_DMCadastro.h"
-#include "masterdata/U_DMFinanceiro.h"
-#include "sales/U_DMVenda.h"
-#include "comum/md_modulo.h"
 
 #include "platform/ui/Application.h"
 
@@ -21,11 +15,6 @@ int main(int argc, char** argv)
         MostraPrincipal(*principal);
         result = app.exec();
     }
-    DMAcao.reset();
-    DMVenda.reset();
-    DMFinanceiro.reset();
-    DMCadastro.reset();
-    dm_modulo.reset();
-    DMPrincipal.reset();
+    EncerraModulos();
     return result;
 }

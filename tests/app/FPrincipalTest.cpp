@@ -1,5 +1,6 @@
 #include "app/FPrincipal.h"
 #include "FormTest.h"
+#include "app/Entrada.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/md_modulo.h"
@@ -50,11 +51,7 @@ protected:
     void TearDown() override
     {
         TF_Principal::ExecutaLogin = nullptr;
-        DMAcao.reset();
-        DMFinanceiro.reset();
-        DMCadastro.reset();
-        dm_modulo.reset();
-        DMPrincipal.reset();
+        EncerraModulos();
         qunsetenv("ZVK_EXE_DIR");
         FormTest::TearDown();
     }

@@ -1,6 +1,7 @@
 // The daily maintenance: the order history rebuilt once a server day, all or nothing, once for
 // several workstations.
 #include "app/ManutencaoDiaria.h"
+#include "DuasEstacoes.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Error.h"
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <latch>
-#include <thread>
 
 namespace {
 
@@ -127,21 +127,13 @@ TEST_F(ManutencaoDiariaTest, TwoWorkstationsStartingTogetherRebuildOnce)
             cn.execute("insert into ATUALIZACAO_DIARIA (DATA_ULTIMA) values (current_date - 1)");
         std::latch juntas(2);
         bool refez[2] = {false, false};
-        QString falha[2];
-        auto estacao = [&](int i) {
-            try {
-                db::Connection propria;
-                propria.open(db.params());
-                TManutencaoDiaria manutencao(propria);
-                juntas.arrive_and_wait();
-                refez[i] = manutencao.Executa();
-            } catch (const std::exception& e) {
-                falha[i] = QString::fromUtf8(e.what());
-            }
-        };
-        std::thread a(estacao, 0), b(estacao, 1);
-        a.join();
-        b.join();
+        const auto falha = DuasEstacoes([&](int i) {
+            db::Connection propria;
+            propria.open(db.params());
+            TManutencaoDiaria manutencao(propria);
+            juntas.arrive_and_wait();
+            refez[i] = manutencao.Executa();
+        });
         EXPECT_EQ(falha[0], "");
         EXPECT_EQ(falha[1], "");
         EXPECT_NE(refez[0], refez[1]) << "exactly one rebuilt";

@@ -1,9 +1,9 @@
 #include "comum/U_DMPrincipal.h"
+#include "DuasEstacoes.h"
 #include "TestDatabase.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -41,20 +41,12 @@ TEST_F(DMPrincipalTest, TwoWorkstationsNeverDrawTheSameNumber)
 {
     constexpr int PerStation = 500;
     QList<int> drawn[2];
-    QString failure[2];
-    auto station = [&](int i) {
-        try {
-            TDMPrincipal other;
-            other.SQLCnctnPrincipal.open(db.params());
-            for (int n = 0; n < PerStation; ++n)
-                drawn[i].append(other.GeraCodigo(1, "COD_CORRIDA"));
-        } catch (const std::exception& e) { // reported below, not left to end the test program
-            failure[i] = QString::fromUtf8(e.what());
-        }
-    };
-    std::thread a(station, 0), b(station, 1);
-    a.join();
-    b.join();
+    const auto failure = DuasEstacoes([&](int i) {
+        TDMPrincipal other;
+        other.SQLCnctnPrincipal.open(db.params());
+        for (int n = 0; n < PerStation; ++n)
+            drawn[i].append(other.GeraCodigo(1, "COD_CORRIDA"));
+    });
     EXPECT_EQ(failure[0], "");
     EXPECT_EQ(failure[1], "");
     QSet<int> all;

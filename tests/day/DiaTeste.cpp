@@ -1,4 +1,5 @@
 #include "DiaTeste.h"
+#include "SaidaEmArquivo.h"
 
 #include "app/ControleUsuariosForms.h"
 #include "app/Entrada.h"
@@ -52,26 +53,14 @@ void DiaTest::SetUp()
     ASSERT_TRUE(principal->Iniciado()) << dialogs.lastMessage().toStdString();
 
     // What the user would see in the preview or take from the printer goes into PDF files.
-    report::OutputSystem& saida = DMPrincipal->RvSystem;
-    saida.clearSetupOptions();
-    saida.setDefaultDestination(report::OutputSystem::Destination::File);
-    saida.setDestination(report::OutputSystem::Destination::File);
-    saida.setOutputFileName(pdf());
-    saida.setPrintToFile(impressora());
+    SaidaEmArquivo(DMPrincipal->RvSystem, pdf(), impressora());
 }
 
 void DiaTest::TearDown()
 {
     // The program's end, as its entry ends it.
     principal.reset();
-    DMRelatorio.reset();
-    DMEntrada.reset();
-    DMAcao.reset();
-    DMVenda.reset();
-    DMFinanceiro.reset();
-    DMCadastro.reset();
-    dm_modulo.reset();
-    DMPrincipal.reset();
+    EncerraModulos();
     ControleAcesso = TControleAcesso();
     Filtro = TFiltro();
     qunsetenv("ZVK_EXE_DIR");

@@ -1,6 +1,7 @@
 // The manifest writer with several workstations: one invoice never goes into two manifests, and a
 // race for the manifest number is run again rather than refused.
 #include "fiscal/ManifestoMdfe.h"
+#include "DuasEstacoes.h"
 #include "TestDatabase.h"
 #include "comum/U_DMPrincipal.h"
 
@@ -65,21 +66,13 @@ protected:
     QStringList duasEstacoes(int NotaA, int NotaB)
     {
         std::latch juntas(2);
-        QString resultado[2];
         const NotaManifesto notas[2] = {nota(NotaA), nota(NotaB)};
-        auto estacao = [&](int i) {
-            try {
-                TDMPrincipal principal;
-                principal.SQLCnctnPrincipal.open(db.params());
-                juntas.arrive_and_wait();
-                GravaManifesto(principal, 1, cabecalho(), {notas[i]});
-            } catch (const std::exception& e) {
-                resultado[i] = QString::fromUtf8(e.what());
-            }
-        };
-        std::thread a(estacao, 0), b(estacao, 1);
-        a.join();
-        b.join();
+        const auto resultado = DuasEstacoes([&](int i) {
+            TDMPrincipal principal;
+            principal.SQLCnctnPrincipal.open(db.params());
+            juntas.arrive_and_wait();
+            GravaManifesto(principal, 1, cabecalho(), {notas[i]});
+        });
         return {resultado[0], resultado[1]};
     }
 

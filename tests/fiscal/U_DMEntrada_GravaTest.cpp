@@ -1,5 +1,6 @@
 // The save of a purchase entry: all of it in one unit of work, with the header's keys, the stock and
 // cost the database keeps, nothing half-saved, and workstations saving at once.
+#include "DuasEstacoes.h"
 #include "EntradaTeste.h"
 
 #include "CommitWhenWaitedOn.h"
@@ -195,25 +196,17 @@ struct EstacaoEntrada
 TEST_F(EntradaTest, TwoWorkstationsSavingEntriesOfOneProductAtOnceAddBothToItsStock)
 {
     const double antes = db.scalar("select QTD_EST from PRODUTO where COD_PRODUTO = 26").toDouble();
-    QString falha[2];
-    auto estacao = [&](int i) {
-        try {
-            EstacaoEntrada e(db.params());
-            for (int n = 0; n < 8; ++n) {
-                Preenche(*e.entrada, false,
-                         {.Nota = 8000 + 100 * i + n, .Itens = {{.Produto = 26, .Quantidade = "1"}}});
-                e.entrada->GravaEntrada(false);
-                // As the entry form leaves them after a save.
-                e.entrada->CdsNotaCabEnt.close();
-                e.entrada->CdsNotaItensEnt.close();
-            }
-        } catch (const std::exception& e) { // reported below, not left to end the test program
-            falha[i] = QString::fromUtf8(e.what());
+    const auto falha = DuasEstacoes([&](int i) {
+        EstacaoEntrada e(db.params());
+        for (int n = 0; n < 8; ++n) {
+            Preenche(*e.entrada, false,
+                     {.Nota = 8000 + 100 * i + n, .Itens = {{.Produto = 26, .Quantidade = "1"}}});
+            e.entrada->GravaEntrada(false);
+            // As the entry form leaves them after a save.
+            e.entrada->CdsNotaCabEnt.close();
+            e.entrada->CdsNotaItensEnt.close();
         }
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
+    });
     EXPECT_EQ(falha[0], "");
     EXPECT_EQ(falha[1], "");
     EXPECT_EQ(gravados(), "16/16/0");

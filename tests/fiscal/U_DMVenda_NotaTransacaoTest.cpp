@@ -1,5 +1,6 @@
 // One order, one unit of work: a failure anywhere stores nothing of the order, and workstations
 // invoicing at once share no number, lose no unit and store no order twice.
+#include "DuasEstacoes.h"
 #include "FaturamentoTeste.h"
 
 #include "CommitWhenWaitedOn.h"
@@ -10,7 +11,6 @@
 #include "sales/U_DMVenda.h"
 
 #include <QSet>
-#include <thread>
 
 namespace {
 
@@ -147,33 +147,24 @@ TEST_F(TransacaoTest, TwoWorkstationsInvoicingAtOnceShareNoNumberLoseNoUnitAndSt
     const db::Decimal estoque1 = cn().scalar("select QTD_EST from PRODUTO where COD_PRODUTO = 1").toDecimal();
     const db::Decimal estoque3 = cn().scalar("select QTD_EST from PRODUTO where COD_PRODUTO = 3").toDecimal();
 
-    QString falha[2];
     int faturados[2] = {0, 0}, recusados[2] = {0, 0};
-    auto estacao = [&](int i) {
-        try {
-            Estacao e(db.params());
-            // Twenty orders of its own, then the same twenty as the other one, in opposite orders.
-            for (int p = 0; p < 20; ++p)
-                e.venda->GeraNotaFiscalPedido(1, 1000 + 20 * i + p, 0, 0, QDateTime::currentDateTime(),
+    const auto falha = DuasEstacoes([&](int i) {
+        Estacao e(db.params());
+        // Twenty orders of its own, then the same twenty as the other one, in opposite orders.
+        for (int p = 0; p < 20; ++p)
+            e.venda->GeraNotaFiscalPedido(1, 1000 + 20 * i + p, 0, 0, QDateTime::currentDateTime(), false);
+        for (int p = 0; p < 20; ++p) {
+            try {
+                e.venda->GeraNotaFiscalPedido(1, i ? 1119 - p : 1100 + p, 0, 0, QDateTime::currentDateTime(),
                                               false);
-            for (int p = 0; p < 20; ++p) {
-                try {
-                    e.venda->GeraNotaFiscalPedido(1, i ? 1119 - p : 1100 + p, 0, 0,
-                                                  QDateTime::currentDateTime(), false);
-                    ++faturados[i];
-                } catch (const FaturamentoRecusado& r) {
-                    if (!r.PedidoNaoEncontrado())
-                        throw;
-                    ++recusados[i];
-                }
+                ++faturados[i];
+            } catch (const FaturamentoRecusado& r) {
+                if (!r.PedidoNaoEncontrado())
+                    throw;
+                ++recusados[i];
             }
-        } catch (const std::exception& e) { // reported below, not left to end the test program
-            falha[i] = QString::fromUtf8(e.what());
         }
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
+    });
     EXPECT_EQ(falha[0], "");
     EXPECT_EQ(falha[1], "");
 

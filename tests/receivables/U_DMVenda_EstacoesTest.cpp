@@ -1,6 +1,7 @@
 // Several workstations at once: the "nosso número" of one account given out once each and in a row,
 // and one load invoiced from two workstations stored once, with one set of titles.
 #include "CargaTeste.h"
+#include "DuasEstacoes.h"
 
 #include "comum/U_Filtro.h"
 #include "platform/db/Statement.h"
@@ -8,7 +9,6 @@
 
 #include <QSet>
 #include <latch>
-#include <thread>
 
 namespace {
 
@@ -19,21 +19,13 @@ using EstacoesTest = CargaTest;
 QStringList AoMesmoTempo(const db::ConnectionParams& Parametros,
                          const std::function<void(Estacao&, int)>& Trabalho)
 {
-    QStringList falhas(2);
     std::latch juntas(2);
-    auto estacao = [&](int i) {
-        try {
-            Estacao e(Parametros);
-            juntas.arrive_and_wait();
-            Trabalho(e, i);
-        } catch (const std::exception& e) { // reported by the test, not left to end the program
-            falhas[i] = QString::fromUtf8(e.what());
-        }
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
-    return falhas;
+    const auto falhas = DuasEstacoes([&](int i) {
+        Estacao e(Parametros);
+        juntas.arrive_and_wait();
+        Trabalho(e, i);
+    });
+    return {falhas[0], falhas[1]};
 }
 
 } // namespace

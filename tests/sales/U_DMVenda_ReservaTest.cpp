@@ -1,12 +1,11 @@
 // The stock reservation: relative changes of PRODUTO.QTD_A_FATURAR, the give-back of an order, the
 // sale types that move stock, and two workstations reserving at once.
+#include "DuasEstacoes.h"
 #include "VendasTeste.h"
 
 #include "platform/db/Connection.h"
 #include "platform/ui/Abort.h"
 #include "sales/U_DMVenda.h"
-
-#include <thread>
 
 TEST_F(VendasTest, AReservationAddsOrTakesTheQuantityFromWhatIsStored)
 {
@@ -107,22 +106,14 @@ TEST_F(VendasTest, TwoWorkstationsReservingTheSameProductLoseNoUnit)
 {
     db.connection().execute("update PRODUTO set QTD_A_FATURAR = 10 where COD_EMP = 1 and COD_PRODUTO = 7");
     constexpr int PorEstacao = 300;
-    QString falha[2];
-    auto estacao = [&](int i) {
-        try {
-            db::Connection cn;
-            cn.open(db.params());
-            data::SqlDataSet scratch{&cn, {}, "SdsSQL"};
-            TDMVenda venda(cn, scratch);
-            for (int n = 0; n < PorEstacao; ++n)
-                venda.AtualizaAFaturar(1, 7, unidades(1), true);
-        } catch (const std::exception& e) {
-            falha[i] = QString::fromUtf8(e.what());
-        }
-    };
-    std::thread a(estacao, 0), b(estacao, 1);
-    a.join();
-    b.join();
+    const auto falha = DuasEstacoes([&](int) {
+        db::Connection cn;
+        cn.open(db.params());
+        data::SqlDataSet scratch{&cn, {}, "SdsSQL"};
+        TDMVenda venda(cn, scratch);
+        for (int n = 0; n < PorEstacao; ++n)
+            venda.AtualizaAFaturar(1, 7, unidades(1), true);
+    });
     EXPECT_EQ(falha[0], "");
     EXPECT_EQ(falha[1], "");
     EXPECT_EQ(reservado(7), QString::number(10 + 2 * PorEstacao) + ".000");

@@ -1,9 +1,9 @@
 // The stored procedures, run as the program runs them, on the demo company.
+#include "DuasEstacoes.h"
 #include "SchemaFixture.h"
 #include "platform/db/Retry.h"
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -61,30 +61,22 @@ TEST_F(ProceduresTest, TwoWorkstationsTakingStockAtOnceLoseNoUnit)
     const int calls = 60;
     EXPECT_EQ(produto("QTD_EST", 2), "890.000");
     std::atomic<int> done{0}, conflicts{0};
-    QString failure[2];
-    const auto workstation = [&](int n) {
-        try {
-            db::Connection own;
-            own.open(db.params());
-            for (int i = 0; i < calls; ++i) {
-                // The other one changed the row first: back off and run it again, as callers do.
-                db::retryOnConflict(own, [&] {
-                    try {
-                        own.execute("execute procedure PRC_TIRA_ESTOQUE (1,2,1)");
-                    } catch (const db::UpdateConflict&) {
-                        ++conflicts;
-                        throw;
-                    }
-                });
-                ++done;
-            }
-        } catch (const std::exception& e) { // reported below, not left to end the test program
-            failure[n] = QString::fromUtf8(e.what());
+    const auto failure = DuasEstacoes([&](int) {
+        db::Connection own;
+        own.open(db.params());
+        for (int i = 0; i < calls; ++i) {
+            // The other one changed the row first: back off and run it again, as callers do.
+            db::retryOnConflict(own, [&] {
+                try {
+                    own.execute("execute procedure PRC_TIRA_ESTOQUE (1,2,1)");
+                } catch (const db::UpdateConflict&) {
+                    ++conflicts;
+                    throw;
+                }
+            });
+            ++done;
         }
-    };
-    std::thread a(workstation, 0), b(workstation, 1);
-    a.join();
-    b.join();
+    });
     RecordProperty("update_conflicts", conflicts.load()); // how often the retry was needed
     EXPECT_EQ(failure[0], "");
     EXPECT_EQ(failure[1], "");

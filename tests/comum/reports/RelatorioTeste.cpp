@@ -1,4 +1,5 @@
 #include "RelatorioTeste.h"
+#include "SaidaEmArquivo.h"
 
 #include "comum/U_Acesso.h"
 #include "comum/U_Auxiliar.h"
@@ -21,12 +22,7 @@ void RelatorioTest::SetUp()
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
     DMAcao = std::make_unique<TDMAcao>();
     DMPrincipal->AbreRelatorios(QStringLiteral(ZVK_SOURCE_DIR "/resources/Executavel/Relatorios/ZVK.rav"));
-    report::OutputSystem& saida = DMPrincipal->RvSystem;
-    saida.clearSetupOptions();
-    saida.setDefaultDestination(report::OutputSystem::Destination::File);
-    saida.setDestination(report::OutputSystem::Destination::File);
-    saida.setOutputFileName(pdf());
-    saida.setPrintToFile(impressora());
+    SaidaEmArquivo(DMPrincipal->RvSystem, pdf(), impressora());
 }
 
 void RelatorioTest::TearDown()

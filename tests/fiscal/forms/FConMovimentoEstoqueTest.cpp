@@ -5,6 +5,7 @@
 
 #include "CommitWhenWaitedOn.h"
 #include "PdfTools.h"
+#include "SaidaEmArquivo.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/U_Filtro.h"
@@ -12,7 +13,6 @@
 #include "comum/reports/AcoesRelatorio.h"
 #include "comum/reports/U_DMRelatorio.h"
 #include "fiscal/FConMovimentoEstoqueLote.h"
-#include "platform/report/OutputSystem.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Edit.h"
@@ -299,12 +299,7 @@ TEST_F(MovimentoTest, ImprimirMovimentacaoPrintsTheMovementsOfTheLastMinutes)
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath("movimento.pdf");
     DMPrincipal->AbreRelatorios(QStringLiteral(ZVK_SOURCE_DIR "/resources/Executavel/Relatorios/ZVK.rav"));
-    report::OutputSystem& saida = DMPrincipal->RvSystem;
-    saida.clearSetupOptions();
-    saida.setDefaultDestination(report::OutputSystem::Destination::File);
-    saida.setDestination(report::OutputSystem::Destination::File);
-    saida.setOutputFileName(pdf);
-    saida.setPrintToFile(pasta.filePath("impressora.pdf"));
+    SaidaEmArquivo(DMPrincipal->RvSystem, pdf, pasta.filePath("impressora.pdf"));
     LigaAcoesRelatorio(*DMAcao);
     db.connection().execute(
         "insert into MOVIMENTO_ESTOQUE (COD_EMP, COD_PROD, COD_EMB, COD_USUARIO, TIP_ENTRADA, "
