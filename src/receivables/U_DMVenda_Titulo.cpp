@@ -146,12 +146,7 @@ void TDMVenda::GeraTitulosCarga(int CodEmp, int CodCarga)
     // Refused by the key because another workstation stored the load's titles first: they are there.
     if (CargaTemTitulos(cn, CodEmp, CodCarga))
         return;
-    const QString mensagem = QString::fromUtf8("Titulos não podem ser gerados...\r") + recusa;
-    // Inside the caller's transaction the box would wait on the user while the caller still holds
-    // its rows (the order, the counters): the caller tells it once its transaction has ended.
-    if (cn.inTransaction())
-        throw FaturamentoRecusado(mensagem);
-    MensagemAborta(mensagem);
+    RecusaPedido(QString::fromUtf8("Titulos não podem ser gerados...\r") + recusa);
 }
 
 int TDMVenda::NumeraTitulosCarga(int CodEmp, int CodCarga, int CodBanco, const QString& CodAgencia,

@@ -240,6 +240,10 @@ private:
     void CriaPedidos();   // orders, product row, scratch, client search
     void CriaConsultas(); // analysis, loads, invoices, titles, the unused chains
     void giveBack(int CodEmp, int CodPedido);
+    // A refusal told to the user: inside a transaction of the module's connection raised as
+    // FaturamentoRecusado, for whoever ends the transaction to tell after its rollback (a box now would
+    // wait on the user while the transaction's rows stay held); else its message, then a silent abort.
+    [[noreturn]] void RecusaPedido(const QString& Mensagem);
 };
 
 // A refusal of the invoicing of one order, with the message for the user; nothing of the order was

@@ -74,16 +74,17 @@ bool TDMVenda::AtualizaAFaturar(int CodEmp, int CodProduto, const db::Decimal& Q
     cdsConProduto.params().param("COD_EMP").setValue(CodEmp);
     cdsConProduto.params().param("COD_PRODUTO").setValue(CodProduto);
     cdsConProduto.open();
-    if (linhas == 0) {
-        const QString mensagem =
-            QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! Verifique...");
-        // Inside a transaction the box would wait on the user while the rows stay held: whoever ends
-        // the transaction tells it after the rollback.
-        if (Conexao().inTransaction())
-            throw FaturamentoRecusado(mensagem);
-        MensagemAborta(mensagem);
-    }
+    if (linhas == 0)
+        RecusaPedido(QString::fromUtf8("Não foi encontrado o produto na base de dados.\rPor Favor!!! "
+                                       "Verifique..."));
     return true;
+}
+
+void TDMVenda::RecusaPedido(const QString& Mensagem)
+{
+    if (Conexao().inTransaction())
+        throw FaturamentoRecusado(Mensagem);
+    MensagemAborta(Mensagem);
 }
 
 bool TDMVenda::MovimentaEstoque(int CodTipVenda)

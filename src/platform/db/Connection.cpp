@@ -290,8 +290,12 @@ KeepPrepared::~KeepPrepared()
         m_connection.releaseKept();
 }
 
-Statement& Connection::keptStatement(const QString& sql)
+Statement& Connection::statementFor(const QString& sql, std::unique_ptr<Statement>& own)
 {
+    if (!keepsPrepared()) {
+        own = std::make_unique<Statement>(*this, sql);
+        return *own;
+    }
     std::unique_ptr<Statement>& st = m_kept[sql];
     if (st && st->isKept()) {
         st->clearBindings();
@@ -304,34 +308,24 @@ Statement& Connection::keptStatement(const QString& sql)
 
 int Connection::execute(const QString& sql, const QList<Value>& values)
 {
-    if (keepsPrepared()) {
-        Statement& st = keptStatement(sql);
-        st.bindAll(values);
-        st.execute();
-        const int rows = st.rowsAffected();
-        st.close();
-        return rows;
-    }
-    Statement st(*this, sql);
+    std::unique_ptr<Statement> own;
+    Statement& st = statementFor(sql, own);
     st.bindAll(values);
     st.execute();
-    return st.rowsAffected();
+    const int rows = st.rowsAffected();
+    st.close();
+    return rows;
 }
 
 Value Connection::scalar(const QString& sql, const QList<Value>& values)
 {
-    if (keepsPrepared()) {
-        Statement& st = keptStatement(sql);
-        st.bindAll(values);
-        st.execute();
-        const Value v = st.next() ? st.value(0) : Value();
-        st.close();
-        return v;
-    }
-    Statement st(*this, sql);
+    std::unique_ptr<Statement> own;
+    Statement& st = statementFor(sql, own);
     st.bindAll(values);
     st.execute();
-    return st.next() ? st.value(0) : Value();
+    const Value v = st.next() ? st.value(0) : Value();
+    st.close();
+    return v;
 }
 
 } // namespace db

@@ -87,7 +87,9 @@ private:
     friend class KeepPrepared;
     Firebird::ITransaction* beginAutoTransaction();
     void releaseKept();
-    Statement& keptStatement(const QString& sql);
+    // The statement of execute() and scalar(): the one kept for its text inside a KeepPrepared scope,
+    // else a new one held by own.
+    Statement& statementFor(const QString& sql, std::unique_ptr<Statement>& own);
     void requireOpen() const;
     void transactionEnded(bool committed);
 

@@ -102,11 +102,16 @@ template <typename T> std::optional<T> DialogScript::take(const QString& what)
     return std::get<T>(m_answers.takeFirst());
 }
 
+void DialogScript::record(const Shown& shown)
+{
+    m_shown << shown;
+    if (onShown)
+        onShown(shown);
+}
+
 ModalResult DialogScript::message(const Message& message)
 {
-    m_shown << Shown{Kind::Message, message.caption, message.text, message.icon, message.buttons, {}};
-    if (onShown)
-        onShown(m_shown.constLast());
+    record(Shown{Kind::Message, message.caption, message.text, message.icon, message.buttons, {}});
     if (message.buttons == Buttons::Ok)
         return ModalResult::Ok;
     const bool yesNo = message.buttons == Buttons::YesNo;
@@ -122,9 +127,7 @@ ModalResult DialogScript::message(const Message& message)
 
 bool DialogScript::input(const QString& caption, const QString& prompt, QString& value)
 {
-    m_shown << Shown{Kind::Input, caption, prompt, Icon::None, Buttons::OkCancel, {}};
-    if (onShown)
-        onShown(m_shown.constLast());
+    record(Shown{Kind::Input, caption, prompt, Icon::None, Buttons::OkCancel, {}});
     const auto answer = take<InputAnswer>("input prompt: " + prompt);
     if (!answer || !answer->ok)
         return false;
@@ -134,9 +137,7 @@ bool DialogScript::input(const QString& caption, const QString& prompt, QString&
 
 QString DialogScript::fileDialog(Kind kind, const FileRequest& request)
 {
-    m_shown << Shown{kind, request.title, {}, Icon::None, Buttons::OkCancel, request};
-    if (onShown)
-        onShown(m_shown.constLast());
+    record(Shown{kind, request.title, {}, Icon::None, Buttons::OkCancel, request});
     const auto answer = take<FileAnswer>(kindName(kind) + ": " + request.title);
     return answer ? answer->path : QString();
 }
@@ -154,9 +155,7 @@ QString DialogScript::saveFile(const FileRequest& request)
 ModalResult DialogScript::runModal(Form& form)
 {
     const QString name = form.metaObject()->className();
-    m_shown << Shown{Kind::Form, name, form.windowTitle(), Icon::None, Buttons::Ok, {}};
-    if (onShown)
-        onShown(m_shown.constLast());
+    record(Shown{Kind::Form, name, form.windowTitle(), Icon::None, Buttons::Ok, {}});
     form.show();
     if (!form.isVisible()) // it ended while being shown: nothing to answer
         return form.modalResult();

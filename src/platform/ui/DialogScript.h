@@ -94,6 +94,7 @@ private:
     // The next answer when it is of the dialog's kind; otherwise the dialog is unexpected.
     template <typename T> std::optional<T> take(const QString& what);
     void fail(const QString& what);
+    void record(const Shown& shown); // kept, and told to onShown
     QString fileDialog(Kind kind, const FileRequest& request);
 
     Dialogs* m_previous;
