@@ -12,7 +12,8 @@
 // unitOfWork makes the work all or nothing: in a transaction of its own, committed when the work
 // returns and rolled back when it throws, run again while it loses; or, inside a transaction of the
 // caller, between a savepoint and its release, a failure taking back only the work's part of it.
-// Undo runs whenever a try fails, before the rollback (work kept in memory is discarded there).
+// Undo runs whenever a try fails, before the rollback (work kept in memory is discarded there); the
+// tries end as retryOnConflict's do, at the time limit.
 //
 //   db::unitOfWork(cn, "ZVK_TITULOS", [&] { storeTitles(); }, [&] { titles.cancelUpdates(); });
 
@@ -50,7 +51,8 @@ auto retryOnConflict(Connection& connection, Work&& work,
 
 template <class Work>
 void unitOfWork(Connection& connection, const QString& savepoint, Work&& work,
-                const std::function<void()>& undo = {})
+                const std::function<void()>& undo = {},
+                std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
     auto failed = [&](bool own) {
         if (undo)
@@ -76,16 +78,19 @@ void unitOfWork(Connection& connection, const QString& savepoint, Work&& work,
         }
         return;
     }
-    retryOnConflict(connection, [&] {
-        connection.startTransaction();
-        try {
-            work();
-            connection.commit();
-        } catch (...) {
-            failed(true);
-            throw;
-        }
-    });
+    retryOnConflict(
+        connection,
+        [&] {
+            connection.startTransaction();
+            try {
+                work();
+                connection.commit();
+            } catch (...) {
+                failed(true);
+                throw;
+            }
+        },
+        limit);
 }
 
 } // namespace db
