@@ -3,8 +3,9 @@
 // very rows it wrote (NOTA_CAB, NOTA_ITENS, CONTA_RECEBER, read back) inserted into a second copy
 // holding the same orders, one prepared statement a table, in one transaction. Prints both times
 // (thread CPU, the embedded engine works in the caller's thread, and wall time), the rows and the
-// ratio of the CPU times (goal: at most 2.0). The best of three rounds, each on fresh copies.
+// ratio of the CPU times (goal: at most 2.0). The best of five rounds, each on fresh copies.
 #include "CpuTimer.h"
+#include "LinhasTabela.h"
 #include "PedidosTeste.h"
 #include "TestDatabase.h"
 #include "comum/U_Acesso.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int Pedidos = 200;
 constexpr int Itens = 20;
 constexpr int Carga = 900;
+constexpr int Rodadas = 5;
 
 void gravaCarga(db::Connection& cn)
 {
@@ -43,35 +45,6 @@ struct Tempo
 {
     double cpu = 0, parede = 0;
 };
-
-// The rows of a table the run wrote, with their columns.
-struct Linhas
-{
-    QStringList colunas;
-    QList<QList<db::Value>> valores;
-};
-
-Linhas le(db::Connection& cn, const QString& sql)
-{
-    Linhas l;
-    db::Statement st(cn, sql);
-    st.execute();
-    for (const db::Column& c : st.columns())
-        l.colunas.append(c.name);
-    while (st.next())
-        l.valores.append(st.row());
-    return l;
-}
-
-void insere(db::Connection& cn, const QString& tabela, const Linhas& l)
-{
-    db::Statement st(cn, "insert into " + tabela + " (" + l.colunas.join(", ") +
-                             ") values (:" + l.colunas.join(", :") + ")");
-    for (const QList<db::Value>& linha : l.valores) {
-        st.bindAll(linha);
-        st.execute();
-    }
-}
 
 // One round on two fresh copies: the load run on one, its rows inserted bare into the other.
 struct Rodada
@@ -102,13 +75,15 @@ Rodada rodada()
     }
 
     db::Connection& lido = sistema.connection();
-    const Linhas cab = le(lido, QString("select * from NOTA_CAB where COD_CARGA = %1").arg(Carga));
-    const Linhas itens =
-        le(lido, QString("select i.* from NOTA_ITENS i join NOTA_CAB n on n.COD_EMP = i.COD_EMP "
-                         "and n.COD_NOTA_FISCAL = i.COD_NOTA_FISCAL and n.COD_SERIE = i.COD_SERIE "
-                         "where n.COD_CARGA = %1")
-                     .arg(Carga));
-    const Linhas titulos = le(lido, QString("select * from CONTA_RECEBER where COD_CARGA = %1").arg(Carga));
+    const LinhasTabela cab =
+        LeLinhas(lido, QString("select * from NOTA_CAB where COD_CARGA = %1").arg(Carga));
+    const LinhasTabela itens =
+        LeLinhas(lido, QString("select i.* from NOTA_ITENS i join NOTA_CAB n on n.COD_EMP = i.COD_EMP "
+                               "and n.COD_NOTA_FISCAL = i.COD_NOTA_FISCAL and n.COD_SERIE = i.COD_SERIE "
+                               "where n.COD_CARGA = %1")
+                           .arg(Carga));
+    const LinhasTabela titulos =
+        LeLinhas(lido, QString("select * from CONTA_RECEBER where COD_CARGA = %1").arg(Carga));
     r.documentos = cab.valores.size();
     r.itens = itens.valores.size();
     r.titulos = titulos.valores.size();
@@ -121,9 +96,9 @@ Rodada rodada()
     cpu.start();
     parede.start();
     cn.startTransaction();
-    insere(cn, "NOTA_CAB", cab);
-    insere(cn, "NOTA_ITENS", itens);
-    insere(cn, "CONTA_RECEBER", titulos);
+    InsereLinhas(cn, "NOTA_CAB", cab);
+    InsereLinhas(cn, "NOTA_ITENS", itens);
+    InsereLinhas(cn, "CONTA_RECEBER", titulos);
     cn.commit();
     r.bare = {cpu.elapsedMs(), parede.nsecsElapsed() / 1e6};
     return r;
@@ -140,7 +115,7 @@ int main(int argc, char** argv)
     Filtro.PerJuroAtrazo = db::Decimal(20000, 4);
 
     Rodada melhor;
-    for (int i = 0; i < 3; ++i) { // the best of three rounds, each on fresh copies
+    for (int i = 0; i < Rodadas; ++i) { // the best of the rounds, each on fresh copies
         const Rodada r = rodada();
         if (i == 0 || r.sistema.cpu < melhor.sistema.cpu)
             melhor.sistema = r.sistema;
@@ -152,8 +127,8 @@ int main(int argc, char** argv)
     }
     const Tempo& s = melhor.sistema;
     const Tempo& b = melhor.bare;
-    std::printf("%d orders of %d items: %d documents, %d items, %d titles (best of 3 rounds)\n", Pedidos,
-                Itens, int(melhor.documentos), int(melhor.itens), int(melhor.titulos));
+    std::printf("%d orders of %d items: %d documents, %d items, %d titles (best of %d rounds)\n", Pedidos,
+                Itens, int(melhor.documentos), int(melhor.itens), int(melhor.titulos), Rodadas);
     std::printf("load run (documents, stock, titles): %8.1f ms CPU %8.1f ms wall\n", s.cpu, s.parede);
     std::printf("the same rows inserted bare:         %8.1f ms CPU %8.1f ms wall\n", b.cpu, b.parede);
     std::printf("ratio (CPU):                         %8.2f   (wall %.2f)\n", s.cpu / b.cpu,
