@@ -54,11 +54,11 @@ bool namesServer(const QString& database)
     return !database.left(colon).contains(u'\\') && !database.startsWith(u'/');
 }
 
-ITransaction* startReadCommitted(IAttachment* attachment, int lockTimeoutSeconds = 0)
+ITransaction* startReadCommitted(IAttachment* attachment, int lockTimeoutSeconds = 0, bool readOnly = false)
 {
     return fb::call([&](fb::Status* st) {
         IXpbBuilder* tpb = fb::util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(st, isc_tpb_write);
+        tpb->insertTag(st, readOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);
         tpb->insertTag(st, isc_tpb_wait);
@@ -266,10 +266,10 @@ void Connection::transactionEnded(bool committed)
     }
 }
 
-ITransaction* Connection::beginAutoTransaction()
+ITransaction* Connection::beginAutoTransaction(bool readOnly)
 {
     requireOpen();
-    return startReadCommitted(m_attachment);
+    return startReadCommitted(m_attachment, 0, readOnly);
 }
 
 void Connection::releaseKept()

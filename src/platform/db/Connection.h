@@ -41,8 +41,9 @@ private:
 // A Database without a host ("/path/x.fdb") is opened embedded and never falls back to a server;
 // "host:path" and "host/port:path" are opened on a server. Texts travel as UTF-8.
 // Outside an explicit transaction every statement runs in its own read-committed transaction,
-// committed as soon as the statement is done; startTransaction() opens one transaction that every
-// statement of this connection joins until commit() or rollback().
+// committed as soon as the statement is done (a query, and a statement's preparation, in a read-only
+// one, which the engine starts already committed: it marks nothing on the disk); startTransaction()
+// opens one transaction that every statement of this connection joins until commit() or rollback().
 class Connection
 {
 public:
@@ -85,7 +86,7 @@ public:
 private:
     friend class Statement;
     friend class KeepPrepared;
-    Firebird::ITransaction* beginAutoTransaction();
+    Firebird::ITransaction* beginAutoTransaction(bool readOnly);
     void releaseKept();
     // The statement of execute() and scalar(): the one kept for its text inside a KeepPrepared scope,
     // else a new one held by own.

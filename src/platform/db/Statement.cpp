@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "FirebirdApi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ibase.h>
 #include <vector>
@@ -151,14 +152,14 @@ struct Statement::Impl
     bool kept = false;       // run again by its owner until the KeepPrepared scope ends
     int affected = 0;
 
-    ITransaction* transaction()
+    ITransaction* transaction(bool readOnly)
     {
         if (!connection) // its connection closed
             throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
         if (ITransaction* t = connection->explicitTransaction())
             return t;
         if (!autoTransaction)
-            autoTransaction = connection->beginAutoTransaction();
+            autoTransaction = connection->beginAutoTransaction(readOnly);
         return autoTransaction;
     }
 
@@ -261,7 +262,7 @@ Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), d
         d->namePlaces[k].append(i);
     }
 
-    ITransaction* tra = d->transaction();
+    ITransaction* tra = d->transaction(true);
     try {
         fb::call([&](fb::Status* st) {
             const QByteArray utf8 = text.toUtf8();
@@ -543,7 +544,11 @@ void Statement::execute()
 {
     close();
     d->affected = 0;
-    ITransaction* tra = d->transaction();
+    // A query outside a transaction reads in a read-only one; a blob parameter must be written first,
+    // which takes a writable one.
+    const bool blobs =
+        std::any_of(d->blobValues.cbegin(), d->blobValues.cend(), [](const Value& v) { return !v.isNull(); });
+    ITransaction* tra = d->transaction(d->statementType == isc_info_sql_stmt_select && !blobs);
     try {
         for (int i = 0; i < d->blobValues.size(); ++i) {
             const Slot& s = d->inSlots[size_t(i)];
