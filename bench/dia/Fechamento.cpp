@@ -108,14 +108,18 @@ public:
             errados += l[1].toDecimal().toDouble() != esperado.value(l[0].toInt());
         Confere(errados == 0, QString("%1 products whose stock is not the day's").arg(errados));
         // Reservations: every product holds the units of the orders still open, and nothing else.
-        const int reservas =
-            Um("select count(*) from PRODUTO p left join (select i.COD_PRODUTO, sum(i.QTD_VENDA) as Q from "
-               "PEDIDO_CAB c join PEDIDO_ITEM i on i.COD_EMP = c.COD_EMP and i.COD_PEDIDO = c.COD_PEDIDO "
-               "join TIP_VENDA "
-               "t on t.COD_TIP_VENDA = c.COD_TIP_VENDA where c.COD_EMP = 1 and c.SIT_FATURADO = 'N' and "
-               "c.STA_CANCELADO = 'N' and t.MOVIMENTA_ESTOQUE = 'S' group by i.COD_PRODUTO) abertos on "
-               "abertos.COD_PRODUTO = p.COD_PRODUTO where p.COD_EMP = 1 and coalesce(p.QTD_A_FATURAR, 0) <> "
-               "coalesce(abertos.Q, 0)");
+        // Summed here: the engine joins a grouped table to each product by reading it whole again.
+        QHash<int, db::Decimal> abertos;
+        for (const QList<db::Value>& l :
+             Linhas(cn, "select i.COD_PRODUTO, sum(i.QTD_VENDA) from PEDIDO_CAB c join PEDIDO_ITEM i on "
+                        "i.COD_EMP = c.COD_EMP and i.COD_PEDIDO = c.COD_PEDIDO join TIP_VENDA t on "
+                        "t.COD_TIP_VENDA = c.COD_TIP_VENDA where c.COD_EMP = 1 and c.SIT_FATURADO = 'N' and "
+                        "c.STA_CANCELADO = 'N' and t.MOVIMENTA_ESTOQUE = 'S' group by i.COD_PRODUTO"))
+            abertos.insert(l[0].toInt(), l[1].toDecimal());
+        int reservas = 0;
+        for (const QList<db::Value>& l :
+             Linhas(cn, "select COD_PRODUTO, coalesce(QTD_A_FATURAR, 0) from PRODUTO where COD_EMP = 1"))
+            reservas += !(l[1].toDecimal() == abertos.value(l[0].toInt(), db::Decimal::fromInt(0)));
         Confere(reservas == 0,
                 QString("%1 products whose reservation is not their open orders'").arg(reservas));
         // Lots: each reserves what it had and what the day's allocations took from it; every item of the
@@ -130,12 +134,22 @@ public:
         for (const QList<db::Value>& l :
              Linhas(cn, "select COD_PRODUTO || '/' || COD_LOTE, QTD_RESERVADA from ESTOQUE_LOTE_VENDA"))
             lotesErrados += l[1].toDecimal().toDouble() != lotes.value(l[0].toString());
-        const int servidos =
-            Um("select count(*) from PEDIDO_ITEM i join (select COD_PEDIDO, COD_PRODUTO, sum(QTD) as Q from "
-               "PEDIDO_ITEM_LOTE where COD_EMP = 1 group by COD_PEDIDO, COD_PRODUTO) l on l.COD_PEDIDO = "
-               "i.COD_PEDIDO "
-               "and l.COD_PRODUTO = i.COD_PRODUTO where i.COD_EMP = 1 and i.COD_PEDIDO in (" +
-               Lista(dia.Pedidos) + ") and i.QTD_ATENDIDA = i.QTD_VENDA and i.QTD_ATENDIDA = l.Q");
+        // Each item of the day served whole by its lots.
+        QHash<QPair<int, int>, db::Decimal> porLote;
+        for (const QList<db::Value>& l : Linhas(
+                 cn, "select COD_PEDIDO, COD_PRODUTO, sum(QTD) from PEDIDO_ITEM_LOTE where COD_EMP = 1 and "
+                     "COD_PEDIDO in (" +
+                         Lista(dia.Pedidos) + ") group by COD_PEDIDO, COD_PRODUTO"))
+            porLote.insert({l[0].toInt(), l[1].toInt()}, l[2].toDecimal());
+        int servidos = 0;
+        for (const QList<db::Value>& l :
+             Linhas(cn, "select COD_PEDIDO, COD_PRODUTO, QTD_ATENDIDA, QTD_VENDA from PEDIDO_ITEM where "
+                        "COD_EMP = 1 and COD_PEDIDO in (" +
+                            Lista(dia.Pedidos) + ")")) {
+            const auto lote = porLote.constFind({l[0].toInt(), l[1].toInt()});
+            servidos += lote != porLote.cend() && !l[2].isNull() && !l[3].isNull() &&
+                        l[2].toDecimal() == l[3].toDecimal() && l[2].toDecimal() == *lote;
+        }
         Confere(lotesErrados == 0 && servidos == PedidosDoDia * ItensPorPedido,
                 QString("%1 lots whose reservation is not the day's, %2 items served by their lots")
                     .arg(lotesErrados)
