@@ -26,15 +26,15 @@ TDMPrincipal::~TDMPrincipal() = default;
 
 namespace {
 
+// One statement through the connection, so that a run keeping its statements prepared prepares it once.
 std::optional<int> advance(db::Connection& cn, int empresa, const QString& nome)
 {
-    db::Statement st(cn, "update CONTROLE_NUM set VLR_CODIGO = VLR_CODIGO + 1 "
-                         "where COD_EMP = :COD_EMP and DES_CODIGO = :DES_CODIGO returning VLR_CODIGO");
-    st.bind("COD_EMP", empresa);
-    st.bind("DES_CODIGO", nome);
-    st.execute();
-    if (st.next() && !st.value(0).isNull())
-        return st.value(0).toInt();
+    const db::Value valor =
+        cn.scalar("update CONTROLE_NUM set VLR_CODIGO = VLR_CODIGO + 1 "
+                  "where COD_EMP = :COD_EMP and DES_CODIGO = :DES_CODIGO returning VLR_CODIGO",
+                  {empresa, nome});
+    if (!valor.isNull())
+        return valor.toInt();
     return std::nullopt;
 }
 

@@ -181,18 +181,18 @@ struct TDMVenda::TLeiturasPedido
         return *Movimenta.insert(codigo, marca.isNull() || marca.toString() == QLatin1String("S"));
     }
 
-    // The item's units out of the product's reservation, then out of its stock.
+    // The item's units out of the product's reservation, then out of its stock: both procedures in one
+    // statement, in that order.
     void BaixaEstoque(const db::Value& Produto, qint64 Unidades)
     {
-        db::Statement& aFaturar =
-            Prepara(TiraAFaturar, "execute procedure PRC_TIRA_AFATURAR (:COD_EMP, :COD_PRODUTO, :QTD)");
-        db::Statement& estoque =
-            Prepara(TiraEstoque, "execute procedure PRC_TIRA_ESTOQUE (:COD_EMP, :COD_PRODUTO, :QTD)");
+        db::Statement& baixa = Prepara(
+            TiraAFaturarEstoque,
+            "execute block (E integer = :COD_EMP, P integer = :COD_PRODUTO, Q numeric(15,3) = :QTD) as "
+            "begin execute procedure PRC_TIRA_AFATURAR (E, P, Q); "
+            "execute procedure PRC_TIRA_ESTOQUE (E, P, Q); end");
         try {
-            for (db::Statement* st : {&aFaturar, &estoque}) {
-                st->bindAll({Pedido->CodEmp, Produto, db::Decimal::fromInt(Unidades)});
-                st->execute();
-            }
+            baixa.bindAll({Pedido->CodEmp, Produto, db::Decimal::fromInt(Unidades)});
+            baixa.execute();
         } catch (const db::UpdateConflict&) {
             throw; // another workstation: the order runs again
         } catch (const db::Error& e) {
@@ -222,7 +222,7 @@ private:
 
     db::Connection& cn;
     std::unique_ptr<db::Statement> Cliente, PedidoCab, TributoProduto, PisCofinsEmpresa, TipVenda,
-        TiraAFaturar, TiraEstoque;
+        TiraAFaturarEstoque;
     QHash<QPair<qint64, QString>, Tributo> Tributos; // by product and client state
     std::optional<std::pair<db::Decimal, db::Decimal>> PisCofins;
     QHash<qint64, bool> Movimenta; // by sale type
@@ -291,14 +291,9 @@ void TDMVenda::MontaDocumentosPedido(bool Cupom, int CodEmp, int CodPedido, int 
     db::Connection& cn = Conexao();
     // The order stays ours until the commit: another workstation invoicing it waits, then finds it
     // gone from the view.
-    {
-        db::Statement trava(cn, QStringLiteral("select COD_PEDIDO from PEDIDO_CAB where COD_EMP = :COD_EMP "
-                                               "and COD_PEDIDO = :COD_PEDIDO with lock"));
-        trava.bindAll({CodEmp, CodPedido});
-        trava.execute();
-        trava.next();
-        trava.close();
-    }
+    cn.scalar(QStringLiteral("select COD_PEDIDO from PEDIDO_CAB where COD_EMP = :COD_EMP and COD_PEDIDO = "
+                             ":COD_PEDIDO with lock"),
+              {CodEmp, CodPedido});
 
     CdsVwCabNotaFiscal.close();
     CdsVwCabNotaFiscal.params().param("COD_EMP").setValue(CodEmp);

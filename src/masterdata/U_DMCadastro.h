@@ -213,6 +213,8 @@ public:
     data::Provider dspConCadCliente{nullptr, "dspConCadCliente"};
     data::ClientDataSet cdsConCadCliente{nullptr, "cdsConCadCliente"};
     static QString ConsultaClienteSql();
+    // The same row of the client whose code is :COD_CLIENTE exactly (of any company), read by its code.
+    static QString ClientePorCodigoSql();
     // The columns of a client row, and of a search row (with the city and district names).
     static QList<Coluna> ColunasCliente();
     static QList<Coluna> ColunasConsultaCliente();

@@ -56,29 +56,44 @@ QList<TDataModule::Coluna> TDMCadastro::ColunasConsultaCliente()
     return ColunasCliente() + QList<Coluna>{{"DES_NOME", String, 40}, {"DES_BAIRRO", String, 40}};
 }
 
+namespace {
+
+// A client row of the search, with its district's and city's names.
+const char* const LinhaCliente = "SELECT CLIENTE.*, CIDADE.des_nome, bairro.des_bairro FROM CLIENTE\n"
+                                 "LEFT JOIN BAIRRO ON (BAIRRO.cod_bairro = CLIENTE.cod_setor)\n"
+                                 "LEFT JOIN CIDADE ON (CIDADE.cod_cidade = CLIENTE.cod_cidade)\n";
+
+} // namespace
+
+QString TDMCadastro::ClientePorCodigoSql()
+{
+    return QLatin1String(LinhaCliente) +
+           QStringLiteral("WHERE CLIENTE.COD_CLIENTE = :COD_CLIENTE\nORDER BY CLIENTE.NOM_RAZAO_SOCIAL");
+}
+
 // Every value is a text bound as a parameter, never SQL: the search escapes '%', '_' and '\' with
 // '\', so each parameter is cast to twice its edit's length. A client without a document, district
 // or city, or written in lower case, is found too; code and document match as prefixes.
 QString TDMCadastro::ConsultaClienteSql()
 {
-    return QStringLiteral(
-        "SELECT CLIENTE.*, CIDADE.des_nome, bairro.des_bairro FROM CLIENTE\n"
-        "LEFT JOIN BAIRRO ON (BAIRRO.cod_bairro = CLIENTE.cod_setor)\n"
-        "LEFT JOIN CIDADE ON (CIDADE.cod_cidade = CLIENTE.cod_cidade)\n"
-        "WHERE CAST(CLIENTE.COD_CLIENTE AS VARCHAR(11)) LIKE CAST(:COD_CLIENTE AS VARCHAR(20)) ||'%' "
-        "ESCAPE '\\'\n"
-        "AND REPLACE(REPLACE(REPLACE(COALESCE(CLIENTE.cod_cnpj_cic,''), '.',''), '/', ''), '-', '') "
-        "LIKE CAST(:CNPJCPF AS VARCHAR(28)) ||'%' ESCAPE '\\'\n"
-        "AND UPPER(COALESCE(CLIENTE.NOM_RAZAO_SOCIAL,'')) LIKE '%'|| CAST(:RAZAO AS VARCHAR(80)) ||'%' "
-        "ESCAPE '\\'\n"
-        "AND UPPER(COALESCE(CLIENTE.NOM_FANTASIA,'')) LIKE '%'|| CAST(:FANTA AS VARCHAR(80)) ||'%' "
-        "ESCAPE '\\'\n"
-        "AND UPPER(COALESCE(CLIENTE.NOM_CONTATO,'')) LIKE '%'|| CAST(:CONT AS VARCHAR(40)) ||'%' "
-        "ESCAPE '\\'\n"
-        "AND UPPER(COALESCE(CLIENTE.DES_FONE,'')) LIKE '%'|| CAST(:FONE AS VARCHAR(26)) ||'%' ESCAPE '\\'\n"
-        "AND UPPER(COALESCE(CLIENTE.DES_CELULAR,'')) LIKE '%'|| CAST(:CELULAR AS VARCHAR(28)) ||'%' "
-        "ESCAPE '\\'\n"
-        "ORDER BY CLIENTE.NOM_RAZAO_SOCIAL");
+    return QLatin1String(LinhaCliente) +
+           QStringLiteral(
+               "WHERE CAST(CLIENTE.COD_CLIENTE AS VARCHAR(11)) LIKE CAST(:COD_CLIENTE AS VARCHAR(20)) ||'%' "
+               "ESCAPE '\\'\n"
+               "AND REPLACE(REPLACE(REPLACE(COALESCE(CLIENTE.cod_cnpj_cic,''), '.',''), '/', ''), '-', '') "
+               "LIKE CAST(:CNPJCPF AS VARCHAR(28)) ||'%' ESCAPE '\\'\n"
+               "AND UPPER(COALESCE(CLIENTE.NOM_RAZAO_SOCIAL,'')) LIKE '%'|| CAST(:RAZAO AS VARCHAR(80)) "
+               "||'%' "
+               "ESCAPE '\\'\n"
+               "AND UPPER(COALESCE(CLIENTE.NOM_FANTASIA,'')) LIKE '%'|| CAST(:FANTA AS VARCHAR(80)) ||'%' "
+               "ESCAPE '\\'\n"
+               "AND UPPER(COALESCE(CLIENTE.NOM_CONTATO,'')) LIKE '%'|| CAST(:CONT AS VARCHAR(40)) ||'%' "
+               "ESCAPE '\\'\n"
+               "AND UPPER(COALESCE(CLIENTE.DES_FONE,'')) LIKE '%'|| CAST(:FONE AS VARCHAR(26)) ||'%' ESCAPE "
+               "'\\'\n"
+               "AND UPPER(COALESCE(CLIENTE.DES_CELULAR,'')) LIKE '%'|| CAST(:CELULAR AS VARCHAR(28)) ||'%' "
+               "ESCAPE '\\'\n"
+               "ORDER BY CLIENTE.NOM_RAZAO_SOCIAL");
 }
 
 void TDMCadastro::CriaConsultaCliente()

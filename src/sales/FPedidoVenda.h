@@ -248,6 +248,7 @@ private:
     bool m_gravado = false;
     bool m_fechando = false;
     bool m_listaClientesFiltrada = false;
+    qint64 m_clienteLista = 0; // the client the list was read for
     QHash<int, bool> m_tiposQueMovem;
     std::unique_ptr<db::Statement> m_lePreco, m_leProduto;
 };

@@ -64,14 +64,14 @@ void TF_PedidoVenda::MostraCliente(const db::Value& CodCliente)
 {
     data::ClientDataSet& lista = DMVenda->cdsConCadCliente;
     const qint64 codigo = CodCliente.isNull() ? 0 : CodCliente.toInt64();
-    // The search finds codes by their first digits: the list keeps only this client.
+    // The list keeps only this client, read by its code (the search would read every client to find
+    // the codes that begin with its digits); the search's statement is back when the form lets go.
     const QString filtro = "COD_CLIENTE = " + QString::number(codigo);
     if (!(m_listaClientesFiltrada && lista.isActive() && lista.filter() == filtro)) {
         lista.close();
-        data::Params& p = lista.params();
-        p.param("COD_CLIENTE").setValue(codigo > 0 ? QString::number(codigo) : QStringLiteral("-"));
-        for (const char* nome : {"CNPJCPF", "RAZAO", "FANTA", "CONT", "FONE", "CELULAR"})
-            p.param(nome).setValue(QString());
+        lista.setCommandText(TDMCadastro::ClientePorCodigoSql());
+        lista.params().param("COD_CLIENTE").setValue(codigo);
+        m_clienteLista = codigo;
         lista.setFilter(filtro);
         lista.setFiltered(true);
         m_listaClientesFiltrada = true;
@@ -87,6 +87,13 @@ void TF_PedidoVenda::LiberaListaClientes()
     data::ClientDataSet& lista = DMVenda->cdsConCadCliente;
     lista.setFiltered(false);
     lista.setFilter({});
+    // The search's statement, with the search that finds this client's code.
+    lista.setCommandText(TDMCadastro::ConsultaClienteSql());
+    data::Params& p = lista.params();
+    p.param("COD_CLIENTE")
+        .setValue(m_clienteLista > 0 ? QString::number(m_clienteLista) : QStringLiteral("-"));
+    for (const char* nome : {"CNPJCPF", "RAZAO", "FANTA", "CONT", "FONE", "CELULAR"})
+        p.param(nome).setValue(QString());
 }
 
 void TF_PedidoVenda::btnBuscaClienteClick()

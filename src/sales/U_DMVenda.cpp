@@ -193,6 +193,7 @@ void TDMVenda::CriaPedidos()
           TDMCadastro::ColunasConsultaCliente());
     TDMCadastro::FormatosPadrao(cdsConCadCliente);
     cdsConCadCliente.setPacketRecords(50);
+    dspConCadCliente.setOptions({.allowCommandText = true}); // the order form reads its client by code
 }
 
 void TDMVenda::CdsPedidoCabReconcileError(data::ClientDataSet&, const data::ReconcileError& E,

@@ -559,6 +559,9 @@ Delta ClientDataSet::buildDelta(RowSet& set) const
         DeltaRow dr;
         dr.status = r->status;
         dr.row = r.get();
+        dr.values.reserve(size_t(slotIndexes.size())); // each value copied once
+        if (r->original)
+            dr.original.reserve(size_t(slotIndexes.size()));
         for (int slot : std::as_const(slotIndexes)) {
             dr.values.push_back(size_t(slot) < r->values.size() ? r->values[size_t(slot)] : db::Value());
             if (r->original)

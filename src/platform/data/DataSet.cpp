@@ -195,6 +195,8 @@ void DataSet::ensureFields()
 Field* DataSet::findField(const QString& name)
 {
     ensureFields();
+    if (Field* f = m_fieldsByName.value(name))
+        return f;
     for (const auto& f : m_fields)
         if (f->name().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -235,6 +237,7 @@ Field& DataSet::createField(const QString& name, FieldType type, int size, int s
     at = m_fields.insert(at, std::move(f));
     for (size_t i = 0; i < m_fields.size(); ++i)
         m_fields[i]->m_index = m_fields[i]->m_slot = int(i);
+    m_fieldsByName.insert((*at)->name(), at->get());
     return **at;
 }
 
@@ -266,6 +269,7 @@ void DataSet::removeField(const QString& name)
     if (isActive())
         throw Error(QStringLiteral("Cannot remove field '%1' from an open dataset").arg(name));
     Field* f = &field(name);
+    m_fieldsByName.remove(f->name());
     std::erase_if(m_fields, [f](const auto& g) { return g.get() == f; });
     for (size_t i = 0; i < m_fields.size(); ++i)
         m_fields[i]->m_index = m_fields[i]->m_slot = int(i);
@@ -276,6 +280,7 @@ void DataSet::clearFields()
 {
     m_sortFields.clear();
     m_filterExpr.reset();
+    m_fieldsByName.clear();
     m_fields.clear();
     m_persistent = false;
 }

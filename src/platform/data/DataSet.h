@@ -17,6 +17,7 @@
 #include "Event.h"
 #include "Field.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -262,6 +263,7 @@ private:
     QString m_name;
     State m_state = State::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, Field*> m_fieldsByName; // by the name as created: most lookups give it so
     bool m_persistent = false;
     bool m_loadingDefs = false;
 

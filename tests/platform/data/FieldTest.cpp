@@ -150,3 +150,22 @@ TEST_F(FieldTest, EditMasksStoreLiteralsOnlyWhenTheyKeepThem)
     EXPECT_TRUE(f("DATA").isNull());
     EXPECT_EQ(f("DATA").editText(), "__/__/____");
 }
+
+TEST(FieldNames, AFieldIsFoundByItsNameInAnyCaseUntilItIsRemoved)
+{
+    ClientDataSet cds;
+    cds.addField("COD_PRODUTO", FieldType::Integer);
+    cds.addField("Des_Produto", FieldType::String, 40);
+    for (const char* nome : {"COD_PRODUTO", "cod_produto", "Cod_Produto"})
+        EXPECT_EQ(cds.findField(nome), &cds.fieldAt(0)) << nome;
+    EXPECT_EQ(cds.findField("DES_PRODUTO"), &cds.fieldAt(1));
+    EXPECT_EQ(cds.findField("COD_PROD"), nullptr);
+    EXPECT_THROW(cds.addField("des_produto", FieldType::String, 40), data::Error);
+
+    cds.removeField("cod_produto");
+    EXPECT_EQ(cds.findField("COD_PRODUTO"), nullptr);
+    EXPECT_EQ(cds.findField("DES_PRODUTO"), &cds.fieldAt(0));
+    // A name given back to a new field finds the new one.
+    cds.addField("Cod_Produto", FieldType::Integer);
+    EXPECT_EQ(cds.findField("COD_PRODUTO"), &cds.fieldAt(1));
+}
