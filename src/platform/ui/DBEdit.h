@@ -3,7 +3,8 @@
 // An edit of one field. It shows the field's display text, and its edit text (or edit mask) while
 // it has the focus; typing into it puts a browsing dataset into edit, and what was typed is written
 // into the field when the focus leaves it or the record is posted. Escape takes back what was typed.
-// Keys a numeric field cannot hold are swallowed.
+// Keys a numeric field cannot hold are swallowed. A text the field cannot read (no date, no number)
+// is told and stays as typed, with the focus back on it.
 //
 //   auto* edtBairro = new ui::DBEdit(&dsBairro, "DES_BAIRRO", panel);
 //   edtBairro->setUpperCase(true);
@@ -31,6 +32,7 @@ public:
 
 protected:
     bool acceptKey(QKeyEvent* event) override;
+    bool acceptsCharacter(QChar c) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -41,6 +43,7 @@ private:
 
     bool m_modified = false;
     bool m_loading = false;
+    bool m_keepTyped = false; // the next focus keeps the text the field refused
     int m_shownRow = -1;
 };
 

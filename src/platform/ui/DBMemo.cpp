@@ -1,7 +1,9 @@
 #include "DBMemo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopeGuard>
+#include <QTextCursor>
 
 namespace ui {
 
@@ -61,6 +63,18 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
         else
             e->accept();
     });
+}
+
+void DBMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (!m_typing.changesText() || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString all = toPlainText();
+    const QTextCursor cursor = textCursor();
+    textCursor().insertText(
+        m_typing.typeIn(source->text(), all.left(cursor.selectionStart()), all.mid(cursor.selectionEnd())));
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)

@@ -5,6 +5,7 @@
 #include "Edit.h"
 
 #include "platform/data/EditMask.h"
+#include "platform/data/Error.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -88,10 +89,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         // A masked text goes with its literals; the field's mask decides what is stored.
         model->setData(index, edit->inputMask().isEmpty() ? edit->text() : edit->displayText(), Qt::EditRole);
     } catch (...) {
-        // Refused (nothing may cross the item view): the cell shows what the field holds now, ready to
-        // be typed over, and the reason is told.
+        // Refused (nothing may cross the item view): the cell shows what the field holds now, or the
+        // text the field could not read as it was typed, ready to be typed over, and the reason is told.
         m_refused = true;
-        setEditorData(editor, index);
+        if (!data::isConversionError(std::current_exception()))
+            setEditorData(editor, index);
         edit->selectAll();
         Application::reportException(std::current_exception());
     }
