@@ -80,6 +80,12 @@ void raise(const Firebird::IStatus* status)
         throw KeyViolation(message, codes, sqlCode);
     if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout}))
         throw UpdateConflict(message, codes, sqlCode);
+    if (any(codes, {isc_string_truncation, isc_numeric_out_of_range}))
+        throw ValueTooLarge(message, codes, sqlCode);
+    if (any(codes, {isc_check_constraint}))
+        throw CheckViolation(message, codes, sqlCode);
+    if (any(codes, {isc_not_valid}))
+        throw ColumnValidation(message, codes, sqlCode);
     // A row waited for and then deleted by the other transaction's commit: the server names it only
     // by its text.
     if (any(codes, {isc_random}) && message.contains(QLatin1String("cannot update erased record")))
