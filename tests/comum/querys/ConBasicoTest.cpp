@@ -172,19 +172,21 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
 
 TEST_F(ConsultaTest, TextThatIsNotANumberOrADateIsRefusedWithoutAQuery)
 {
-    const QList<std::tuple<int, const char*, const char*>> casos = {
-        {0, "1 or 1=1", "Digite um número inteiro para buscar por Código."},
-        {2, "1; delete from CONSULTA_TESTE", "Digite um número para buscar por VLR."},
-        {3, "2024-02-12", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
-        {3, "31/02/2024", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
+    const QList<std::tuple<int, const char*, const char*, const char*>> casos = {
+        {0, "1 or 1=1", "111", "Digite um número inteiro para buscar por Código."},
+        {2, "1; delete from CONSULTA_TESTE", "1", "Digite um número para buscar por VLR."},
+        {3, "2024-02-12", "2024-02-12", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
+        {3, "31/02/2024", "31/02/2024", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
     };
-    for (const auto& [coluna, texto, mensagem] : casos) {
+    for (const auto& [coluna, texto, colado, mensagem] : casos) {
         SCOPED_TRACE(texto);
         TF_ConTeste form(Todos);
         mostra(form);
         escolhe(form, coluna);
         cola(form.EdtPesquisa, QString::fromUtf8(texto));
-        EXPECT_EQ(form.EdtPesquisa->text(), QString::fromUtf8(texto));
+        EXPECT_EQ(form.EdtPesquisa->text(), QString::fromUtf8(colado))
+            << "a paste keeps what the column takes";
+        form.EdtPesquisa->setText(QString::fromUtf8(texto)); // the text, however it came
         const QList<qint64> antes = codigos(form.cdsConsulta);
         click(form.btnBusca);
         EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8(mensagem));
