@@ -26,13 +26,14 @@ void activate(QWidget* widget)
 namespace {
 
 // Where the keyboard's keys go for a widget: the focused widget inside it, after giving it the
-// focus when none of it has it (a window keeps its own focus).
+// focus when none of it has it, as a person tabbing to it does (a box then selects what it holds; a
+// window keeps its own focus).
 QWidget* keyTarget(QWidget* widget)
 {
     activate(widget);
     auto inside = [widget](QWidget* w) { return w && (w == widget || widget->isAncestorOf(w)); };
     if (!inside(QApplication::focusWidget()) && !widget->isWindow())
-        widget->setFocus(Qt::OtherFocusReason);
+        widget->setFocus(Qt::TabFocusReason);
     QWidget* focus = QApplication::focusWidget();
     return inside(focus) ? focus : widget;
 }
