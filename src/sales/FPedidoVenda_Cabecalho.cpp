@@ -87,9 +87,9 @@ void TF_PedidoVenda::ClienteInformado(data::Field& Campo)
     MostraCliente(Campo.value());
     if (m_aplicandoPresets || Campo.isNull() || Cliente().Encontrado)
         return;
-    // The code is not taken: the order keeps the client it had, and the list shows it again.
+    // The code is not taken: the order keeps the client it had, and the list shows it again. (The
+    // code box takes the focus back by itself once its value is refused.)
     MostraCliente(anterior);
-    Campo.focusControl();
     MensagemAborta(QString::fromUtf8("Cliente não cadastrado."));
 }
 

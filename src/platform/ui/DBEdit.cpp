@@ -4,9 +4,11 @@
 #include "platform/data/Error.h"
 #include "platform/text/Format.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -159,19 +161,37 @@ void DBEdit::mousePressEvent(QMouseEvent* event)
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     Edit::focusOutEvent(event);
+    // The focus leaves again while the refusal of the text is told (its message box takes it): the
+    // text is not offered to the field a second time.
+    if (m_refusing)
+        return;
     try {
+        const QScopedValueRollback refusing(m_refusing, true);
         updateRecord();
     } catch (...) {
-        // The value was refused: the focus comes back to the edit, and the error goes on up. A text
-        // that is no value of the field stays as typed; any other refusal shows what the field holds.
+        // The value was refused: the focus comes back to the edit once the user has read why (the
+        // error goes on up to be told). A text that is no value of the field stays as typed; any
+        // other refusal shows what the field holds.
         m_keepTyped = data::isConversionError(std::current_exception());
-        QTimer::singleShot(0, this, [this] {
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        });
+        m_refusing = true;
+        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
         throw;
     }
     showField();
+}
+
+void DBEdit::takeFocusBack()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window()) { // the message is still up
+        QTimer::singleShot(10, this, [this] { takeFocusBack(); });
+        return;
+    }
+    m_refusing = false;
+    if (!window()->isActiveWindow()) // the message box gave the activation to no window
+        window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 } // namespace ui

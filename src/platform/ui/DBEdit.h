@@ -40,10 +40,12 @@ protected:
 
 private:
     void showField();
+    void takeFocusBack(); // after a refused text, once its message is gone
 
     bool m_modified = false;
     bool m_loading = false;
     bool m_keepTyped = false; // the next focus keeps the text the field refused
+    bool m_refusing = false;  // a refusal of the text is being told
     int m_shownRow = -1;
 };
 

@@ -6,10 +6,14 @@
 #include "platform/data/DataSource.h"
 #include "platform/text/Format.h"
 #include "platform/ui/DBEdit.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +81,24 @@ struct TypingAsAPersonTest : FormTest
     text::FormatSettings previous = text::formatSettings();
     TypingAsAPersonTest() { text::setFormatSettings(text::FormatSettings::brazilian()); }
     ~TypingAsAPersonTest() override { text::setFormatSettings(previous); }
+};
+
+// Message boxes as the screen shows them: each a modal window with its own event loop that takes the
+// activation until it is closed (here a moment later, as by the user's Enter).
+struct BoxesOfTheirOwn : ui::Dialogs
+{
+    QStringList told;
+    ui::Dialogs* previous = ui::Dialogs::install(this);
+    ~BoxesOfTheirOwn() override { ui::Dialogs::install(previous); }
+
+    ui::ModalResult message(const ui::Message& m) override
+    {
+        told << m.text;
+        QDialog box;
+        QTimer::singleShot(30, &box, &QDialog::accept);
+        box.exec();
+        return ui::ModalResult::Ok;
+    }
 };
 
 } // namespace
@@ -159,4 +181,25 @@ TEST_F(TypingAsAPersonTest, ATextThatIsNoValueStaysAsTypedAndTheUserIsToldWhyInP
         press(t.edit, Qt::Key_Tab);
         EXPECT_EQ(t.cds.field(k.field).asString(), k.stored);
     }
+}
+
+// The box that tells why takes the focus for a while: the text is offered to the field once, and the
+// focus comes back to it only when the box is gone.
+TEST_F(TypingAsAPersonTest, ARefusalToldInABoxOfItsOwnIsToldOnceAndTheFocusComesBackAfterIt)
+{
+    const Kind& data = kinds[4];
+    Window t(data);
+    BoxesOfTheirOwn boxes;
+    press(t.before, Qt::Key_Tab);
+    type(t.edit, data.notAValue);
+    press(t.edit, Qt::Key_Tab);
+    for (int i = 0; i < 100 && QApplication::focusWidget() != t.edit; ++i)
+        QTest::qWait(10);
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.told, QStringList{data.message});
+    EXPECT_EQ(QApplication::focusWidget(), t.edit);
+    EXPECT_EQ(t.edit->text(), data.notAValue);
+    type(t.edit, data.typed);
+    press(t.edit, Qt::Key_Tab);
+    EXPECT_EQ(t.cds.field(data.field).asString(), data.stored);
 }
