@@ -3,6 +3,7 @@
 #include "ProdutoTeste.h"
 
 #include <QApplication>
+#include <QScrollArea>
 
 using data::State;
 
@@ -174,4 +175,21 @@ TEST_F(EmbalagemTest, OpeningThePackagesLeavesTheProductListWhereItStood)
     EXPECT_EQ(produtos().field("COD_PRODUTO").asInteger(), 10);
     EXPECT_EQ(form.lblProduto->text(), descricao);
     EXPECT_EQ(form.CdsEmbalagem.recordCount(), db.count("EMBALAGEM", "COD_EMP = 1 and COD_PRODUTO = 10"));
+}
+
+// The numbers stand at the right of their boxes: those boxes stay in sight, so a new package's code
+// shows as soon as it is set, whatever the width the product's name gives the rows.
+TEST_F(EmbalagemTest, TheCodeAndQuantityBoxesStayInSightSoTheirNumbersShow)
+{
+    produto(1);
+    TF_Embalagem form;
+    mostra(form);
+    press(form, Qt::Key_F5);
+    ASSERT_FALSE(form.edtCodigo->text().isEmpty());
+    const QWidget* vista = form.ScrollBox1->viewport();
+    for (const ui::DBEdit* caixa : {form.edtCodigo, form.edtQtdRetirar}) {
+        const QRect naVista(caixa->mapTo(vista, QPoint(0, 0)), caixa->size());
+        EXPECT_TRUE(vista->rect().contains(naVista)) << caixa->objectName().toStdString();
+    }
+    press(form, Qt::Key_F8);
 }
