@@ -5,6 +5,9 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <limits>
+
 namespace ui {
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), FieldBinding(this)
@@ -42,17 +45,23 @@ void DBMemo::updateRecord()
 
 bool DBMemo::acceptKey(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == '\r');
+    // Ctrl+A, Ctrl+C and the like type nothing, even in a memo that is full.
+    const bool types = Typing::typesCharacter(event) || event->text() == QLatin1String("\r");
     const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
                         event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     if ((!types && !erases) || isReadOnly())
         return true;
-    const data::Field* f = field();
-    if (types && f && f->isText() && f->size() > 0 &&
-        toPlainText().size() - textCursor().selectedText().size() >= f->size())
+    if (types && room() <= 0)
         return false;
     return m_link.edit();
+}
+
+int DBMemo::room() const
+{
+    const data::Field* f = field();
+    if (!f || !f->isText() || f->size() <= 0)
+        return std::numeric_limits<int>::max();
+    return f->size() - (toPlainText().size() - textCursor().selectedText().size());
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)
@@ -67,14 +76,15 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
 
 void DBMemo::insertFromMimeData(const QMimeData* source)
 {
-    if (!m_typing.changesText() || !source->hasText()) {
+    if (!source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     const QString all = toPlainText();
     const QTextCursor cursor = textCursor();
-    textCursor().insertText(
-        m_typing.typeIn(source->text(), all.left(cursor.selectionStart()), all.mid(cursor.selectionEnd())));
+    const QString piece =
+        m_typing.typeIn(source->text(), all.left(cursor.selectionStart()), all.mid(cursor.selectionEnd()));
+    textCursor().insertText(piece.left(std::max(room(), 0)));
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)

@@ -25,12 +25,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // Pasted or dropped text, in upper case when the memo types so.
+    // Pasted or dropped text, in upper case when the memo types so, cut to the field's size.
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void showField();
     bool acceptKey(QKeyEvent* event);
+    // How many characters more the field takes in place of the selection.
+    int room() const;
 
     Typing m_typing;
     bool m_modified = false;

@@ -11,6 +11,8 @@
 #include "platform/ui/Form.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -132,6 +134,13 @@ TEST_F(FieldControlsTest, MemoTypesUpperCaseWithinTheFieldSize)
     EXPECT_EQ(memo->toPlainText(), "CLIENTE AN");
     cds.post();
     EXPECT_EQ(cds.field("OBSERVACAO").asString(), "CLIENTE AN");
+    // What is pasted into the full memo over all it holds is typed in upper case, within the size too.
+    QGuiApplication::clipboard()->setText("vip da zona sul");
+    press(memo, Qt::Key_A, Qt::ControlModifier);
+    press(memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "VIP DA ZON");
+    cds.post();
+    EXPECT_EQ(cds.field("OBSERVACAO").asString(), "VIP DA ZON");
 }
 
 TEST_F(FieldControlsTest, ImageShowsTheJpegOfItsBlobAndNothingForAnEmptyOne)

@@ -189,7 +189,8 @@ TEST_F(TabelaPrecoTest, APromotionAfterTodayRunsOtherwiseItStopsToday)
     EXPECT_EQ(preco(5, 1, 1, "PER_DESC_PROMOCAO"), "4.000");
 }
 
-TEST_F(TabelaPrecoTest, AWriteBackTheDatabaseRefusesHalfwayWritesNothing)
+// Nothing typed is lost: the dialog stays open with the prices typed, to be mended or given up.
+TEST_F(TabelaPrecoTest, AWriteBackTheDatabaseRefusesHalfwayWritesNothingAndKeepsTheDialogAsTyped)
 {
     db.connection().execute(
         "insert into TABELA_PRECO (COD_EMP, COD_TABELA_VENDA, COD_PRODUTO, COD_EMBALAGEM, "
@@ -203,6 +204,10 @@ TEST_F(TabelaPrecoTest, AWriteBackTheDatabaseRefusesHalfwayWritesNothing)
         digitaCelula(d.dbgrdEdicao, 0, "VLR_PRECO_AVISTA", "11");
         digitaCelula(d.dbgrdEdicao, 1, "VLR_PRECO_AVISTA", "3");
         confirma(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(linhaDialogo(d, 0, "VLR_PRECO_AVISTA") + "/" + linhaDialogo(d, 1, "VLR_PRECO_AVISTA"),
+                  "11,00/3,00");
+        d.setModalResult(ui::ModalResult::Cancel);
     });
     EXPECT_EQ(dialogs.lastMessage(),
               QString::fromUtf8("Registro não encontrado ou alterado por outro usuário"));
