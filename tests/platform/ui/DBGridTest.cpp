@@ -361,6 +361,37 @@ TEST_F(DBGridTest, TypingIntoAMaskedDateCellWithoutOpeningItFillsTheMaskFromItsS
     delete fim;
 }
 
+// A text that is no date is told in Portuguese and left in the open cell as typed, ready to be mended.
+TEST_F(DBGridTest, ATextThatIsNoDateStaysInTheCellAsTypedAndIsToldInPortuguese)
+{
+    data::ClientDataSet datas;
+    datas.addField("DATA_FIM", data::FieldType::Date);
+    datas.createDataSet();
+    datas.append();
+    datas.field("DATA_FIM").setValue(QDate(2026, 12, 31));
+    datas.post();
+    datas.field("DATA_FIM").setEditMask("!99/99/9999;1;_");
+    data::DataSource ds{&datas};
+    ui::DBGrid* fim = new ui::DBGrid(&form);
+    form.layout()->addWidget(fim);
+    fim->setDataSource(&ds);
+    QTest::mouseClick(fim->viewport(), Qt::LeftButton, {},
+                      fim->visualRect(fim->model()->index(0, 0)).center());
+    type(fim, "31022026");
+    press(fim, Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8("'31/02/2026' não é uma data válida")});
+    EXPECT_EQ(datas.field("DATA_FIM").asDate(), QDate(2026, 12, 31));
+    auto* cell = qobject_cast<QLineEdit*>(fim->indexWidget(fim->currentIndex()));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->displayText(), "31/02/2026");
+    EXPECT_TRUE(cell->hasFocus());
+    type(fim, "28022026");
+    press(fim, Qt::Key_Return);
+    EXPECT_EQ(datas.field("DATA_FIM").asDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    delete fim;
+}
+
 TEST_F(DBGridTest, AFieldsFocusRequestPutsTheFocusInItsColumn)
 {
     other->setFocus();

@@ -84,7 +84,7 @@ struct TypingAsAPersonTest : FormTest
 };
 
 // Message boxes as the screen shows them: each a modal window with its own event loop that takes the
-// activation until it is closed (here a moment later, as by the user's Enter).
+// activation until it is closed (here as soon as it is up, as by the user's Enter).
 struct BoxesOfTheirOwn : ui::Dialogs
 {
     QStringList told;
@@ -95,7 +95,7 @@ struct BoxesOfTheirOwn : ui::Dialogs
     {
         told << m.text;
         QDialog box;
-        QTimer::singleShot(30, &box, &QDialog::accept);
+        QTimer::singleShot(0, &box, &QDialog::accept);
         box.exec();
         return ui::ModalResult::Ok;
     }
@@ -193,9 +193,9 @@ TEST_F(TypingAsAPersonTest, ARefusalToldInABoxOfItsOwnIsToldOnceAndTheFocusComes
     press(t.before, Qt::Key_Tab);
     type(t.edit, data.notAValue);
     press(t.edit, Qt::Key_Tab);
-    for (int i = 0; i < 100 && QApplication::focusWidget() != t.edit; ++i)
-        QTest::qWait(10);
-    QTest::qWait(100);
+    // (waits only for the box to be gone; the bound is for a fault, never reached otherwise)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == t.edit; }, 5000));
+    QApplication::processEvents();
     EXPECT_EQ(boxes.told, QStringList{data.message});
     EXPECT_EQ(QApplication::focusWidget(), t.edit);
     EXPECT_EQ(t.edit->text(), data.notAValue);
