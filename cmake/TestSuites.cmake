@@ -6,8 +6,8 @@
 #   zvk_add_test_suites(test_fiscal_forms fiscal/forms ENVIRONMENT "A=1;B=2")
 #
 # A test is named <folder>.<suite> (fiscal/forms.MdfeFormTest) and runs
-# "test_fiscal_forms --gtest_filter=MdfeFormTest.*". Suites written in a source that reads the
-# clock or the database's date (or includes a test helper that does) get the label "dates".
+# "test_fiscal_forms --gtest_filter=MdfeFormTest.*"; the cases that read today's date are labelled
+# "dates" (cmake/ListTestSuites.cmake tells how).
 set(ZVK_LIST_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
 
 function(zvk_add_test_suites target folder)
@@ -19,17 +19,14 @@ function(zvk_add_test_suites target folder)
         get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
         list(APPEND absolute ${path})
     endforeach()
-    file(GLOB helpers ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
     string(REPLACE ";" "\n" lines "${absolute}")
-    string(REPLACE ";" "\n" helper_lines "${helpers}")
     file(WRITE ${base}_sources.txt "${lines}\n")
-    file(WRITE ${base}_helpers.txt "${helper_lines}\n")
     string(REPLACE ";" "\n" environment_lines "${arg_ENVIRONMENT}")
     file(WRITE ${base}_environment.txt "${environment_lines}\n")
     add_custom_command(TARGET ${target} POST_BUILD
         BYPRODUCTS ${base}_suites.cmake
         COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D FOLDER=${folder}
-                -D SOURCES=${base}_sources.txt -D HELPERS=${base}_helpers.txt
+                -D SOURCES=${base}_sources.txt
                 -D ENVIRONMENT=${base}_environment.txt -D OUTPUT=${base}_suites.cmake -P ${ZVK_LIST_TEST_SUITES}
         VERBATIM)
     file(WRITE ${base}_include.cmake

@@ -265,11 +265,18 @@ QMap<QString, QStringList> linhasDoBanco(db::Connection& cn)
 
 TEST_F(DemoSeedTest, ADemoMadeOnAnotherDayIsMovedToTheDayOfItsCopyWhole)
 {
-    // A demo database made forty days before today, as a template left in a build folder would be
-    // (the clock given as a time, so that it holds under a test run's own faked clock too).
+    // A demo database made forty days before today, as a template left in a build folder would be:
+    // made under faketime at that time of this test's clock, itself maybe faked (scripts/test-dates),
+    // so the faked clock this process may have is not handed down too.
     QTemporaryDir pasta;
     const QString antigo = pasta.filePath("antigo.fdb");
     QProcess initdb;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QStringList precarregadas = ambiente.value("LD_PRELOAD").split(u':', Qt::SkipEmptyParts);
+    precarregadas.removeIf([](const QString& b) { return b.contains("libfaketime"); });
+    ambiente.insert("LD_PRELOAD", precarregadas.join(u':'));
+    ambiente.remove("FAKETIME");
+    initdb.setProcessEnvironment(ambiente);
     initdb.setProcessChannelMode(QProcess::MergedChannels);
     initdb.start("faketime", {QDateTime::currentDateTime().addDays(-40).toString("yyyy-MM-dd hh:mm:ss"),
                               QStringLiteral(ZVK_SOURCE_DIR) + "/scripts/initdb", "--demo", antigo});
