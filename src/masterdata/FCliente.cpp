@@ -2,6 +2,7 @@
 
 #include "FConCadCliente_C.h"
 #include "U_DMCadastro.h"
+#include "ValidaAoSair.h"
 #include "comum/U_Auxiliar.h"
 #include "comum/U_Filtro.h"
 #include "platform/text/Format.h"
@@ -206,7 +207,11 @@ TF_Cliente::TF_Cliente(QWidget* parent) : TF_CadastroPadrao(parent)
     Listagem->addAction("Compra por Cliente");
     Listagem->addAction("Contas a Receber por Cliente");
 
-    ui::setOnExit(dbedtCnpjCpf, [this] { dbedtCnpjCpfExit(); });
+    // Only a client being edited or inserted has a document to correct.
+    ui::setOnExit(dbedtCnpjCpf, [this] {
+        if (ValidaSaida(*this, dbedtCnpjCpf))
+            dbedtCnpjCpfExit();
+    });
     connect(DBNavigator1, &ui::DBNavigator::clicked, this, [this](ui::DBNavigator::Button b) {
         if (b == ui::DBNavigator::Post && !DMCadastro->CdsClienteNew.isEditing())
             ui::Application::guard([this] {

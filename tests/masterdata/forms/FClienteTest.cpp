@@ -256,6 +256,32 @@ TEST_F(ClienteTest, TheDocumentIsCheckedByItsDigitsAndAgainstTheOtherClients)
               "BOM PRECO MATRIZ|11.223.344/0001-86");
 }
 
+TEST_F(ClienteTest, TheDocumentIsCheckedOnlyWhileTheClientIsEditedOrInserted)
+{
+    // A stored company client without a document, browsed: nothing to correct.
+    db.connection().execute("update CLIENTE set COD_CNPJ_CIC = null where COD_CLIENTE = 2");
+    cli().params().param("COD_CLIE").setValue("2");
+    TF_Cliente form;
+    form.show();
+    ASSERT_EQ(cli().field("TIP_PESSOA").asString(), "J");
+    form.dbedtCnpjCpf->setFocus(Qt::OtherFocusReason);
+    press(form.dbedtCnpjCpf, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_NE(QApplication::focusWidget(), form.dbedtCnpjCpf);
+
+    // A new client with a wrong document given up with F8: the edit is left freely afterwards.
+    press(form, Qt::Key_F5);
+    form.dbedtCnpjCpf->setFocus(Qt::OtherFocusReason);
+    type(form.dbedtCnpjCpf, "45218736000178");
+    press(form, Qt::Key_F8);
+    ASSERT_EQ(cli().state(), State::Browse);
+    dialogs.clear();
+    form.dbedtCnpjCpf->setFocus(Qt::OtherFocusReason);
+    press(form.dbedtCnpjCpf, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_NE(QApplication::focusWidget(), form.dbedtCnpjCpf);
+}
+
 TEST_F(ClienteTest, ThePersonTypeGivesTheDocumentsMaskAndItsStoredLength)
 {
     TF_Cliente form;
