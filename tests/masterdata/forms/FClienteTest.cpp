@@ -6,10 +6,13 @@
 #include "masterdata/FConCadCliente_C.h"
 #include "masterdata/U_DMCadastro.h"
 #include "platform/ui/BitBtn.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Edit.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTabWidget>
 
 using data::State;
@@ -280,6 +283,39 @@ TEST_F(ClienteTest, TheDocumentIsCheckedOnlyWhileTheClientIsEditedOrInserted)
     press(form.dbedtCnpjCpf, Qt::Key_Tab);
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_NE(QApplication::focusWidget(), form.dbedtCnpjCpf);
+}
+
+TEST_F(ClienteTest, TheListDrawsItsFirstRowWhiteOnGreyTwoPixelsFromTheCellsEdge)
+{
+    cli().params().param("COD_CLIE").setValue("2");
+    TF_Cliente form;
+    form.show();
+    form.PageControl1->setCurrentWidget(form.Consulta);
+    QCoreApplication::processEvents();
+    ui::DBGrid* grade = form.DBGrdConsulta;
+    const QRect celula = grade->visualRect(grade->model()->index(0, 1));
+    // The first column of the cell holding a light pixel, from its left edge.
+    auto tinta = [](const QImage& imagem, const QRect& area) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.center().y() - 4; y <= area.center().y() + 4; ++y)
+                if (qGray(imagem.pixel(x, y)) > 200)
+                    return x - area.left();
+        return -1;
+    };
+    const QImage imagem = grade->viewport()->grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(celula.topLeft() + QPoint(1, 1)), QColor(128, 128, 128));
+    // The same text drawn alone, white on grey, 2 pixels from the edge of a cell of that size.
+    QImage referencia(celula.size(), QImage::Format_RGB32);
+    referencia.fill(QColor(128, 128, 128));
+    {
+        QPainter p(&referencia);
+        p.setFont(grade->font());
+        p.setPen(Qt::white);
+        p.drawText(referencia.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   grade->model()->index(0, 1).data().toString());
+    }
+    ASSERT_GE(tinta(referencia, referencia.rect()), 2);
+    EXPECT_EQ(tinta(imagem, celula), tinta(referencia, referencia.rect()));
 }
 
 TEST_F(ClienteTest, ThePersonTypeGivesTheDocumentsMaskAndItsStoredLength)
