@@ -161,6 +161,8 @@ void TF_ConBasico::FormShow()
     cdstemp.setData(cdsConsulta.data());
     MontaFiltro(*cbbFiltro, *dbgrdConsulta);
     cbbFiltroChange();
+    if (VaziaAteBuscar)
+        return; // packets of 0 rows: the grid reads nothing until the first search
     cdsConsulta.setPacketRecords(TamanhoPacote);
     cdsConsulta.first(); // reads the first packet
 }
@@ -245,6 +247,16 @@ void TF_ConBasico::btnBuscaClick()
 
 void TF_ConBasico::BuscaCondicao(const QString& Condicao, const QHash<QString, db::Value>& Valores)
 {
+    if (Condicao.isEmpty()) {
+        // The whole base query fills on demand, as at the opening: its first screen comes at once
+        // however many rows it has.
+        m_condicao.reset();
+        m_valoresCondicao.clear();
+        cdsConsulta.close();
+        cdsConsulta.setPacketRecords(TamanhoPacote);
+        cdsConsulta.open();
+        return;
+    }
     m_condicao = Condicao;
     m_valoresCondicao = Valores;
     cdsConsulta.setData(cdsConsulta.dataRequest(Condicao));
