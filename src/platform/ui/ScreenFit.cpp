@@ -3,6 +3,8 @@
 #include "Application.h"
 
 #include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
@@ -87,8 +89,15 @@ void scaleLayout(QWidget& window, double factor)
         const QMargins m = layout->contentsMargins();
         layout->setContentsMargins(scaled(m.left(), factor), scaled(m.top(), factor),
                                    scaled(m.right(), factor), scaled(m.bottom(), factor));
-        if (layout->spacing() > 0)
+        if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            form->setHorizontalSpacing(scaled(form->horizontalSpacing(), factor));
+            form->setVerticalSpacing(scaled(form->verticalSpacing(), factor));
+        } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            grid->setHorizontalSpacing(scaled(grid->horizontalSpacing(), factor));
+            grid->setVerticalSpacing(scaled(grid->verticalSpacing(), factor));
+        } else if (layout->spacing() > 0) {
             layout->setSpacing(scaled(layout->spacing(), factor));
+        }
     }
 }
 
@@ -127,8 +136,11 @@ void fit(QWidget& window, bool scaleFonts, bool centre);
 class ContentsWatch : public QObject
 {
 public:
+    static constexpr const char* Name = "ui::ContentsWatch";
+
     explicit ContentsWatch(QScrollArea* area) : QObject(area), m_area(area)
     {
+        setObjectName(QString::fromLatin1(Name));
         area->widget()->installEventFilter(this);
     }
 
@@ -159,7 +171,8 @@ private:
 void watchContents(QWidget& window)
 {
     for (QScrollArea* area : window.findChildren<QScrollArea*>())
-        if (area->widgetResizable() && area->widget() && !area->findChild<ContentsWatch*>())
+        if (area->widgetResizable() && area->widget() &&
+            !area->findChild<QObject*>(QString::fromLatin1(ContentsWatch::Name), Qt::FindDirectChildrenOnly))
             new ContentsWatch(area);
 }
 
