@@ -124,6 +124,11 @@ void TextosCortados(const QWidget* w, QStringList& faltas)
     } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
         const auto [precisa, tem] = LarguraDoBotao(b);
         corta(precisa, tem);
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        // A value wider than its box shows its beginning while the user is elsewhere.
+        if (!e->hasFocus() && e->cursorPosition() > 0 &&
+            e->fontMetrics().horizontalAdvance(e->displayText()) > e->contentsRect().width())
+            faltas << QStringLiteral("%1: shows the end of its text '%2'").arg(Nome(w), e->displayText());
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         if (g->title().isEmpty())
             return;

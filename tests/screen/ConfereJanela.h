@@ -11,7 +11,8 @@
 //   the contents of a scroll area, where scrolling brings it into view; no tool bar hides a command
 //   behind its extension button; a form's scrolled area scrolls only where the screen has no more
 //   room for the window;
-// - no text of a label, button, group box or tab is cut: it fits the width it is drawn in;
+// - no text of a label, button, group box or tab is cut: it fits the width it is drawn in; an edit's
+//   value wider than its box shows its beginning;
 // - every character of every visible text (labels, buttons, group titles, tabs, edits, combo boxes,
 //   menu bars, the titles and visible cells of grids) is drawable by the font that draws it.
 
