@@ -29,11 +29,13 @@ QMargins framed(const QWidget* window)
     return window && window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
 }
 
+// What a scrolled area's contents ask for: the size they prefer, or the least they need.
+using Measure = QSize (QWidget::*)() const;
+
 // How much larger the window must be for each of its scrolled form areas to show its contents at
 // the size they prefer (or at least, with their minimum) without scrolling; negative where they have
 // room to spare, none when it has no such area.
-std::optional<QSize> scrollRoomMissing(const QWidget& window,
-                                       QSize (QWidget::*measure)() const = &QWidget::sizeHint)
+std::optional<QSize> scrollRoomMissing(const QWidget& window, Measure measure = &QWidget::sizeHint)
 {
     std::optional<QSize> missing;
     for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
@@ -129,7 +131,7 @@ void scaleToFit(QWidget& window, QSize room)
     }
 }
 
-void fit(QWidget& window, bool scaleFonts, bool centre);
+void fit(QWidget& window, bool scaleFonts, bool centre, Measure measure);
 
 // Keeps a shown window fitted while the contents of one of its scrolled areas grow (a data label
 // filled in, a row shown): Qt's scroll area does not follow its contents' new minimum by itself.
@@ -160,8 +162,10 @@ private:
         m_pending = false;
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_area, &request);
+        // The window grows only as far as the contents need, not to what they would prefer (a
+        // picture loaded at its full size): no window jumps to the screen's size as the user works.
         if (QWidget* window = m_area->window(); window->isVisible())
-            fit(*window, false, false);
+            fit(*window, false, false, &QWidget::minimumSizeHint);
     }
 
     QScrollArea* m_area;
@@ -176,7 +180,7 @@ void watchContents(QWidget& window)
             new ContentsWatch(area);
 }
 
-void fit(QWidget& window, bool scaleFonts, bool centre)
+void fit(QWidget& window, bool scaleFonts, bool centre, Measure measure)
 {
     if (window.isMaximized() || window.isFullScreen())
         return;
@@ -191,7 +195,7 @@ void fit(QWidget& window, bool scaleFonts, bool centre)
         window.layout()->activate();
     if (scaleFonts)
         scaleToFit(window, room.size());
-    const std::optional<QSize> missing = scrollRoomMissing(window);
+    const std::optional<QSize> missing = scrollRoomMissing(window, measure);
     QSize wanted = window.size() + (missing ? missing->expandedTo(QSize(0, 0)) : QSize(0, 0));
     // Contents that scroll down need the scroll bar's width beside them, or they scroll sideways too.
     if (missing && wanted.height() > room.height())
@@ -234,7 +238,7 @@ void centerOnScreen(QWidget& window)
 
 void fitToScreen(QWidget& window, bool scaleFonts)
 {
-    fit(window, scaleFonts, true);
+    fit(window, scaleFonts, true, &QWidget::sizeHint);
     watchContents(window);
 }
 
