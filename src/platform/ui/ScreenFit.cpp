@@ -33,9 +33,12 @@ QMargins framed(const QWidget* window)
 using Measure = QSize (QWidget::*)() const;
 
 // How much larger the window must be for each of its scrolled form areas to show its contents at
-// the size they prefer (or at least, with their minimum) without scrolling; negative where they have
-// room to spare, none when it has no such area.
-std::optional<QSize> scrollRoomMissing(const QWidget& window, Measure measure = &QWidget::sizeHint)
+// the size they prefer (or at least, with their minimum) without scrolling, within the room's
+// height: contents taller than that scroll down and want the scroll bar's width beside them (or
+// they would scroll sideways too). Negative where they have room to spare, none when the window has
+// no such area.
+std::optional<QSize> scrollRoomMissing(const QWidget& window, QSize room,
+                                       Measure measure = &QWidget::sizeHint)
 {
     std::optional<QSize> missing;
     for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
@@ -43,7 +46,10 @@ std::optional<QSize> scrollRoomMissing(const QWidget& window, Measure measure = 
         if (!area->widgetResizable() || !area->widget() || !area->isVisibleTo(&window))
             continue;
         const int frame = 2 * area->frameWidth();
-        const QSize need = (area->widget()->*measure)() + QSize(frame, frame) - area->size();
+        QSize need = (area->widget()->*measure)() + QSize(frame, frame);
+        if (need.height() > area->height() + room.height() - window.height())
+            need.rwidth() += area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        need -= area->size();
         missing = missing ? missing->expandedTo(need) : need;
     }
     return missing;
@@ -107,8 +113,8 @@ void scaleLayout(QWidget& window, double factor)
 // scrolling, its fonts staying readable.
 void scaleToFit(QWidget& window, QSize room)
 {
-    auto least = [&window] {
-        const auto missing = scrollRoomMissing(window, &QWidget::minimumSizeHint);
+    auto least = [&window, room] {
+        const auto missing = scrollRoomMissing(window, room, &QWidget::minimumSizeHint);
         return (window.size() + (missing ? *missing : QSize(0, 0))).expandedTo(window.minimumSize());
     };
     const QSize designed = window.size();
@@ -195,11 +201,8 @@ void fit(QWidget& window, bool scaleFonts, bool centre, Measure measure)
         window.layout()->activate();
     if (scaleFonts)
         scaleToFit(window, room.size());
-    const std::optional<QSize> missing = scrollRoomMissing(window, measure);
-    QSize wanted = window.size() + (missing ? missing->expandedTo(QSize(0, 0)) : QSize(0, 0));
-    // Contents that scroll down need the scroll bar's width beside them, or they scroll sideways too.
-    if (missing && wanted.height() > room.height())
-        wanted.rwidth() += window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+    const std::optional<QSize> missing = scrollRoomMissing(window, room.size(), measure);
+    const QSize wanted = window.size() + (missing ? missing->expandedTo(QSize(0, 0)) : QSize(0, 0));
     const QSize size = wanted.boundedTo(room.size()).expandedTo(window.minimumSize());
     QRect geometry = window.geometry();
     if (size != window.size()) {

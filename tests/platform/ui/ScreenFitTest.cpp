@@ -97,6 +97,13 @@ TEST(ScreenFit, FieldsTallerThanTheScreenScrollDownOnlyUnlessTheFormIsScaledToTh
         EXPECT_TRUE(form.area->verticalScrollBar()->isVisible());
         EXPECT_FALSE(form.area->horizontalScrollBar()->isVisible());
         EXPECT_EQ(form.font().pointSizeF(), QApplication::font().pointSizeF());
+        // Fitted once: the window keeps its size while the user works (its contents laid out again).
+        const QSize tamanho = form.size();
+        for (int i = 0; i < 5; ++i) {
+            form.campos->updateGeometry();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(form.size(), tamanho);
     }
     // A fifth more than the screen holds: scaled down, every field in sight.
     FormaComCampos form(cabem * 6 / 5);
