@@ -193,10 +193,6 @@ void fit(QWidget& window, bool scaleFonts, bool centre, Measure measure)
     const QRect room = clientRoom(window);
     if (room.isEmpty())
         return;
-    // A control's new size reaches the layouts above it one level an event at a time: the sizes are
-    // asked afresh of every control now, so what the form's show step filled in counts.
-    for (QWidget* w : window.findChildren<QWidget*>())
-        w->updateGeometry();
     if (window.layout())
         window.layout()->activate();
     if (scaleFonts)
@@ -241,6 +237,12 @@ void centerOnScreen(QWidget& window)
 
 void fitToScreen(QWidget& window, bool scaleFonts)
 {
+    // A control's new size reaches the layouts above it one level an event at a time: the sizes are
+    // asked afresh of every control now, so what the form's show step filled in counts. (Not when
+    // following the contents: their request has come up by then, and asking afresh would post
+    // another.)
+    for (QWidget* w : window.findChildren<QWidget*>())
+        w->updateGeometry();
     fit(window, scaleFonts, true, &QWidget::sizeHint);
     watchContents(window);
 }

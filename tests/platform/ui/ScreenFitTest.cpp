@@ -104,6 +104,20 @@ TEST(ScreenFit, FieldsTallerThanTheScreenScrollDownOnlyUnlessTheFormIsScaledToTh
             QApplication::processEvents();
         }
         EXPECT_EQ(form.size(), tamanho);
+        // ... and then rests: nothing lays its contents out again and again.
+        struct Conta : QObject
+        {
+            int pedidos = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                pedidos += e->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } conta;
+        form.campos->installEventFilter(&conta);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(conta.pedidos, 0);
     }
     // A fifth more than the screen holds: scaled down, every field in sight.
     FormaComCampos form(cabem * 6 / 5);
