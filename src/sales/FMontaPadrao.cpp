@@ -134,7 +134,7 @@ TF_MontaPadrao::TF_MontaPadrao(data::ClientDataSet& Lista, const QString& Visao,
     grdPedidos->addColumn("TOT_PESO", "Peso total", 80);
     grdPedidos->addColumn("TOT_VOLUME", "Volume total", 80);
     // Every column in sight, the fixed-size form still inside a 1280-pixel-wide screen.
-    grdPedidos->setMinimumSize(1080, 320);
+    grdPedidos->setMinimumSize(1100, 320);
     grdPedidos->setEnabled(false);
     ui::setHint(grdPedidos, QString::fromUtf8(DicaGrade));
     grdPedidos->setCellStyle([](ui::CellStyle& s) {
