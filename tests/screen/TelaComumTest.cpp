@@ -118,8 +118,8 @@ TEST_F(TelaTest, EveryWindowOfTheMenuAndTheActionsLiesOnTheScreenWithItsControls
                 }
                 auto* acao = qobject_cast<ui::Action*>(item);
                 acionadas << (acao ? acao->name() : item->property("acao").toString());
-                ui::Application::guard(
-                    [item] { item->trigger(); }); // as from the menu: what it raises is shown
+                // As from the menu: what it raises is shown.
+                ui::Application::guard([item] { item->trigger(); });
                 QCoreApplication::processEvents();
             }
         };
