@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,7 +70,8 @@ TF_ConBasico::TF_ConBasico(QWidget* parent) : ui::Form(parent)
     cbbFiltro->setMaxVisibleItems(10);
     cbbFiltro->setGeometry(8, 26, 220, 24);
     lblFiltro->setBuddy(cbbFiltro);
-    btnBusca = new ui::BitBtn(QString::fromUtf8("🔍"), pnlTitulo);
+    btnBusca = new ui::BitBtn({}, pnlTitulo);
+    btnBusca->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btnBusca->setGeometry(232, 25, 30, 26);
     // Like a speed button: clicking it leaves the focus (and the typed text) in the search box.
     btnBusca->setFocusPolicy(Qt::NoFocus);

@@ -8,8 +8,8 @@
 //
 // Every event goes through notify, which catches what a handler lets escape: a ui::Abort ends the
 // operation silently, any other exception shows its message in an error box. Enter moves the focus
-// as Tab does (KeyHook). The program asks for endOnTerminationSignals: SIGTERM and SIGINT then close
-// it as its main window's close does.
+// as Tab does (KeyHook). Qt's own dialogs speak Portuguese (Brazil), as the system does. The program
+// asks for endOnTerminationSignals: SIGTERM and SIGINT then close it as its main window's close does.
 
 #include <QApplication>
 #include <exception>
