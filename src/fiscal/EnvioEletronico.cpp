@@ -1,5 +1,6 @@
 #include "EnvioEletronico.h"
 
+#include "platform/sys/Error.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
 
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,9 +26,25 @@ QString Sufixo()
     return s;
 }
 
-bool GravaTudo(QFile& Arquivo, const QByteArray& Conteudo)
+// Every byte to the file and to the disk; 0, or the errno of the step that failed.
+int GravaTudo(int Arquivo, const QByteArray& Conteudo)
 {
-    return Arquivo.write(Conteudo) == Conteudo.size() && Arquivo.flush() && ::fsync(Arquivo.handle()) == 0;
+    for (qsizetype feito = 0; feito < Conteudo.size();) {
+        const ssize_t n = ::write(Arquivo, Conteudo.constData() + feito, size_t(Conteudo.size() - feito));
+        if (n < 0 && errno != EINTR)
+            return errno;
+        feito += std::max<ssize_t>(n, 0);
+    }
+    return ::fsync(Arquivo) == 0 ? 0 : errno;
+}
+
+// The INI service's message for the request, with the cause the system gave.
+text::IniFileError Falha(const QString& Base, int Erro)
+{
+    QString mensagem = QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini");
+    if (Erro != 0)
+        mensagem += QStringLiteral(": ") + sys::errorText(Erro);
+    return text::IniFileError(mensagem);
 }
 
 // The rename itself reaches the disk only with its folder.
@@ -47,35 +65,40 @@ void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo)
     const QFileInfo info(final);
     const QDir pasta = info.dir();
     const QString nome = info.completeBaseName(); // "N123"
-    const text::IniFileError falha(QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini"));
 
     // A failed rewrite never leaves the earlier request behind.
+    errno = 0;
     if (info.exists() && !QFile::remove(final))
-        throw falha;
+        throw Falha(Base, errno);
     // What an interrupted write of this number left: every "N123.*" but the request itself.
     for (const QString& resto :
          pasta.entryList({nome + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive))
         if (resto != info.fileName())
             QFile::remove(pasta.filePath(resto));
 
-    QFile temporario;
-    for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        temporario.setFileName(pasta.filePath(nome + u'.' + Sufixo()));
-        if (temporario.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !temporario.exists())
+    QByteArray temporario;
+    int arquivo = -1;
+    for (int tentativa = 0; tentativa < 10 && arquivo < 0; ++tentativa) {
+        temporario = QFile::encodeName(pasta.filePath(nome + u'.' + Sufixo()));
+        arquivo = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (arquivo < 0 && errno != EEXIST)
             break;
     }
-    if (!temporario.isOpen())
-        throw falha;
-    auto descarta = qScopeGuard([&temporario] {
-        temporario.close();
-        temporario.remove();
+    if (arquivo < 0)
+        throw Falha(Base, errno);
+    bool aberto = true;
+    auto descarta = qScopeGuard([&] {
+        if (aberto)
+            ::close(arquivo);
+        ::unlink(temporario.constData());
     });
-    if (!GravaTudo(temporario, Conteudo))
-        throw falha;
-    temporario.close();
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(),
-                    QFile::encodeName(final).constData()) != 0)
-        throw falha;
+    if (const int erro = GravaTudo(arquivo, Conteudo))
+        throw Falha(Base, erro);
+    aberto = false;
+    if (::close(arquivo) != 0)
+        throw Falha(Base, errno);
+    if (std::rename(temporario.constData(), QFile::encodeName(final).constData()) != 0)
+        throw Falha(Base, errno);
     descarta.dismiss();
     SincronizaPasta(pasta.absolutePath());
 }

@@ -31,5 +31,5 @@ inline const QString PastaRequisicaoNFCe = QStringLiteral("C:\\NFC\\REQ\\");
 // all, and two workstations writing one number never mix their bytes. An earlier Base + ".ini" is
 // deleted first, and the temporary files an interrupted write of that number left behind are removed.
 // On failure nothing of this write is left and text::IniFileError says "Unable to write to " + Base +
-// ".ini".
+// ".ini" + ": " and the cause in Portuguese ("Espaço em disco insuficiente").
 void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo);
