@@ -80,7 +80,9 @@ void raise(const Firebird::IStatus* status)
         throw DatabaseUnavailable(message, codes, sqlCode);
     if (any(codes, {isc_unique_key_violation, isc_no_dup}))
         throw KeyViolation(message, codes, sqlCode);
-    if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout}))
+    // isc_no_cur_rec: a row the statement was changing was lost to another transaction changing it at
+    // that moment (Firebird 3, under contention); run again, it finds the row.
+    if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout, isc_no_cur_rec}))
         throw UpdateConflict(message, codes, sqlCode);
     // A row waited for and then deleted by the other transaction's commit: the server names it only
     // by its text.
