@@ -1,5 +1,6 @@
 #include "EnvioEletronico.h"
 
+#include "platform/sys/Error.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,9 +17,25 @@
 
 namespace {
 
-bool GravaTudo(QFile& Arquivo, const QByteArray& Conteudo)
+// Every byte to the file and to the disk; 0, or the errno of the step that failed.
+int GravaTudo(int Arquivo, const QByteArray& Conteudo)
 {
-    return Arquivo.write(Conteudo) == Conteudo.size() && Arquivo.flush() && ::fsync(Arquivo.handle()) == 0;
+    for (qsizetype feito = 0; feito < Conteudo.size();) {
+        const ssize_t n = ::write(Arquivo, Conteudo.constData() + feito, size_t(Conteudo.size() - feito));
+        if (n < 0 && errno != EINTR)
+            return errno;
+        feito += std::max<ssize_t>(n, 0);
+    }
+    return ::fsync(Arquivo) == 0 ? 0 : errno;
+}
+
+// The INI service's message for the request, with the cause the system gave.
+text::IniFileError Falha(const QString& Base, int Erro)
+{
+    QString mensagem = QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini");
+    if (Erro != 0)
+        mensagem += QStringLiteral(": ") + sys::errorText(Erro);
+    return text::IniFileError(mensagem);
 }
 
 // The rename itself reaches the disk only with its folder.
@@ -30,9 +48,19 @@ void SincronizaPasta(const QString& Pasta)
     }
 }
 
+// Closes a descriptor keeping the errno of the step that failed before.
+int FechaComErro(int fd)
+{
+    const int erro = errno;
+    ::close(fd);
+    errno = erro;
+    return -1;
+}
+
 // The request's own unfinished file, Base without extension, opened for this write alone: created when
 // missing, taken over when an interrupted write left it, refused while another write of the same
-// request holds it. The lock lasts until the file is closed, after its rename.
+// request holds it. The lock lasts until the file is closed, after its rename. -1 with errno set when
+// it cannot be had.
 int AbreInacabado(const QString& Caminho)
 {
     const QByteArray nome = QFile::encodeName(Caminho);
@@ -41,20 +69,18 @@ int AbreInacabado(const QString& Caminho)
         if (fd < 0)
             return -1;
         struct stat aberto, nomeado;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return -1;
-        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return FechaComErro(fd);
         // Still the file of that name: its writer may have renamed it between the open and the lock.
         if (::fstat(fd, &aberto) == 0 && ::stat(nome.constData(), &nomeado) == 0 &&
             aberto.st_dev == nomeado.st_dev && aberto.st_ino == nomeado.st_ino) {
             if (::ftruncate(fd, 0) == 0)
                 return fd;
-            ::close(fd);
-            return -1;
+            return FechaComErro(fd);
         }
         ::close(fd);
     }
+    errno = EAGAIN;
     return -1;
 }
 
@@ -65,29 +91,27 @@ void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo)
     const QString final = sys::Paths::map(Base + QStringLiteral(".ini"));
     const QString inacabado = sys::Paths::map(Base);
     const QFileInfo info(final);
-    const text::IniFileError falha(QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini"));
 
     // A failed rewrite never leaves the earlier request behind.
+    errno = 0;
     if (info.exists() && !QFile::remove(final))
-        throw falha;
+        throw Falha(Base, errno);
 
-    const int fd = AbreInacabado(inacabado);
-    if (fd < 0)
-        throw falha;
-    QFile arquivo;
-    if (!arquivo.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw falha;
-    }
-    auto descarta = qScopeGuard([&arquivo, &inacabado] {
-        QFile::remove(inacabado); // still locked: no other write has it
-        arquivo.close();
+    const int arquivo = AbreInacabado(inacabado);
+    if (arquivo < 0)
+        throw Falha(Base, errno);
+    bool aberto = true;
+    auto descarta = qScopeGuard([&] {
+        ::unlink(QFile::encodeName(inacabado).constData()); // still locked: no other write has it
+        if (aberto)
+            ::close(arquivo);
     });
-    if (!GravaTudo(arquivo, Conteudo))
-        throw falha;
+    if (const int erro = GravaTudo(arquivo, Conteudo))
+        throw Falha(Base, erro);
     if (std::rename(QFile::encodeName(inacabado).constData(), QFile::encodeName(final).constData()) != 0)
-        throw falha;
+        throw Falha(Base, errno);
     descarta.dismiss();
-    arquivo.close();
+    ::close(arquivo);
+    aberto = false;
     SincronizaPasta(info.absolutePath());
 }

@@ -31,5 +31,6 @@ inline const QString PastaRequisicaoNFCe = QStringLiteral("C:\\NFC\\REQ\\");
 // deleted first; a Base an interrupted write left is written over; no other file of the folder is
 // touched (the sender may keep its own there). Base is locked while it is written, so a second write
 // of the same request at that moment fails instead of mixing its bytes in. On failure nothing of this
-// write is left and text::IniFileError says "Unable to write to " + Base + ".ini".
+// write is left and text::IniFileError says "Unable to write to " + Base + ".ini" + ": " and the cause
+// in Portuguese ("Espaço em disco insuficiente").
 void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo);

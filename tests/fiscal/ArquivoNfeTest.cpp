@@ -1,7 +1,9 @@
 // The request files as the sender finds them: the bytes of a document's file, the documents refused
 // with nothing written, and the handover into the request folder.
 #include "fiscal/ArquivoNfe.h"
+#include "DiscoCheio.h"
 #include "NfeTeste.h"
+#include "ProcessoFilho.h"
 #include "fiscal/EnvioEletronico.h"
 #include "platform/text/Error.h"
 #include "platform/text/Format.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
@@ -33,7 +36,37 @@ struct Regional
     ~Regional() { text::setFormatSettings(anterior); }
 };
 
+// A request handed over on a disk with no byte free (DiscoCheio.h), drive C on that disk.
+ZVK_PROCESSO_FILHO(EntregaNoDiscoCheio)
+{
+    const QString pasta = MontaDiscoPequeno() + "/Nfe/Req";
+    if (!QDir().mkpath(pasta))
+        return 3;
+    EnchePasta(pasta);
+    try {
+        EntregaRequisicao(PastaRequisicaoNFe + "N901", QByteArray(6000, 'x'));
+        Relata("mensagem", "no error");
+    } catch (const text::IniFileError& e) {
+        Relata("mensagem", e.message());
+    }
+    Relata("pasta", Conteudo(pasta));
+    return 0;
+}
+
 } // namespace
+
+TEST(EntregaRequisicao, AFullDiskIsToldByItsCauseAndLeavesNothing)
+{
+    QTemporaryDir disco;
+    const RelatoDisco r =
+        ExecutaEmDiscoProprio("EntregaNoDiscoCheio", disco.path(), {{"ZVK_DRIVE_C", disco.path()}});
+    if (!r.Executou)
+        GTEST_SKIP() << r.Saida.toStdString();
+    ASSERT_EQ(r.Codigo, 0) << r.Saida.toStdString();
+    EXPECT_EQ(r.Valores["mensagem"],
+              "Unable to write to c:\\Nfe\\Req\\N901.ini: Espaço em disco insuficiente");
+    EXPECT_EQ(r.Valores["pasta"], "enchimento");
+}
 
 TEST_F(NfeTest, AnInvoiceGivesTheFileOfItsTablesByteForByte)
 {
@@ -179,7 +212,9 @@ TEST_F(NfeTest, AMissingFolderIsReportedAndNothingIsLeft)
 {
     ASSERT_TRUE(QDir(pastaNfe()).removeRecursively());
     EXPECT_FALSE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
-    EXPECT_EQ(dialogs.messages(), QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini"});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QString::fromUtf8(
+                  "Unable to write to c:\\Nfe\\Req\\N901.ini: Arquivo ou pasta não encontrado")});
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
     EXPECT_FALSE(QDir(pastaNfe()).exists()); // never created
     EXPECT_EQ(arquivos(drive.file("Nfe")), QStringList());
@@ -188,7 +223,8 @@ TEST_F(NfeTest, AMissingFolderIsReportedAndNothingIsLeft)
     ASSERT_TRUE(QDir().mkpath(pastaNfe() + "/N901.ini/x"));
     dialogs.clear();
     EXPECT_FALSE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
-    EXPECT_EQ(dialogs.messages(), QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini"});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini: Existe uma pasta com esse nome"});
     EXPECT_EQ(arquivos(pastaNfe()), QStringList{"N901.ini"});
 }
 

@@ -37,7 +37,8 @@ public:
     // SIGTERM (a session logging out, the system shutting down) and SIGINT (Ctrl+C in the terminal)
     // end the program as closing its main window does: the main window closes, then every event
     // loop ends with 0. The handler only writes to a socket the event loop watches; the work is
-    // done there. Called once the application object exists.
+    // done there. While the process's first attach waits on a server (nothing open, nothing unsaved)
+    // the handler ends it at once with 0. Called once the application object exists.
     static void endOnTerminationSignals();
 
     static QString title();
