@@ -78,6 +78,7 @@ auto Login(const QString& login, const QString& senha)
 class ControleUsuariosTest : public FormTest
 {
 protected:
+    const CustoMinimoDeSenha senhasBaratas; // the hash's strength is SenhaHashTest's
     void SetUp() override
     {
         DMPrincipal = std::make_unique<TDMPrincipal>();

@@ -62,6 +62,8 @@ void DBEdit::showField()
             setSelection(start, length);
         else if (hasFocus())
             setCursorPosition(cursor);
+        else
+            setCursorPosition(0); // a text wider than the edit shows its beginning, not its end
     }
 }
 

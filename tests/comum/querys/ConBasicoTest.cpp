@@ -152,7 +152,8 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         {3, "12/02/2024", {42}}, // day first: 2 December would find nothing
         {3, "12/2/24", {42}},    // read as the date format reads it: a two-digit year
         {4, "12/02/2024", {42}}, // a date-time column: that day at midnight
-        {5, "3", todos},         // a double column takes no condition
+        // No condition (a double column takes none): the base query, read as at the opening.
+        {5, "3", todos},
         {1, "", todos},
     };
     for (const Busca& b : buscas) {
@@ -162,9 +163,13 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         escolhe(form, b.coluna);
         type(form.EdtPesquisa, QString::fromUtf8(b.texto));
         click(form.btnBusca);
+        // A condition lists its rows at once; the base query its first 50 and the rest as the grid
+        // needs them.
+        const qsizetype lidas = b.codigos == todos ? 50 : b.codigos.size();
+        EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : " + QString::number(lidas));
+        EXPECT_EQ(form.cdsConsulta.isComplete(), lidas == b.codigos.size());
+        form.cdsConsulta.last();
         EXPECT_EQ(ordenados(codigos(form.cdsConsulta)), b.codigos);
-        EXPECT_EQ(form.statRegistro->panelText(0),
-                  " Quantidade de registros : " + QString::number(b.codigos.size()));
         EXPECT_TRUE(form.EdtPesquisa->hasFocus());
     }
     EXPECT_EQ(dialogs.messages(), QStringList());

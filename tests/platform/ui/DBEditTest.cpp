@@ -39,6 +39,15 @@ TEST_F(DBEditTest, ShowsTheFieldOfTheCurrentRecord)
     EXPECT_EQ(edtNome->text(), "ANÁPOLIS");
 }
 
+TEST_F(DBEditTest, ARecordsTextWiderThanTheEditShowsItsBeginning)
+{
+    edtPopulacao->setFocus(Qt::OtherFocusReason);
+    edtNome->setFixedWidth(edtNome->fontMetrics().horizontalAdvance("ANÁ"));
+    cdsCidade.next();
+    EXPECT_EQ(edtNome->text(), "ANÁPOLIS");
+    EXPECT_EQ(edtNome->cursorPosition(), 0);
+}
+
 TEST_F(DBEditTest, TypingEditsTheRecordAndThePostWritesItUpperCased)
 {
     edtNome->selectAll();

@@ -3,7 +3,9 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -186,6 +188,39 @@ TEST_F(DBGridTest, CellStyleReadsTheRowDrawnWithoutMovingTheCursor)
     EXPECT_TRUE(seen.contains("GOIÂNIA"));
     EXPECT_TRUE(seen.contains("ANÁPOLIS"));
     EXPECT_EQ(city(), 1);
+}
+
+TEST_F(DBGridTest, ACellStylesIndentPutsTheTextThatManyPixelsFromTheCellsLeftEdge)
+{
+    // The first column of the cell holding a dark pixel, counted from the cell's left edge, in the
+    // middle band of its rows (clear of the grid's lines).
+    auto tinta = [](const QImage& imagem, const QRect& celula) {
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            for (int y = celula.center().y() - 4; y <= celula.center().y() + 4; ++y)
+                if (qGray(imagem.pixel(x, y)) < 128)
+                    return x - celula.left();
+        return -1;
+    };
+    const QRect celula = grid->visualRect(grid->model()->index(1, 1)); // not the current cell
+    auto desenhada = [&](int recuo) {
+        grid->setCellStyle([recuo](ui::CellStyle& s) {
+            s.text = Qt::black;
+            s.background = Qt::white;
+            s.textIndent = recuo;
+        });
+        return tinta(grid->viewport()->grab().toImage(), celula);
+    };
+    // The same text drawn alone 2 pixels from the edge of a cell of that size.
+    QImage referencia(celula.size(), QImage::Format_RGB32);
+    referencia.fill(Qt::white);
+    {
+        QPainter p(&referencia);
+        p.setFont(grid->font());
+        p.drawText(referencia.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cell(1, 1));
+    }
+    ASSERT_GE(tinta(referencia, referencia.rect()), 2);
+    EXPECT_EQ(desenhada(2), tinta(referencia, referencia.rect()));
+    EXPECT_EQ(desenhada(12), desenhada(2) + 10);
 }
 
 TEST_F(DBGridTest, SelectedRowsGiveBookmarksOfTheChosenRows)

@@ -5,6 +5,7 @@
 #include "comum/U_Filtro.h"
 #include "masterdata/FConProduto.h"
 #include "masterdata/U_DMCadastro.h"
+#include "platform/ui/BitBtn.h"
 #include "sales/FTabelaPrecoItem.h"
 #include "sales/FTabelaPrecoItemPromocao.h"
 
@@ -272,11 +273,19 @@ TEST_F(TabelaPrecoTest, F3TakesTheProductTheLookupChose)
     form.show();
     dialogs.answerForm([](ui::Form& f) {
         auto& consulta = static_cast<TF_ConProduto&>(f);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PRODUTO", {3}));
         press(consulta.dbgrdConsulta, Qt::Key_Return); // Enter closes the lookup on its row
     });
     press(form.grdPrecos, Qt::Key_F3);
     ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
+    EXPECT_EQ(form.CdsLocal.field("COD_PRODUTO").asInteger(), 3);
+    EXPECT_EQ(form.edtCodigo->text(), "3");
+
+    // The lookup closed again before any search: the product stays.
+    dialogs.answerForm([](ui::Form& f) { f.close(); });
+    press(form.grdPrecos, Qt::Key_F3);
     EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
     EXPECT_EQ(form.CdsLocal.field("COD_PRODUTO").asInteger(), 3);
     EXPECT_EQ(form.edtCodigo->text(), "3");
