@@ -1,7 +1,10 @@
 #include "FormTest.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 FormTest::FormTest()
@@ -80,6 +83,22 @@ void click(QWidget* widget, QPoint at)
 {
     activate(widget);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void drop(QWidget* widget, const QString& text)
+{
+    activate(widget);
+    auto* scrolled = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* target = scrolled ? scrolled->viewport() : widget;
+    QMimeData dragged;
+    dragged.setText(text);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
 }
 
 bool savePicture(QWidget& widget, const QString& fileName)

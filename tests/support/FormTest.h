@@ -62,3 +62,6 @@ bool savePicture(QWidget& widget, const QString& fileName);
 // A mouse click in the middle of a widget (or at a point of it).
 void click(QWidget* widget);
 void click(QWidget* widget, QPoint at);
+// Text dragged from another program and dropped in the middle of the widget (its viewport for a
+// scrolled widget such as a memo).
+void drop(QWidget* widget, const QString& text);

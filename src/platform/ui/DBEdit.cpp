@@ -5,6 +5,7 @@
 #include "platform/text/Format.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -158,6 +159,16 @@ void DBEdit::mousePressEvent(QMouseEvent* event)
     if (!inputMask().isEmpty() && !hasSelectedText() &&
         std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetterOrNumber(); }))
         setCursorPosition(0);
+}
+
+void DBEdit::dropEvent(QDropEvent* event)
+{
+    // A record that cannot be edited (or a row shown in place of the field) takes nothing.
+    if (!isReadOnly() && field() && (m_shownRow >= 0 || !m_link.edit())) {
+        event->ignore();
+        return;
+    }
+    Edit::dropEvent(event);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)

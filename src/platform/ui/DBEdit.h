@@ -37,6 +37,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Dropped text edits the record as typed text does.
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void showField();

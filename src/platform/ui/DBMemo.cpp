@@ -76,6 +76,9 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
 
 void DBMemo::insertFromMimeData(const QMimeData* source)
 {
+    // A drop edits the record as typing does (a paste has already put it in edit).
+    if (field() && !m_link.edit())
+        return;
     if (!source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;

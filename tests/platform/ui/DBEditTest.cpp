@@ -74,6 +74,17 @@ TEST_F(DBEditTest, LeavingTheEditWritesTheFieldAndEscapeTakesTheTypingBack)
     EXPECT_EQ(cdsCidade.field("VLR_POPULACAO").asInteger(), 500);
 }
 
+// Text dropped with the mouse into a browsed record is an edit of it, as typing is: it is kept.
+TEST_F(DBEditTest, TextDroppedIntoTheEditEditsTheRecord)
+{
+    ASSERT_EQ(cdsCidade.state(), data::State::Browse);
+    drop(edtNome, " velha");
+    EXPECT_EQ(edtNome->text(), "GOIÂNIA VELHA");
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    cdsCidade.post();
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "GOIÂNIA VELHA");
+}
+
 TEST_F(DBEditTest, ARefusedValueIsShownAndTheFocusComesBack)
 {
     auto guard = cdsCidade.field("VLR_POPULACAO").onValidate.install([](data::Field& f) {
