@@ -78,11 +78,15 @@ QStringList Sobras(const TemporaryDrive& Drive)
     return sobras;
 }
 
-// The file that stands under a name (0 for none): each whole write puts a new one there.
-ino_t Inode(const QString& Caminho)
+// The file that stands under a name and when it was written ("" for none): each whole write puts a
+// new one there (the number alone is not enough: a file removed before its rewrite frees its number
+// for the new one).
+QString Gravacao(const QString& Caminho)
 {
     struct stat s = {};
-    return ::stat(QFile::encodeName(Caminho).constData(), &s) == 0 ? s.st_ino : 0;
+    if (::stat(QFile::encodeName(Caminho).constData(), &s) != 0)
+        return {};
+    return QStringLiteral("%1 %2.%3").arg(s.st_ino).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec);
 }
 
 } // namespace
@@ -114,16 +118,16 @@ ZVK_PROCESSO_FILHO(EscreveArquivosDoDia)
     for (QString& nome : arquivos)
         nome = pasta + "/" + nome;
     for (int volta = 1;; ++volta) {
-        QList<ino_t> antes;
+        QStringList antes;
         for (const QString& arquivo : arquivos)
-            antes << Inode(arquivo);
+            antes << Gravacao(arquivo);
         typeOver(nfe.EdtNumNfe, "1");
         click(nfe.btnGerar);
         click(remessa.BitBtn1);
         dialogos.answer(ui::ModalResult::Yes); // "... já existe. Deseja substituí-lo?"
         click(remessa.btnGerar);
         for (qsizetype i = 0; i < arquivos.size(); ++i)
-            if (Inode(arquivos[i]) == 0 || Inode(arquivos[i]) == antes[i]) {
+            if (const QString agora = Gravacao(arquivos[i]); agora.isEmpty() || agora == antes[i]) {
                 std::printf("volta %d did not write %s (number box \"%s\"; messages: %s)\n", volta,
                             qPrintable(arquivos[i]), qPrintable(nfe.EdtNumNfe->text()),
                             qPrintable(dialogos.messages().join(" | ")));
