@@ -5,7 +5,8 @@
 // (b) saving a 50-item order from "Gravar" to the commit, beside the header and its 50 items inserted
 //     through one prepared statement per table in one transaction (the same triggers fire); goal 2x;
 // (c) the first screen of the open-order analysis at 100,000 orders and of the sale table's product
-//     lookup at 100,000 price rows, and one client's panels with 1,000 orders and titles; goal 0.3 s.
+//     lookup at 100,000 price rows (opened, then the search with nothing typed), and one client's
+//     panels with 1,000 orders and titles; goal 0.3 s.
 // Best of 5 runs each.
 #include "CpuTimer.h"
 #include "TestDatabase.h"
@@ -197,13 +198,16 @@ void preenche(db::Connection& cn)
         "select 1, 3, 1000 + (I + 1) / 2, mod(I, 2), (1000 + (I + 1) / 2) * 10 + mod(I, 2), 10, 5 from C");
 }
 
-template <class TForm> std::pair<double, double> primeiraTela(TForm& form)
+// Busca: a lookup opens empty and lists its rows from the search with nothing typed.
+template <class TForm> std::pair<double, double> primeiraTela(TForm& form, bool Busca = false)
 {
     QElapsedTimer relogio;
     CpuTimer t;
     relogio.start();
     t.start();
     form.show();
+    if (Busca)
+        form.btnBuscaClick();
     form.grab();
     return {t.elapsedMs(), relogio.nsecsElapsed() / 1e6};
 }
@@ -295,7 +299,7 @@ int main(int argc, char** argv)
             pedidosCliente = DMVenda->cdsHistPedidos.recordCount();
         }
         TF_ConProdutoTabela p;
-        const auto t = primeiraTela(p);
+        const auto t = primeiraTela(p, true);
         produtos = {std::min(produtos.first, t.first), std::min(produtos.second, t.second)};
         linhasProdutos = p.cdsConsulta.recordCount();
     }

@@ -1,7 +1,7 @@
 // The product lookup and the product registration over many products.
-//  - The lookup's first screen (structure, then one packet of 50 rows) over 10,000 and over 100,000
-//    products, one in fifty with a 40 KB picture, beside fetching the same first 50 rows raw through
-//    one statement.
+//  - The lookup's first screen (it opens empty; the search with nothing typed reads one packet of 50
+//    rows) over 10,000 and over 100,000 products, one in fifty with a 40 KB picture, beside fetching
+//    the same first 50 rows raw through one statement.
 //  - Opening the product registration over 20,000 products (its lists read and shown), beside a raw
 //    read of the whole product statement.
 // Best of 5 runs each.
@@ -68,7 +68,8 @@ double primeiraTelaDaConsulta(int* lidas)
     QElapsedTimer t;
     t.start();
     form.show();
-    form.grab(); // painted: the first screen as the user sees it
+    form.btnBuscaClick(); // nothing typed: the products as the grid needs them
+    form.grab();          // painted: the first screen as the user sees it
     const double tempo = ms(t);
     *lidas = form.cdsConsulta.recordCount();
     return tempo;

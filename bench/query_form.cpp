@@ -2,8 +2,8 @@
 // structure, then one packet of rows), beside the time to fetch all the rows raw through one
 // statement. Also typing a code (the incremental search reads every row) and the condition search that
 // lists one row out of the 100,000. Then the expense-account lookup over 100,000 accounts in 200
-// groups: its first screen beside fetching the same first 50 rows raw (goal: 0.3 s). Best of 5 runs
-// each.
+// groups: its first screen (opened, then the search with nothing typed) beside fetching the same
+// first 50 rows raw (goal: 0.3 s). Best of 5 runs each.
 #include "TestDatabase.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/forms/FConBasico.h"
@@ -70,12 +70,15 @@ double fetchRaw(db::Connection& cn, const char* sql, int limit = -1)
     return ms(t);
 }
 
-template <class TForm> double firstScreen(int* loaded)
+// Search: a lookup opens empty and lists its rows from the search with nothing typed.
+template <class TForm> double firstScreen(int* loaded, bool search = false)
 {
     TForm form;
     QElapsedTimer t;
     t.start();
     form.show();
+    if (search)
+        form.btnBuscaClick();
     form.grab(); // painted: the first screen as the user sees it
     const double elapsed = ms(t);
     *loaded = form.cdsConsulta.recordCount();
@@ -156,7 +159,7 @@ int main(int argc, char** argv)
     int accountsLoaded = 0;
     for (int round = 0; round < 5; ++round) {
         accountsFetch = std::min(accountsFetch, fetchRaw(DMPrincipal->SQLCnctnPrincipal, ContasDespesa, 50));
-        accountsFirst = std::min(accountsFirst, firstScreen<TF_ConsContasGerenciais>(&accountsLoaded));
+        accountsFirst = std::min(accountsFirst, firstScreen<TF_ConsContasGerenciais>(&accountsLoaded, true));
     }
     std::printf(
         "account lookup: %d accounts in 200 groups  first screen %.1f ms (%d rows read, goal 300 ms)  "

@@ -238,11 +238,14 @@ begin
       and SIT_FATURADO is distinct from 'S';
 end^
 
-/* Each item's share of the document's freight, other expenses and commercial discount. */
+/* Each item's share of the document's freight, other expenses and commercial discount, by its net
+   value; in a document without goods value, one equal part an item, so the items always add up to
+   their header. */
 create trigger NOTA_CAB_RATEIA for NOTA_CAB
 active after update position 0
 as
 declare variable TOTAL numeric(15,2);
+declare variable SEM_VALOR smallint;
 declare variable ACUMULADO numeric(15,2);
 declare variable LIQUIDO numeric(15,2);
 declare variable FRETE_ANTES numeric(15,2);
@@ -255,6 +258,14 @@ declare variable PROD_EMB integer;
 declare variable LOTE varchar(20);
 begin
     TOTAL = new.VLR_TOT_MERC;
+    SEM_VALOR = 0;
+    if (TOTAL = 0) then
+    begin
+        SEM_VALOR = 1;
+        select count(*) from NOTA_ITENS
+        where COD_EMP = new.COD_EMP and COD_NOTA_FISCAL = new.COD_NOTA_FISCAL and COD_SERIE = new.COD_SERIE
+        into :TOTAL;
+    end
     ACUMULADO = 0;
     FRETE_ANTES = 0;
     DESP_ANTES = 0;
@@ -266,7 +277,7 @@ begin
         order by COD_PROD_EMB, NUM_LOTE
         into :PROD_EMB, :LOTE, :LIQUIDO do
     begin
-        ACUMULADO = ACUMULADO + LIQUIDO;
+        ACUMULADO = ACUMULADO + iif(SEM_VALOR = 1, 1, LIQUIDO);
         FRETE_DEPOIS = 0;
         DESP_DEPOIS = 0;
         DESC_DEPOIS = 0;

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -194,6 +195,18 @@ void TF_UCCadastro::Atualiza(int Selecionar)
     Escolhe();
 }
 
+bool TF_UCCadastro::Alterado() const
+{
+    // Showing a row clears each edit's modified flag; typing sets it.
+    const QList<QLineEdit*> edits = findChildren<QLineEdit*>();
+    return std::any_of(edits.begin(), edits.end(), [](const QLineEdit* e) { return e->isModified(); });
+}
+
+bool TF_UCCadastro::canClose()
+{
+    return !(Alterado() && Confirma("Deseja salvar o registro antes de sair."));
+}
+
 void TF_UCCadastro::Seleciona(int Id)
 {
     for (int i = 0; i < Lista->count(); ++i)
@@ -207,6 +220,8 @@ void TF_UCCadastro::Escolhe()
     const auto linha = item ? UC.Usuario(item->data(Qt::UserRole).toInt()) : std::nullopt;
     m_atual = linha.value_or(TUCUsuario());
     Mostra(m_atual);
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) // what is shown is not typed
+        edit->setModified(false);
     BtnExcluir->setEnabled(m_atual.Id != 0 && !Protegido(m_atual));
     BtnDireitos->setEnabled(m_atual.Id != 0 && !Protegido(m_atual));
 }
@@ -290,6 +305,7 @@ void TF_UCUsuarios::Mostra(const TUCUsuario& Linha)
     for (const TUCUsuario& perfil : UC.Perfis())
         CmbPerfil->addItem(perfil.Nome, perfil.Id);
     CmbPerfil->setCurrentIndex(std::max(0, CmbPerfil->findData(Linha.Perfil)));
+    m_perfilMostrado = CmbPerfil->currentData().toInt();
     EdtSenha->clear();
     EdtConfirma->clear();
 }
@@ -316,6 +332,11 @@ void TF_UCUsuarios::Grava(TUCUsuario& Linha)
     if (Linha.Id == 0 || !EdtSenha->text().isEmpty())
         senha = EdtSenha->text().toUpper();
     UC.GravaUsuario(Linha, senha);
+}
+
+bool TF_UCUsuarios::Alterado() const
+{
+    return TF_UCCadastro::Alterado() || CmbPerfil->currentData().toInt() != m_perfilMostrado;
 }
 
 bool TF_UCUsuarios::Protegido(const TUCUsuario& Linha) const

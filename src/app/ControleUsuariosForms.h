@@ -98,6 +98,10 @@ protected:
 
     // Fills the list again and chooses the row of this id (the first row when absent).
     void Atualiza(int Selecionar);
+    // Whether the fields hold something typed and not saved.
+    virtual bool Alterado() const;
+    // Closing with something unsaved asks first, as the registration forms do.
+    bool canClose() override;
 
     TControleUsuarios& UC;
     QFormLayout* Campos;
@@ -127,6 +131,10 @@ protected:
     void Mostra(const TUCUsuario& Linha) override;
     void Grava(TUCUsuario& Linha) override;
     bool Protegido(const TUCUsuario& Linha) const override;
+    bool Alterado() const override;
+
+private:
+    int m_perfilMostrado = 0; // the profile the row was shown with
 };
 
 class TF_UCPerfis : public TF_UCCadastro

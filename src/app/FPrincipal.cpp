@@ -10,6 +10,7 @@
 #include "masterdata/U_DMFinanceiro.h"
 
 #include "platform/db/Error.h"
+#include "platform/sys/Error.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Format.h"
 #include "platform/text/IniFile.h"
@@ -287,6 +288,10 @@ void TF_Principal::tmr1Timer()
 
 void TF_Principal::closeEvent(QCloseEvent* event)
 {
-    ListaErros.Salva();
+    try {
+        ListaErros.Salva();
+    } catch (const sys::IoError& e) { // the earlier log stays whole; the program ends all the same
+        ui::messageBox(e.message(), ui::Icon::Error);
+    }
     QMainWindow::closeEvent(event);
 }

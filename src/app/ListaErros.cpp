@@ -1,9 +1,11 @@
 #include "ListaErros.h"
 
+#include "platform/sys/FileReplace.h"
 #include "platform/text/TextFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 
 QString TListaErros::Arquivo() const
@@ -22,20 +24,23 @@ void TListaErros::Carrega(const QString& pasta, const QDateTime& agora)
     if (m_linhas.size() > LinhasMaximas) {
         const QString nome = QStringLiteral("LogErr") + agora.toString(QStringLiteral("ddMMyyyy_hh_mm_ss")) +
                              QStringLiteral(".afb");
-        text::TextFile::writeLines(QDir(m_pasta).filePath(nome), m_linhas);
+        sys::replaceFile(QDir(m_pasta).filePath(nome), text::TextFile::bytes(m_linhas));
         m_linhas.clear();
     }
 }
 
 void TListaErros::Adiciona(const QDateTime& quando, const QString& classe, const QString& mensagem)
 {
+    // A message of several lines (the database's) is one line of the log, so that sorting the lines
+    // never parts them.
+    static const QRegularExpression quebras(QStringLiteral("[ \\t]*[\\r\\n]+[ \\t]*"));
     Insere(quando.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" - ") + classe +
-           QStringLiteral("  -  ") + mensagem);
+           QStringLiteral("  -  ") + QString(mensagem).replace(quebras, QStringLiteral(" ")));
 }
 
 void TListaErros::Salva() const
 {
-    text::TextFile::writeLines(Arquivo(), m_linhas);
+    sys::replaceFile(Arquivo(), text::TextFile::bytes(m_linhas));
 }
 
 void TListaErros::Insere(const QString& linha)

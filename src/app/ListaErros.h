@@ -14,8 +14,10 @@ public:
     // Loads the file in `pasta` when it exists. A log of more than LinhasMaximas lines is first kept
     // as "LogErr" + ddmmyyyy_hh_mm_ss + ".afb" and the list starts empty.
     void Carrega(const QString& pasta, const QDateTime& agora = QDateTime::currentDateTime());
-    // "dd/mm/yyyy hh:mm:ss - ClassName  -  message"
+    // "dd/mm/yyyy hh:mm:ss - ClassName  -  message", the lines of a message joined by a blank.
     void Adiciona(const QDateTime& quando, const QString& classe, const QString& mensagem);
+    // The whole log or nothing: a failed write (a full disk) leaves the earlier file as it was and
+    // raises sys::IoError with the cause.
     void Salva() const;
 
     const QStringList& Linhas() const { return m_linhas; }

@@ -1,5 +1,6 @@
 #include "SenhaHash.h"
 
+#include <atomic>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -12,6 +13,9 @@ void IniciaSodium()
         throw std::runtime_error("Não foi possível iniciar a biblioteca de senhas (libsodium).");
 }
 
+// The cost of a new hash; CustoMinimoDeSenha lowers it while it lives.
+std::atomic<int> Minimos{0};
+
 } // namespace
 
 QString HashSenha(const QString& Senha)
@@ -19,8 +23,10 @@ QString HashSenha(const QString& Senha)
     IniciaSodium();
     const QByteArray senha = Senha.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, senha.constData(), senha.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool minimo = Minimos > 0;
+    if (crypto_pwhash_str(hash, senha.constData(), senha.size(),
+                          minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("Memória insuficiente para gerar o hash da senha.");
     return QString::fromLatin1(hash);
 }
@@ -38,4 +44,14 @@ bool SenhaConfere(const QString& Hash, const QString& Senha)
 bool EhHashSenha(const QString& Texto)
 {
     return Texto.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX));
+}
+
+CustoMinimoDeSenha::CustoMinimoDeSenha()
+{
+    ++Minimos;
+}
+
+CustoMinimoDeSenha::~CustoMinimoDeSenha()
+{
+    --Minimos;
 }

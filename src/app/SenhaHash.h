@@ -17,3 +17,15 @@ bool SenhaConfere(const QString& Hash, const QString& Senha);
 
 // Whether the text is a hash HashSenha could have made (and not a password).
 bool EhHashSenha(const QString& Texto);
+
+// While an object of this class lives, HashSenha makes its hashes at libsodium's least cost instead
+// of its interactive one (half a second and 64 MiB a hash on a small machine). For the tests whose
+// subject is not the hash's strength: a hash carries its cost, so checking such a hash is as cheap.
+class CustoMinimoDeSenha
+{
+public:
+    CustoMinimoDeSenha();
+    ~CustoMinimoDeSenha();
+    CustoMinimoDeSenha(const CustoMinimoDeSenha&) = delete;
+    CustoMinimoDeSenha& operator=(const CustoMinimoDeSenha&) = delete;
+};

@@ -35,7 +35,7 @@ bool ehDigito(QChar c)
 int valorDigito(QChar c)
 {
     if (!ehDigito(c))
-        throw text::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(c));
+        throw text::ConvertError(QString(c), text::ValueKind::Integer);
     return c.unicode() - u'0';
 }
 

@@ -67,20 +67,24 @@ void TDMAcao::ConfiguraDataModule(TDataModule& Modulo)
 void TDMAcao::AplicaAposGravar(data::DataSet& DataSet)
 {
     auto& cds = static_cast<data::ClientDataSet&>(DataSet);
-    // Also after a refused change (undone by CancelaReconcilia): the rows as the database has them.
-    const int recusadas = cds.applyUpdates(-1);
-    cds.refresh();
-    // The user has been told why; what was to follow the save does not run.
-    if (recusadas > 0)
-        throw ui::Abort();
+    if (cds.applyUpdates(-1) == 0) {
+        cds.refresh();
+        return;
+    }
+    // Refused, and the user told why (CancelaReconcilia): nothing typed is lost, the record is being
+    // inserted or edited again as it was typed, over the rows as the database has them. What was to
+    // follow the save does not run.
+    cds.editRefusedChange();
+    throw ui::Abort();
 }
 
-void TDMAcao::CancelaReconcilia(data::ClientDataSet&, const data::ReconcileError& Erro, data::UpdateKind,
+void TDMAcao::CancelaReconcilia(data::ClientDataSet&, const data::ReconcileError& Erro, data::UpdateKind Tipo,
                                 data::ReconcileAction& Acao)
 {
-    Acao = data::ReconcileAction::Cancel;
-    // The change is undone; the user learns why (a duplicate code, a missing value, a row another
-    // workstation changed) instead of seeing the record silently go back.
+    // A new or changed record stays pending, to be edited again (AplicaAposGravar); a refused delete
+    // is undone, the record stays.
+    Acao = Tipo == data::UpdateKind::Delete ? data::ReconcileAction::Cancel : data::ReconcileAction::Skip;
+    // The user learns why (a duplicate code, a value too large, a row another workstation changed).
     ui::messageBox(Erro.message(), ui::Icon::Error);
 }
 

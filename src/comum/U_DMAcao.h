@@ -41,8 +41,9 @@ public:
     }
 
     // Every post of the module's client datasets is applied at once and refreshed; every applied
-    // record writes its audit row first; a refused change is undone, the user told why, and the
-    // operation that posted ends there (a silent ui::Abort out of the post).
+    // record writes its audit row first; a refused change is told (the field or the key named) and
+    // kept as typed, the record being inserted or edited again, and the operation that posted ends
+    // there (a silent ui::Abort out of the post). A refused delete is undone.
     void ConfiguraDataModule(TDataModule& Modulo);
     void AplicaAposGravar(data::DataSet& DataSet);
     void CancelaReconcilia(data::ClientDataSet& DataSet, const data::ReconcileError& Erro,

@@ -1,5 +1,8 @@
 #include "CalculoNota.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 constexpr int CasasCalculo = 4; // every computed value, when assigned
@@ -77,17 +80,41 @@ int QuantidadeDocumentos(int Itens, int ItensPorDocumento)
 
 QList<db::Decimal> Rateia(const db::Decimal& Valor, const QList<db::Decimal>& Liquidos)
 {
-    db::Decimal total;
+    const db::Decimal valor = Valor.rounded(2);
+    QList<db::Decimal> partes(Liquidos.size(), db::Decimal(0, 2));
+    int escala = 0;
     for (const db::Decimal& l : Liquidos)
-        total += l;
-    QList<db::Decimal> partes;
-    db::Decimal distribuido(0, 2);
-    for (qsizetype i = 0; i + 1 < Liquidos.size(); ++i) {
-        const db::Decimal parte =
-            total.isZero() ? db::Decimal(0, 2) : (Valor * Liquidos[i]).divided(total, 2);
-        partes.append(parte);
-        distribuido += parte;
+        escala = std::max(escala, l.scale());
+    // Whole numbers from here on: cents and nets at one scale, their products in 128 bits.
+    QList<qint64> pesos;
+    __int128 total = 0;
+    for (const db::Decimal& l : Liquidos) {
+        pesos.append(l.rounded(escala).mantissa());
+        total += pesos.last();
     }
-    partes.append(Valor - distribuido);
+    if (total == 0) {
+        partes.last() = valor;
+        return partes;
+    }
+    const __int128 centavos = valor.isNegative() ? -__int128(valor.mantissa()) : valor.mantissa();
+    QList<qint64> inteiros;
+    QList<__int128> restos;
+    __int128 sobra = centavos;
+    for (qint64 peso : std::as_const(pesos)) {
+        const __int128 exato = centavos * peso;
+        inteiros.append(qint64(exato / total));
+        restos.append(exato % total);
+        sobra -= inteiros.last();
+    }
+    // The cents left, one each, to the largest remainders: on a tie the larger net, then the first.
+    QList<qsizetype> ordem(pesos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+        return restos[a] != restos[b] ? restos[a] > restos[b] : pesos[a] > pesos[b];
+    });
+    for (qsizetype i = 0; i < sobra; ++i)
+        ++inteiros[ordem[i]];
+    for (qsizetype i = 0; i < partes.size(); ++i)
+        partes[i] = db::Decimal(valor.isNegative() ? -inteiros[i] : inteiros[i], 2);
     return partes;
 }

@@ -80,7 +80,10 @@ db::Decimal LiquidoItem(const ItemPedidoNota& Item);
 // How many documents N items make at Q items each (Q >= 1).
 int QuantidadeDocumentos(int Itens, int ItensPorDocumento);
 
-// An order's header amount over its documents in proportion to their net values: every share but
-// the last rounded to cents half-even, the last the remainder, so the shares add up to the amount
-// (all of it on the last when the nets add up to 0). Nets must not be empty.
+// An order's header amount over its documents in proportion to their net values (at least 0 each),
+// by the largest remainder over cents: each share is its exact value cut to the cent, and the cents
+// left go one each to the largest cut-off parts (on a tie the larger net, then the earlier document).
+// So no share is below 0 (for an amount of at least 0), a document without net value gets nothing,
+// and the shares add up to the amount to the cent; all of it goes on the last document when the nets
+// add up to 0. Nets must not be empty.
 QList<db::Decimal> Rateia(const db::Decimal& Valor, const QList<db::Decimal>& Liquidos);

@@ -1,32 +1,41 @@
 #include "EnvioEletronico.h"
 
+#include "platform/sys/Error.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString Sufixo()
+// Every byte to the file and to the disk; 0, or the errno of the step that failed.
+int GravaTudo(int Arquivo, const QByteArray& Conteudo)
 {
-    static const char letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString s;
-    for (int i = 0; i < 8; ++i)
-        s += QLatin1Char(letras[QRandomGenerator::global()->bounded(int(sizeof letras) - 1)]);
-    return s;
+    for (qsizetype feito = 0; feito < Conteudo.size();) {
+        const ssize_t n = ::write(Arquivo, Conteudo.constData() + feito, size_t(Conteudo.size() - feito));
+        if (n < 0 && errno != EINTR)
+            return errno;
+        feito += std::max<ssize_t>(n, 0);
+    }
+    return ::fsync(Arquivo) == 0 ? 0 : errno;
 }
 
-bool GravaTudo(QFile& Arquivo, const QByteArray& Conteudo)
+// The INI service's message for the request, with the cause the system gave.
+text::IniFileError Falha(const QString& Base, int Erro)
 {
-    return Arquivo.write(Conteudo) == Conteudo.size() && Arquivo.flush() && ::fsync(Arquivo.handle()) == 0;
+    QString mensagem = QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini");
+    if (Erro != 0)
+        mensagem += QStringLiteral(": ") + sys::errorText(Erro);
+    return text::IniFileError(mensagem);
 }
 
 // The rename itself reaches the disk only with its folder.
@@ -39,43 +48,70 @@ void SincronizaPasta(const QString& Pasta)
     }
 }
 
+// Closes a descriptor keeping the errno of the step that failed before.
+int FechaComErro(int fd)
+{
+    const int erro = errno;
+    ::close(fd);
+    errno = erro;
+    return -1;
+}
+
+// The request's own unfinished file, Base without extension, opened for this write alone: created when
+// missing, taken over when an interrupted write left it, refused while another write of the same
+// request holds it. The lock lasts until the file is closed, after its rename. -1 with errno set when
+// it cannot be had.
+int AbreInacabado(const QString& Caminho)
+{
+    const QByteArray nome = QFile::encodeName(Caminho);
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return -1;
+        struct stat aberto, nomeado;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return FechaComErro(fd);
+        // Still the file of that name: its writer may have renamed it between the open and the lock.
+        if (::fstat(fd, &aberto) == 0 && ::stat(nome.constData(), &nomeado) == 0 &&
+            aberto.st_dev == nomeado.st_dev && aberto.st_ino == nomeado.st_ino) {
+            if (::ftruncate(fd, 0) == 0)
+                return fd;
+            return FechaComErro(fd);
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 } // namespace
 
 void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo)
 {
     const QString final = sys::Paths::map(Base + QStringLiteral(".ini"));
+    const QString inacabado = sys::Paths::map(Base);
     const QFileInfo info(final);
-    const QDir pasta = info.dir();
-    const QString nome = info.completeBaseName(); // "N123"
-    const text::IniFileError falha(QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini"));
 
     // A failed rewrite never leaves the earlier request behind.
+    errno = 0;
     if (info.exists() && !QFile::remove(final))
-        throw falha;
-    // What an interrupted write of this number left: every "N123.*" but the request itself.
-    for (const QString& resto :
-         pasta.entryList({nome + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive))
-        if (resto != info.fileName())
-            QFile::remove(pasta.filePath(resto));
+        throw Falha(Base, errno);
 
-    QFile temporario;
-    for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        temporario.setFileName(pasta.filePath(nome + u'.' + Sufixo()));
-        if (temporario.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !temporario.exists())
-            break;
-    }
-    if (!temporario.isOpen())
-        throw falha;
-    auto descarta = qScopeGuard([&temporario] {
-        temporario.close();
-        temporario.remove();
+    const int arquivo = AbreInacabado(inacabado);
+    if (arquivo < 0)
+        throw Falha(Base, errno);
+    bool aberto = true;
+    auto descarta = qScopeGuard([&] {
+        ::unlink(QFile::encodeName(inacabado).constData()); // still locked: no other write has it
+        if (aberto)
+            ::close(arquivo);
     });
-    if (!GravaTudo(temporario, Conteudo))
-        throw falha;
-    temporario.close();
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(),
-                    QFile::encodeName(final).constData()) != 0)
-        throw falha;
+    if (const int erro = GravaTudo(arquivo, Conteudo))
+        throw Falha(Base, erro);
+    if (std::rename(QFile::encodeName(inacabado).constData(), QFile::encodeName(final).constData()) != 0)
+        throw Falha(Base, errno);
     descarta.dismiss();
-    SincronizaPasta(pasta.absolutePath());
+    ::close(arquivo);
+    aberto = false;
+    SincronizaPasta(info.absolutePath());
 }

@@ -26,10 +26,11 @@ inline const QString PastaRequisicaoNFe = QStringLiteral("c:\\Nfe\\Req\\");
 inline const QString PastaRequisicaoNFCe = QStringLiteral("C:\\NFC\\REQ\\");
 
 // Hands a request over under Base + ".ini" (Base a Windows path without extension). The sender takes
-// only ".ini" files, so the bytes go first to a new file of the same folder that it never reads,
-// created exclusively, flushed to the disk and then renamed: the request appears complete or not at
-// all, and two workstations writing one number never mix their bytes. An earlier Base + ".ini" is
-// deleted first, and the temporary files an interrupted write of that number left behind are removed.
-// On failure nothing of this write is left and text::IniFileError says "Unable to write to " + Base +
-// ".ini".
+// only ".ini" files, so the bytes go first to Base itself, the name without extension, flushed to the
+// disk and then renamed: the request appears complete or not at all. An earlier Base + ".ini" is
+// deleted first; a Base an interrupted write left is written over; no other file of the folder is
+// touched (the sender may keep its own there). Base is locked while it is written, so a second write
+// of the same request at that moment fails instead of mixing its bytes in. On failure nothing of this
+// write is left and text::IniFileError says "Unable to write to " + Base + ".ini" + ": " and the cause
+// in Portuguese ("Espaço em disco insuficiente").
 void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo);

@@ -31,6 +31,8 @@ TF_EntradaNotaFiscal::TF_EntradaNotaFiscal(bool Lote, QWidget* parent)
     setWindowTitle(Lote ? "Z.V.K. - [Entrada de Nota Fiscal - Controle por lote]"
                         : "Z.V.K. - [Entrada de Nota Fiscal]");
     resize(1220, 880);
+    // The lot form follows the screen: on a small one its fonts and layout are scaled down.
+    setScaledToScreen(Lote);
     // Shown only once the form is up (the base set-up opens and refreshes the lists alone).
     m_painel = bind(dm.Cabecalho(Lote));
     dsCabecalho = m_painel->dataSource();
@@ -204,7 +206,7 @@ void TF_EntradaNotaFiscal::MontaGrades()
     pilha->addWidget(lblConsultaProduto);
     DBGrid1 = new ui::DBGrid;
     DBGrid1->setDataSource(dsItens);
-    DBGrid1->setMinimumHeight(150);
+    DBGrid1->setMinimumHeight(120);
     struct Coluna
     {
         const char* campo;

@@ -15,7 +15,7 @@ std::unique_ptr<TF_FreteEntrada> F_FreteEntrada;
 
 TF_FreteEntrada::TF_FreteEntrada(QWidget* parent) : TF_CadastroPadrao(parent)
 {
-    setWindowTitle("Z.V.K - [Cadastro no Contas a pagar de conhecimento de frete]");
+    setWindowTitle("Z.V.K. - [Cadastro no Contas a pagar de conhecimento de frete]");
     dsEmpresa = source(DMCadastro->CdsEmpresa);
     dsFornecedor = source(CriaDMEntrada().CdsFornecedor);
     dsFrete = new data::DataSource(nullptr, this);

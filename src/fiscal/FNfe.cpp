@@ -37,11 +37,13 @@ TF_GeraNFE1::TF_GeraNFE1(QWidget* parent) : ui::Form(parent)
 
     EdtNumNfe = new ui::Edit(TabSheet1);
     ui::setHint(EdtNumNfe, Dica);
-    // Digits and backspace only; any key typed forgets the status of the row clicked before.
+    // Digits only; any character typed, and anything erased or pasted, forgets the status of the row
+    // clicked before (keys that leave the number as it is keep it).
     EdtNumNfe->setKeyFilter([this](QChar tecla, const QString&) {
         SituacaoNfe = 0;
-        return (tecla >= u'0' && tecla <= u'9') || tecla == QChar(8) ? tecla : QChar();
+        return tecla >= u'0' && tecla <= u'9' ? tecla : QChar();
     });
+    connect(EdtNumNfe, &QLineEdit::textEdited, this, [this] { SituacaoNfe = 0; });
     EdtSerieNfe = new ui::Edit(TabSheet1);
     EdtSerieNfe->setMaxLength(2);
     EdtSerieNfe->setText(QStringLiteral("01"));

@@ -2,6 +2,7 @@
 
 #include "FConCadCliente_C.h"
 #include "U_DMCadastro.h"
+#include "ValidaAoSair.h"
 #include "comum/U_Auxiliar.h"
 #include "comum/U_Filtro.h"
 #include "platform/text/Format.h"
@@ -183,12 +184,13 @@ TF_Cliente::TF_Cliente(QWidget* parent) : TF_CadastroPadrao(parent)
     mmoObservacao = complemento->addMemo("OBSERVACAO", QString::fromUtf8("Observações complementares"));
     mmoObservacao->setUpperCase(true);
 
-    // --- list tab: the loaded client, odd rows white on grey
+    // --- list tab: the loaded client, odd rows white on grey, the text 2 pixels from the cell's edge
     listColumns({"COD_CLIENTE", "NOM_RAZAO_SOCIAL", "NOM_FANTASIA", "COD_CNPJ_CIC", "DES_FONE"});
     DBGrdConsulta->setCellStyle([](ui::CellStyle& s) {
         const bool impar = (s.row + 1) % 2 == 1;
         s.text = impar ? QColor(Qt::white) : QColor(Qt::black);
         s.background = impar ? QColor(128, 128, 128) : QColor(Qt::white);
+        s.textIndent = 2;
     });
     btnPesquisar = new ui::BitBtn("Pesquisar Cliente", Consulta);
     Consulta->layout()->addWidget(btnPesquisar);
@@ -206,7 +208,11 @@ TF_Cliente::TF_Cliente(QWidget* parent) : TF_CadastroPadrao(parent)
     Listagem->addAction("Compra por Cliente");
     Listagem->addAction("Contas a Receber por Cliente");
 
-    ui::setOnExit(dbedtCnpjCpf, [this] { dbedtCnpjCpfExit(); });
+    // Only a client being edited or inserted has a document to correct.
+    ui::setOnExit(dbedtCnpjCpf, [this] {
+        if (ValidaSaida(*this, dbedtCnpjCpf))
+            dbedtCnpjCpfExit();
+    });
     connect(DBNavigator1, &ui::DBNavigator::clicked, this, [this](ui::DBNavigator::Button b) {
         if (b == ui::DBNavigator::Post && !DMCadastro->CdsClienteNew.isEditing())
             ui::Application::guard([this] {

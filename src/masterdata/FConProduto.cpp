@@ -7,6 +7,7 @@
 TF_ConProduto::TF_ConProduto(QWidget* parent) : TF_ConBasico(parent)
 {
     setWindowTitle("Z.V.K - [Consulta produto - Entrada]");
+    VaziaAteBuscar = true; // closed at once, it hands over nothing
     // The list's columns, in the grid's order.
     using enum data::FieldType;
     cdsConsulta.declareField("DES_PRODUTO", String, 40).setDisplayLabel("Descrição do Produto");

@@ -6,6 +6,7 @@
 TF_ConsContasGerenciais::TF_ConsContasGerenciais(QWidget* parent) : TF_ConBasico(parent)
 {
     setWindowTitle("Z.V.K - [Consulta conta gerencial]");
+    VaziaAteBuscar = true; // closed at once, it hands over nothing
     using enum data::FieldType;
     cdsConsulta.declareField("COD_CONTA", Integer).setDisplayLabel("Cód. Conta");
     cdsConsulta.declareField("DES_CONTA", String, 40)

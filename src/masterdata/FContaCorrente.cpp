@@ -33,6 +33,7 @@ TF_ContaCorrente::TF_ContaCorrente(QWidget* parent) : TF_CadastroPadrao(parent)
         campos->addLookup("COD_TIP_DOC", tipos, "COD_TIP_DOC", "DES_TIP_DOC", "Descrição do documento")
             .tag(1);
     rdgStatus = campos->addRadioGroup("STA_ATIVO", {"Ativo", "Inativo"}, {"S", "N"}, "&Status").tag(1);
+    rdgStatus->setColumns(2); // side by side: the register fits a laptop's screen
     edtNossoNumero = campos->addEdit("COD_NOSSO_NUM", "Nosso número").tag(1);
     edtCaucionado = campos->addEdit("VLR_CAUCIONADO", "Valor caucionado").tag(1);
     edtDigitoAgencia = campos->addEdit("DIGITO_AGENCIA", "DV");

@@ -41,6 +41,10 @@ TF_Embalagem::TF_Embalagem(QWidget* parent) : TF_CadastroPadrao(parent)
     edtCodigo = campos->addEdit("COD_EMBALAGEM", "Código").readOnly();
     edtDescricao = campos->addEdit("DES_EMBALAGEM", "Descrição da embalagem").tag(1);
     edtQtdRetirar = campos->addEdit("QTD_A_RETIRAR", "Qtde. A Retirar").tag(1);
+    // Numbers stand at the right of their boxes: boxes of a number's width keep them in sight (a new
+    // package's code shows as soon as it is set), whatever width the product's name gives the rows.
+    for (ui::DBEdit* numero : {edtCodigo, edtQtdRetirar})
+        numero->setMaximumWidth(numero->fontMetrics().horizontalAdvance(QString(12, u'0')) + 12);
     listColumns({"COD_EMBALAGEM", "DES_EMBALAGEM", "COD_EMP", "QTD_A_RETIRAR", "COD_PRODUTO"});
 
     // Written at each save, each refusal undone and told, as the master-data module does, but

@@ -4,6 +4,7 @@
 #include "Recusa.h"
 #include "U_DMCadastro.h"
 #include "comum/U_Auxiliar.h"
+#include "platform/data/Refusal.h"
 #include "platform/db/Error.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -41,7 +42,7 @@ void TF_Produto::btnCopiarClick()
             DMCadastro->CopiaProduto_2(empresa, produto, int(codigo));
         } catch (const db::Error& e) {
             // A code already taken: the database says so.
-            ui::messageBox(e.message(), ui::Icon::Error);
+            ui::messageBox(data::refusalMessage(e), ui::Icon::Error);
             throw ui::Abort();
         }
         novo = int(codigo);

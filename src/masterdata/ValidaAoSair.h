@@ -25,3 +25,7 @@ enum class TCampoRecusado
 
 void ValidaAoSair(TF_CadastroPadrao& Form, ui::DBEdit* Edit, TCampoRecusado Campo,
                   std::function<QString()> Erro);
+
+// Whether leaving Edit now calls for its check, as ValidaAoSair decides it: for a form whose check
+// does more than show a message.
+bool ValidaSaida(TF_CadastroPadrao& Form, ui::DBEdit* Edit);

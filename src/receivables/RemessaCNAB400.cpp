@@ -575,5 +575,5 @@ QByteArray RemessaCNAB400::Monta(data::DataSet& Titulos, data::DataSet& Conta)
 
 void RemessaCNAB400::Grava(const QByteArray& Registros) const
 {
-    sys::replaceFile(sys::Paths::map(Arquivo()), Registros);
+    sys::replaceFile(sys::Paths::map(Arquivo()), Registros, Arquivo());
 }

@@ -200,7 +200,8 @@ public:
     // value a field refuses raises RemessaRecusada naming all of them, and nothing is built.
     QByteArray Monta(data::DataSet& Titulos, data::DataSet& Conta);
 
-    // Writes the records to the bank's file, whole or not at all (sys::IoError).
+    // Writes the records to the bank's file, whole or not at all (sys::IoError naming the file as
+    // Arquivo() with the cause).
     void Grava(const QByteArray& Registros) const;
 
     const LayoutBanco& Banco() const { return m_banco; }

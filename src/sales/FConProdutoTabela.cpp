@@ -6,6 +6,7 @@
 TF_ConProdutoTabela::TF_ConProdutoTabela(QWidget* parent) : TF_ConBasico(parent)
 {
     setWindowTitle(QString::fromUtf8("Z.V.K - [Consulta produto da tabela de preço]"));
+    VaziaAteBuscar = true; // closed at once, it hands over nothing
     using enum data::FieldType;
     Coluna("DES_PRODUTO", String, 40, 0, QString::fromUtf8("Descrição produto"));
     Coluna("COD_PROD_EMB", Integer, 0, 0, QString::fromUtf8("Cód. produto"));

@@ -69,6 +69,7 @@ TF_MontaCarga::TF_MontaCarga(QWidget* parent)
             edt->setReadOnly(true);
             edt->setFocusPolicy(Qt::NoFocus);
             edt->setAlignment(Qt::AlignRight);
+            edt->setMaximumWidth(100); // the three groups no wider than the grid above them
             campos->addWidget(new QLabel(rotulos[c]), 0, c);
             campos->addWidget(edt, 1, c);
             *edits[g][c] = edt;

@@ -126,14 +126,15 @@ TF_MontaPadrao::TF_MontaPadrao(data::ClientDataSet& Lista, const QString& Visao,
     grdPedidos->setDataSource(m_dsLista);
     grdPedidos->addColumn("COD_PEDIDO", "Pedido", 60);
     grdPedidos->addColumn("DAT_CADASTRO", "Data pedido", 80);
-    grdPedidos->addColumn("NOM_RAZAO_SOCIAL", {}, 250);
+    grdPedidos->addColumn("NOM_RAZAO_SOCIAL", {}, 230);
     grdPedidos->addColumn("NOM_FANTASIA", "Fantasia cliente", 150);
-    grdPedidos->addColumn("DES_ROTA_ENTREGA", {}, 160);
-    grdPedidos->addColumn("DES_CIDADE", {}, 170);
+    grdPedidos->addColumn("DES_ROTA_ENTREGA", {}, 140);
+    grdPedidos->addColumn("DES_CIDADE", {}, 150);
     grdPedidos->addColumn("VLR_PEDIDO", {}, 90);
     grdPedidos->addColumn("TOT_PESO", "Peso total", 80);
     grdPedidos->addColumn("TOT_VOLUME", "Volume total", 80);
-    grdPedidos->setMinimumSize(1180, 320);
+    // Every column in sight, the fixed-size form still inside a 1280-pixel-wide screen.
+    grdPedidos->setMinimumSize(1100, 320);
     grdPedidos->setEnabled(false);
     ui::setHint(grdPedidos, QString::fromUtf8(DicaGrade));
     grdPedidos->setCellStyle([](ui::CellStyle& s) {

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -357,7 +358,7 @@ void TF_PedidoVenda::InstalaEventos()
     install(cab.beforeCancel, [this] { CabecalhoAntesCancelar(); });
     install(cab.afterCancel, [this] { CabecalhoAposCancelar(); });
     install(cab.beforeApplyUpdates, [this] { CabecalhoAntesAplicar(); });
-    install(cab.field("COD_CLIENTE").onValidate, [this](data::Field& f) { MostraCliente(f.value()); });
+    install(cab.field("COD_CLIENTE").onValidate, [this](data::Field& f) { ClienteInformado(f); });
     install(itens.beforeInsert, [this] { ItemAntesInserir(); });
     install(itens.onNewRecord, [this] { ItemAposInserir(); }); // defaults leave a new row untouched
     install(itens.beforeEdit, [this] { ItemAntesEditar(); });
@@ -430,6 +431,7 @@ void TF_PedidoVenda::FormShow()
 
 void TF_PedidoVenda::AplicaPresetsCupom()
 {
+    const QScopedValueRollback presets(m_aplicandoPresets, true);
     data::ClientDataSet& cab = DMVenda->CdsPedidoCab;
     cab.field("COD_VENDEDOR").setValue(1);
     grpVendedorExit();

@@ -157,6 +157,8 @@ private:
     TCliente Cliente() const;
     // The client list on exactly that client (nothing for an empty code).
     void MostraCliente(const db::Value& CodCliente);
+    // A client code set in the header: shown, or refused when no client has it.
+    void ClienteInformado(data::Field& Campo);
     void LiberaListaClientes();
     void CabecalhoAposInserir();
     void CabecalhoAntesGravar();
@@ -248,7 +250,9 @@ private:
     bool m_gravado = false;
     bool m_fechando = false;
     bool m_listaClientesFiltrada = false;
-    qint64 m_clienteLista = 0; // the client the list was read for
+    qint64 m_clienteLista = 0;       // the client the list was read for
+    db::Value m_clienteMostrado;     // the code the client list was last put on
+    bool m_aplicandoPresets = false; // the coupon presets are being set, not typed
     QHash<int, bool> m_tiposQueMovem;
     std::unique_ptr<db::Statement> m_lePreco, m_leProduto;
 };

@@ -78,6 +78,19 @@ void TF_PedidoVenda::MostraCliente(const db::Value& CodCliente)
         lista.open();
     }
     dsCliente->setEnabled(true);
+    m_clienteMostrado = CodCliente;
+}
+
+void TF_PedidoVenda::ClienteInformado(data::Field& Campo)
+{
+    const db::Value anterior = m_clienteMostrado;
+    MostraCliente(Campo.value());
+    if (m_aplicandoPresets || Campo.isNull() || Cliente().Encontrado)
+        return;
+    // The code is not taken: the order keeps the client it had, and the list shows it again. (The
+    // code box takes the focus back by itself once its value is refused.)
+    MostraCliente(anterior);
+    MensagemAborta(QString::fromUtf8("Cliente não cadastrado."));
 }
 
 void TF_PedidoVenda::LiberaListaClientes()

@@ -146,7 +146,8 @@ void TF_PedidoVenda::ValidaItemPedido()
         ui::showMessage(QString::fromUtf8("Valor do desconto maior que o valor permitido pela tabela de "
                                           "preço!!!!\rO Valor permitido é ") +
                         text::currToStr(permitido));
-        desconto.setValue(permitido);
+        // Cut to the item's decimals: rounded, 6.667 would become 6.67 and be refused again.
+        desconto.setValue(permitido.truncated(desconto.scale()));
         desconto.focusControl();
         throw ui::Abort();
     }

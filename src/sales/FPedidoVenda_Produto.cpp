@@ -25,15 +25,14 @@ void TF_PedidoVenda::BuscaProdutoTabela(data::Field& Campo)
     if (valor.isNull())
         return;
     const qint64 codigo = valor.toInt64();
-    if (codigo >= 0 && codigo < 10) // no product: a lookup closed without a choice, a stray digit
-        return;
     TDMVenda& venda = *DMVenda;
     data::ClientDataSet& itens = venda.CdsPedidoItem;
     auto recusa = [&Campo](const QString& Mensagem) {
         Campo.focusControl();
         MensagemAborta(Mensagem);
     };
-    if (codigo < 0 || codigo > std::numeric_limits<int>::max())
+    // A code is a product and its package's digit: one digit alone names no product.
+    if (codigo < 10 || codigo > std::numeric_limits<int>::max())
         recusa(QString::fromUtf8("Produto não foi encontrado."));
 
     const QString c = QString::number(codigo);

@@ -226,8 +226,7 @@ void TF_TabelaPreco::AbreDialogo()
         dialogo = std::make_unique<TF_TabelaPrecoItemPromocao>(m_CodEmp, m_CodTabelaVenda);
     else
         dialogo = std::make_unique<TF_TabelaPrecoItem>(m_CodEmp, m_CodTabelaVenda);
-    if (dialogo->showModal() == ui::ModalResult::Ok)
-        dialogo->Grava();
+    dialogo->showModal(); // OK has written the rows
 }
 
 void TF_TabelaPreco::ApagarItemClick()

@@ -119,6 +119,14 @@ void TF_TabelaPrecoProduto::NovaLinha()
     CdsTabelaPreco.field("COD_EMBALAGEM").setValue(embalagem);
 }
 
+void TF_TabelaPrecoProduto::done(int Resultado)
+{
+    // Nothing typed is lost: a write-back the database refuses leaves the rows in the dialog.
+    if (Resultado == int(ui::ModalResult::Ok) && isVisible() && !Grava())
+        return;
+    TF_GridEdicaoPadrao::done(Resultado);
+}
+
 bool TF_TabelaPrecoProduto::Grava()
 {
     CdsLocal.checkBrowseMode();

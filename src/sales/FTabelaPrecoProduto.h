@@ -2,11 +2,12 @@
 
 // What the two dialogs of the price table share: one row per sale package of the product on which
 // DMCadastro.cdsProdutoTab stands, filled from the product's price rows in the sale table, and the
-// write-back of the confirmed rows in one transaction (every row or none).
+// write-back of the confirmed rows in one transaction (every row or none) as OK closes the dialog:
+// a write-back the database refuses keeps it open with what was typed.
 //
 //   TF_TabelaPrecoItem dlg(CodEmp, CodTabelaVenda);
 //   if (dlg.showModal() == ui::ModalResult::Ok)
-//       dlg.Grava();
+//       ...; // the rows are written
 
 #include "comum/forms/FGridEdicaoPadrao.h"
 #include "platform/data/ClientDataSet.h"
@@ -30,6 +31,8 @@ public:
     // Writes every local row into the price rows at once; false, with the database's message
     // shown and nothing written, when the database refuses one of them.
     bool Grava();
+    // OK writes the rows first; the dialog closes only when they are written.
+    void done(int Resultado) override;
 
 protected:
     // Fields of CdsLocal: the product and package names, then the dialog's own (added between).

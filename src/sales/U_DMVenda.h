@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Statement;
@@ -288,6 +289,9 @@ public:
     db::Connection& Conexao() const { return m_conexao; }
 
 private:
+    // The same, none when the product does not exist.
+    std::optional<db::Decimal> LivreAgora(int CodEmp, int CodProduto);
+
     db::Connection& m_conexao;
     std::unique_ptr<db::Statement> m_soma, m_reserva, m_livre;
 };

@@ -19,7 +19,10 @@ int TComandosReserva::Soma(int CodEmp, int CodProduto, const db::Decimal& Quanti
     return db::retryOnConflict(m_conexao, [&] {
         m_soma->bindAll({Quantidade, CodEmp, CodProduto});
         m_soma->execute();
-        return m_soma->rowsAffected();
+        const int linhas = m_soma->rowsAffected();
+        if (linhas == 0 && LivreAgora(CodEmp, CodProduto))
+            db::rowPassedOver();
+        return linhas;
     });
 }
 
@@ -35,14 +38,22 @@ TReservaAFaturar TComandosReserva::Reserva(int CodEmp, int CodProduto, const db:
         m_reserva->execute();
         if (m_reserva->rowsAffected() > 0)
             return TReservaAFaturar::Reservado;
-        const db::Value existe =
-            m_conexao.scalar("select 1 from PRODUTO where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO",
-                             {CodEmp, CodProduto});
-        return existe.isNull() ? TReservaAFaturar::SemProduto : TReservaAFaturar::Insuficiente;
+        // Nothing changed: refused only when the free stock, read anew, does not hold the units.
+        const std::optional<db::Decimal> livre = LivreAgora(CodEmp, CodProduto);
+        if (!livre)
+            return TReservaAFaturar::SemProduto;
+        if (*livre < Quantidade)
+            return TReservaAFaturar::Insuficiente;
+        db::rowPassedOver();
     });
 }
 
 db::Decimal TComandosReserva::Livre(int CodEmp, int CodProduto)
+{
+    return LivreAgora(CodEmp, CodProduto).value_or(db::Decimal());
+}
+
+std::optional<db::Decimal> TComandosReserva::LivreAgora(int CodEmp, int CodProduto)
 {
     if (!m_livre)
         m_livre = std::make_unique<db::Statement>(
@@ -50,7 +61,9 @@ db::Decimal TComandosReserva::Livre(int CodEmp, int CodProduto)
                        "where COD_EMP = :COD_EMP and COD_PRODUTO = :COD_PRODUTO");
     m_livre->bindAll({CodEmp, CodProduto});
     m_livre->execute();
-    const db::Decimal livre = m_livre->next() ? m_livre->value(0).toDecimal() : db::Decimal();
+    std::optional<db::Decimal> livre;
+    if (m_livre->next())
+        livre = m_livre->value(0).toDecimal();
     m_livre->close();
     return livre;
 }

@@ -78,6 +78,7 @@ auto Login(const QString& login, const QString& senha)
 class ControleUsuariosTest : public FormTest
 {
 protected:
+    const CustoMinimoDeSenha senhasBaratas; // the hash's strength is SenhaHashTest's
     void SetUp() override
     {
         DMPrincipal = std::make_unique<TDMPrincipal>();
@@ -355,4 +356,54 @@ TEST_F(ControleUsuariosTest, TheProfilesFormGivesRightsFromTheMenuTree)
     click(form.BtnExcluir);
     EXPECT_EQ(dialogs.lastMessage(), "Este perfil está em uso e não pode ser excluído.");
     EXPECT_EQ(db.count("UCTabUsers", "UCTypeRec = 'P'"), 1);
+}
+
+// "Fechar" asks before dropping what was typed and not saved, as the registration forms' "&Sair":
+// Yes keeps the form open with the typing, No closes without storing it.
+TEST_F(ControleUsuariosTest, ClosingWithUnsavedTypingAsksFirst)
+{
+    perfil("VENDAS");
+    struct Caso
+    {
+        const char* oQue;
+        std::function<void(TF_UCUsuarios&)> faz;
+        std::optional<ui::ModalResult> resposta; // none: no question
+    };
+    const Caso casos[] = {
+        {"nothing typed", [](TF_UCUsuarios&) {}, std::nullopt},
+        {"a name typed, Yes", [](TF_UCUsuarios& f) { type(f.EdtNome, "jose"); }, ui::ModalResult::Yes},
+        {"a name typed, No", [](TF_UCUsuarios& f) { type(f.EdtNome, "jose"); }, ui::ModalResult::No},
+        {"a profile chosen",
+         [](TF_UCUsuarios& f) {
+             f.CmbPerfil->setFocus();
+             press(f.CmbPerfil, Qt::Key_Down);
+         },
+         ui::ModalResult::No},
+        {"saved",
+         [](TF_UCUsuarios& f) {
+             type(f.EdtLogin, "jose");
+             type(f.EdtSenha, "1");
+             type(f.EdtConfirma, "1");
+             click(f.BtnGravar);
+         },
+         std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        dialogs.clear();
+        TF_UCUsuarios form(uc);
+        form.show();
+        click(form.BtnNovo);
+        c.faz(form);
+        if (c.resposta)
+            dialogs.answer(*c.resposta);
+        click(form.BtnFechar);
+        EXPECT_EQ(dialogs.lastMessage(), c.resposta ? "Deseja salvar o registro antes de sair." : "");
+        const bool aberto = c.resposta == ui::ModalResult::Yes;
+        EXPECT_EQ(form.isVisible(), aberto);
+        if (aberto) {
+            EXPECT_EQ(form.EdtNome->text(), "JOSE");
+        }
+    }
+    EXPECT_EQ(db.count("UCTabUsers", "UCLogin = 'JOSE'"), 1);
 }

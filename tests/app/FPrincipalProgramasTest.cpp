@@ -152,11 +152,11 @@ TEST_F(ProgramasTest, TheUpdateButtonAsksThenStartsTheUpdaterAndEnds)
     EXPECT_EQ(dialogs.last()->buttons, ui::Buttons::YesNo);
     EXPECT_TRUE(principal.isVisible());
 
-    // Missing: the system's text, and the program stays.
+    // Missing: the system's text (in Portuguese, as Qt gives it), and the program stays.
     dialogs.answer(ui::ModalResult::Yes);
     principal.Button2->click();
     ASSERT_EQ(dialogs.messages().size(), 3);
-    EXPECT_TRUE(dialogs.lastMessage().endsWith("No such file or directory"))
+    EXPECT_TRUE(dialogs.lastMessage().endsWith(QString::fromUtf8("Não existe o arquivo ou pasta")))
         << dialogs.lastMessage().toStdString();
     EXPECT_TRUE(principal.isVisible());
 

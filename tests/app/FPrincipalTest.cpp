@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
@@ -107,20 +109,34 @@ TEST_F(StartUpTest, EachMissingFileGivesItsMessageALogLineAndTheEnd)
     }
 }
 
-TEST_F(StartUpTest, AStoppedServerIsNamedAsSuch)
+TEST_F(StartUpTest, AStoppedOrSilentServerIsNamedAsSuch)
 {
-    // Nothing listens on that port: the server is not running.
-    writeFile(drive.file("ZVK/Banco/ZvkDB.ini"),
-              "Database=127.0.0.1/1:/nenhum/banco.fdb\r\nUser_Name=SYSDBA\r\n");
-    {
-        TF_Principal principal;
-        start(principal);
-        EXPECT_FALSE(principal.isVisible());
-        EXPECT_FALSE(loginShown);
+    // A port that takes connections and never answers them (its backlog is accepted by the system).
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    const QString bancos[] = {
+        "Database=127.0.0.1/1:/nenhum/banco.fdb\r\n", // nothing listens: the server is not running
+        QString("Database=127.0.0.1/%1:/nenhum/banco.fdb\r\nConnectTimeout=2\r\n").arg(mudo.serverPort()),
+    };
+    for (const QString& banco : bancos) {
+        SCOPED_TRACE(banco.toStdString());
+        writeFile(drive.file("ZVK/Banco/ZvkDB.ini"), (banco + "User_Name=SYSDBA\r\n").toUtf8());
+        QElapsedTimer espera;
+        espera.start();
+        {
+            TF_Principal principal;
+            start(principal);
+            EXPECT_FALSE(principal.isVisible());
+            EXPECT_FALSE(loginShown);
+        }
+        // Within the connect timeout set, far from the default's 15 s.
+        EXPECT_LT(espera.elapsed(), 12000);
+        EXPECT_EQ(dialogs.lastMessage(), "Não foi localizado o Banco de Dados - [Firebird não Inicializado]");
+        EXPECT_EQ(dialogs.shown().last().icon, ui::Icon::Error);
+        EXPECT_TRUE(log().contains(" - db::ServerUnavailable  -  ")) << log().toStdString();
+        QFile::remove(QDir(exeDir.path()).filePath("LogErr.afb"));
+        dialogs.clear();
     }
-    EXPECT_EQ(dialogs.lastMessage(), "Não foi localizado o Banco de Dados - [Firebird não Inicializado]");
-    EXPECT_EQ(dialogs.shown().last().icon, ui::Icon::Error);
-    EXPECT_TRUE(log().contains(" - db::ServerUnavailable  -  ")) << log().toStdString();
 }
 
 TEST_F(StartUpTest, ADatabaseTheServerCannotOpenEndsTheProgramWithALogLineOnly)

@@ -16,10 +16,15 @@ const QString NaoConfere = "Usuario ou Senha não confere, verifique novamente";
 class FSenhaTest : public FormTest
 {
 protected:
+    const CustoMinimoDeSenha senhasBaratas; // the hash's strength is SenhaHashTest's
     void SetUp() override
     {
         DMPrincipal = std::make_unique<TDMPrincipal>();
         DMPrincipal->SQLCnctnPrincipal.open(db.params());
+        // The first user's password kept at the least cost too (the seed's own hash is the seed's
+        // and the hash's tests').
+        db.connection().execute("update USUARIO set DES_SENHA = :H where NOM_USUARIO = 'ADMIN'",
+                                {HashSenha("#MUNGOS")});
         ControleAcesso = TControleAcesso();
         Filtro = TFiltro();
         form.show();

@@ -23,6 +23,7 @@ namespace {
 class UsuariosTest : public CadastrosTest
 {
 protected:
+    const CustoMinimoDeSenha senhasBaratas; // the hash's strength is SenhaHashTest's
     void SetUp() override
     {
         CadastrosTest::SetUp();

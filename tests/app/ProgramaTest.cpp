@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -120,8 +121,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    // Starts the program and waits for its login window.
-    void inicia()
+    // Starts the program on the display and the installation.
+    void arranca()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", tela.display);
@@ -132,6 +133,11 @@ protected:
         zvk.setProcessChannelMode(QProcess::ForwardedChannels);
         zvk.start(QStringLiteral(ZVK_BINARY_DIR) + "/bin/zvk", {});
         ASSERT_TRUE(zvk.waitForStarted(10000));
+    }
+    // Starts the program and waits for its login window.
+    void inicia()
+    {
+        ASSERT_NO_FATAL_FAILURE(arranca());
         ASSERT_TRUE(tela.espera([&] {
             zvk.waitForFinished(1); // takes up the program's end, if it ended
             return !tela.janelas("Login").isEmpty() || zvk.state() == QProcess::NotRunning;
@@ -174,5 +180,32 @@ TEST_F(ProgramaTest, ATerminationSignalWhileTheMainWindowIsUpEndsItCleanly)
         ASSERT_NO_FATAL_FAILURE(inicia());
         ASSERT_NO_FATAL_FAILURE(entra());
         ASSERT_NO_FATAL_FAILURE(encerraCom(signal));
+    }
+}
+
+// The database named on a server that takes the connection and never answers: the program waits for
+// it (up to its connect timeout, a minute here) with only its main window up. A termination signal
+// during that wait ends it at once, nothing lost: the log as it was, no line of its own.
+TEST_F(ProgramaTest, ATerminationSignalWhileTheServerDoesNotAnswerEndsTheWait)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        QTcpServer mudo;
+        ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+        writeFile(
+            drive.filePath("ZVK/Banco/ZvkDB.ini"),
+            QString("Database=127.0.0.1/%1:/nenhum/banco.fdb\r\nUser_Name=SYSDBA\r\nConnectTimeout=60\r\n")
+                .arg(mudo.serverPort())
+                .toUtf8());
+        const QString antes = logSalvo();
+        ASSERT_NO_FATAL_FAILURE(arranca());
+        ASSERT_TRUE(mudo.waitForNewConnection(30000)) << "the program never reached the server";
+        QThread::msleep(300); // it sent its request and waits for the answer
+        ASSERT_EQ(zvk.state(), QProcess::Running);
+        ::kill(pid_t(zvk.processId()), signal);
+        ASSERT_TRUE(zvk.waitForFinished(10000)) << "still waiting after the signal";
+        EXPECT_EQ(zvk.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zvk.exitCode(), 0);
+        EXPECT_EQ(logSalvo(), antes);
     }
 }

@@ -32,3 +32,17 @@ TEST(SenhaHashTest, APasswordStoredInTheClearIsNeverAccepted)
     EXPECT_FALSE(SenhaConfere("", ""));
     EXPECT_FALSE(SenhaConfere("$argon2id$lixo", "#MUNGOS"));
 }
+
+TEST(SenhaHashTest, ANewHashHasTheInteractiveCostUnlessATestLowersItForAWhile)
+{
+    const QString Interativo = "$argon2id$v=19$m=65536,t=2,p=1$";
+    EXPECT_TRUE(HashSenha("SEGREDO").startsWith(Interativo));
+    {
+        const CustoMinimoDeSenha barato;
+        const QString hash = HashSenha("SEGREDO");
+        EXPECT_TRUE(hash.startsWith("$argon2id$v=19$m=8,t=1,p=1$")) << hash.toStdString();
+        EXPECT_TRUE(SenhaConfere(hash, "SEGREDO"));
+        EXPECT_FALSE(SenhaConfere(hash, "segredo"));
+    }
+    EXPECT_TRUE(HashSenha("SEGREDO").startsWith(Interativo));
+}

@@ -181,7 +181,8 @@ TEST_F(DMAcaoTest, HookedModuleWritesEachPostWithItsAuditRow)
     EXPECT_EQ(db.count("BAIRRO"), before + 1);
 }
 
-TEST_F(DMAcaoTest, ARefusedChangeKeepsItsAuditRowIsUndoneAndTheUserIsTold)
+// Nothing typed is lost: the user is told why, and the record is being inserted again as typed.
+TEST_F(DMAcaoTest, ARefusedNewRecordKeepsItsAuditRowAndIsInsertedAgainAsTyped)
 {
     ModuloBairro modulo(DMPrincipal->SQLCnctnPrincipal);
     DMAcao->ConfiguraDataModule(modulo);
@@ -194,14 +195,49 @@ TEST_F(DMAcaoTest, ARefusedChangeKeepsItsAuditRowIsUndoneAndTheUserIsTold)
     cds.field("COD_BAIRRO").setValue(9002);
     cds.field("DES_BAIRRO").setValue("DUPLICADO");
     EXPECT_THROW(cds.post(), ui::Abort); // what was to follow the save does not run
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().first().icon, ui::Icon::Error);
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Já existe um registro com esta chave: COD_BAIRRO 9002."));
+    EXPECT_EQ(cds.state(), data::State::Insert);
+    EXPECT_EQ(cds.field("COD_BAIRRO").asInteger(), 9002);
+    EXPECT_EQ(cds.field("DES_BAIRRO").asString(), "DUPLICADO");
     EXPECT_EQ(cds.changeCount(), 0);
     EXPECT_EQ(cds.recordCount(), rows);
     EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 9002"), "JARDIM");
     EXPECT_EQ(db.count("LOG_DADOS", "ACAO = 'Inserido'"), 1);
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_EQ(dialogs.shown().first().icon, ui::Icon::Error);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_BAIRRO") || dialogs.lastMessage().contains("violation"))
-        << dialogs.lastMessage().toStdString();
+
+    // Mended, it is stored.
+    cds.field("COD_BAIRRO").setValue(9004);
+    cds.post();
+    EXPECT_EQ(cds.state(), data::State::Browse);
+    EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 9004"), "DUPLICADO");
+    EXPECT_EQ(cds.recordCount(), rows + 1);
+}
+
+TEST_F(DMAcaoTest, ARefusedChangeIsEditedAgainAsTypedOverTheRecordAsStored)
+{
+    ModuloBairro modulo(DMPrincipal->SQLCnctnPrincipal);
+    DMAcao->ConfiguraDataModule(modulo);
+    data::ClientDataSet& cds = modulo.CdsBairro;
+    db::Connection& cn = db.connection();
+    cn.execute("insert into BAIRRO (COD_BAIRRO, DES_BAIRRO) values (9005, 'CENTRO')");
+    cn.execute("insert into BAIRRO (COD_BAIRRO, DES_BAIRRO) values (9006, 'VILA NOVA')");
+    cds.open();
+    ASSERT_TRUE(cds.locate("COD_BAIRRO", {9006}));
+    cds.edit();
+    cds.field("COD_BAIRRO").setValue(9005);
+    cds.field("DES_BAIRRO").setValue("VILA NOVA II");
+    EXPECT_THROW(cds.post(), ui::Abort);
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Já existe um registro com esta chave: COD_BAIRRO 9005."));
+    EXPECT_EQ(cds.state(), data::State::Edit);
+    EXPECT_EQ(cds.field("DES_BAIRRO").asString(), "VILA NOVA II");
+    EXPECT_EQ(cds.changeCount(), 0);
+    cds.cancel(); // the record as stored
+    EXPECT_EQ(cds.field("COD_BAIRRO").asInteger(), 9006);
+    EXPECT_EQ(cds.field("DES_BAIRRO").asString(), "VILA NOVA");
+    EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 9006"), "VILA NOVA");
 }
 
 TEST_F(DMAcaoTest, AfterARefusedChangeTheDatasetIsReadAgain)
@@ -220,8 +256,11 @@ TEST_F(DMAcaoTest, AfterARefusedChangeTheDatasetIsReadAgain)
     EXPECT_THROW(cds.post(), ui::Abort); // what was to follow the save does not run
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(cds.changeCount(), 0);
-    // The row that refused the change is now on the screen.
+    // The row that refused the change is now on the screen, beside the record still being typed.
     EXPECT_EQ(cds.recordCount(), rows + 1);
+    EXPECT_EQ(cds.state(), data::State::Insert);
+    EXPECT_EQ(cds.field("DES_BAIRRO").asString(), "DUPLICADO");
+    cds.cancel();
     ASSERT_TRUE(cds.locate("COD_BAIRRO", {9003}));
     EXPECT_EQ(cds.field("DES_BAIRRO").asString(), "JARDIM");
 }

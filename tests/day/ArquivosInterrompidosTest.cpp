@@ -28,11 +28,20 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
-const QString Remessa = QStringLiteral("Itau/C%1C.txt").arg(QDate::currentDate().toString("ddMMyy"));
 const QStringList Requisicoes = {QStringLiteral("Nfe/Req/N1.ini")};
+
+// The remittance file of the Itaú account as named on the day the test started, handed to the
+// workstation (a test starts early enough in its day to end in it).
+QString Remessa()
+{
+    static const QString nome = qEnvironmentVariable(
+        "ZVK_REMESSA", QStringLiteral("Itau/C%1C.txt").arg(QDate::currentDate().toString("ddMMyy")));
+    return nome;
+}
 
 void EscolheNaLista(ui::DBLookupComboBox* Lista, const QString& Texto)
 {
@@ -43,7 +52,7 @@ void EscolheNaLista(ui::DBLookupComboBox* Lista, const QString& Texto)
 QMap<QString, QByteArray> Arquivos(const TemporaryDrive& Drive)
 {
     QMap<QString, QByteArray> arquivos;
-    const QStringList nomes = QStringList(Requisicoes) << Remessa;
+    const QStringList nomes = QStringList(Requisicoes) << Remessa();
     for (const QString& nome : nomes) {
         QFile f(Drive.file(nome));
         arquivos.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
@@ -60,19 +69,31 @@ QStringList Sobras(const TemporaryDrive& Drive)
     for (const char* pasta : {"Nfe/Req", "Itau"})
         for (const QString& nome : QDir(Drive.file(pasta)).entryList(QDir::Files | QDir::Hidden)) {
             const QString caminho = QString(pasta) + "/" + nome;
-            if (Requisicoes.contains(caminho) || caminho == Remessa ||
+            if (Requisicoes.contains(caminho) || caminho == Remessa() ||
                 (pasta == QLatin1String("Itau") &&
-                 nome.startsWith("." + QFileInfo(Remessa).fileName() + ".")))
+                 nome.startsWith("." + QFileInfo(Remessa()).fileName() + ".")))
                 continue;
             sobras << caminho;
         }
     return sobras;
 }
 
+// The file that stands under a name and when it was written ("" for none): each whole write puts a
+// new one there (the number alone is not enough: a file removed before its rewrite frees its number
+// for the new one).
+QString Gravacao(const QString& Caminho)
+{
+    struct stat s = {};
+    if (::stat(QFile::encodeName(Caminho).constData(), &s) != 0)
+        return {};
+    return QStringLiteral("%1 %2.%3").arg(s.st_ino).arg(s.st_mtim.tv_sec).arg(s.st_mtim.tv_nsec);
+}
+
 } // namespace
 
 // The workstation: the NF-e form writes the request of invoice 1, the remittance form the file of the
-// Itaú account for March 2026, again and again (ZVK_UMA_VOLTA: once), saying "volta=<n>" after each.
+// Itaú account for March 2026, again and again (ZVK_UMA_VOLTA: once), saying "volta=<n>" after each
+// round that wrote both files anew, and stopping with a complaint after one that did not.
 ZVK_PROCESSO_FILHO(EscreveArquivosDoDia)
 {
     ui::DialogScript dialogos; // the messages are only kept
@@ -92,12 +113,27 @@ ZVK_PROCESSO_FILHO(EscreveArquivosDoDia)
     EscolheNaLista(remessa.cbxContaCorrente, "23456");
     remessa.dtpDataInicial->setDate(QDate(2026, 3, 1));
     remessa.dtpDataFinal->setDate(QDate(2026, 3, 31));
+    const QString pasta = qEnvironmentVariable("ZVK_DRIVE_C"); // the test's drive, inherited
+    QStringList arquivos = QStringList(Requisicoes) << Remessa();
+    for (QString& nome : arquivos)
+        nome = pasta + "/" + nome;
     for (int volta = 1;; ++volta) {
+        QStringList antes;
+        for (const QString& arquivo : arquivos)
+            antes << Gravacao(arquivo);
         typeOver(nfe.EdtNumNfe, "1");
         click(nfe.btnGerar);
         click(remessa.BitBtn1);
         dialogos.answer(ui::ModalResult::Yes); // "... já existe. Deseja substituí-lo?"
         click(remessa.btnGerar);
+        for (qsizetype i = 0; i < arquivos.size(); ++i)
+            if (const QString agora = Gravacao(arquivos[i]); agora.isEmpty() || agora == antes[i]) {
+                std::printf("volta %d did not write %s (number box \"%s\"; messages: %s)\n", volta,
+                            qPrintable(arquivos[i]), qPrintable(nfe.EdtNumNfe->text()),
+                            qPrintable(dialogos.messages().join(" | ")));
+                std::fflush(stdout);
+                return 3;
+            }
         dialogos.clear();
         std::printf("volta=%d\n", volta);
         std::fflush(stdout);
@@ -137,13 +173,15 @@ TEST(ArquivosInterrompidos, AKilledWorkstationLeavesEachFileWholeOrAbsentAndTheN
         }
         ServidorTeste servidor;
         ASSERT_TRUE(servidor.iniciado()) << servidor.saida().toStdString();
-        const QMap<QString, QString> ambiente = {{"ZVK_BANCO_FILHO", servidor.linhas(db)}};
+        const QMap<QString, QString> ambiente = {{"ZVK_BANCO_FILHO", servidor.linhas(db)},
+                                                 {"ZVK_REMESSA", Remessa()}};
 
         // Killed at a random moment of a run, after a first whole one.
         QProcess filho;
         IniciaFilho(filho, "EscreveArquivosDoDia", ambiente);
         ASSERT_TRUE(filho.waitForStarted(10000));
-        auto voltas = [&filho, saida = QString()]() mutable {
+        QString saida; // what the workstation said
+        auto voltas = [&filho, &saida]() {
             saida += QString::fromUtf8(filho.readAll());
             const auto todas = QRegularExpression("volta=(\\d+)").globalMatch(saida);
             int n = 0;
@@ -154,14 +192,14 @@ TEST(ArquivosInterrompidos, AKilledWorkstationLeavesEachFileWholeOrAbsentAndTheN
         const QDeadlineTimer limite(120000);
         while (voltas() < 1 && filho.state() == QProcess::Running && !limite.hasExpired())
             filho.waitForReadyRead(100);
-        ASSERT_GE(voltas(), 1);
+        ASSERT_GE(voltas(), 1) << saida.toStdString();
         if (inteiros.isEmpty())
             inteiros = Arquivos(drive);
         QElapsedTimer relogio;
         relogio.start();
         while (voltas() < 2 && filho.state() == QProcess::Running && !limite.hasExpired())
             filho.waitForReadyRead(100);
-        ASSERT_GE(voltas(), 2);
+        ASSERT_GE(voltas(), 2) << saida.toStdString();
         QThread::msleep(QRandomGenerator::global()->bounded(qMax<qint64>(1, relogio.elapsed())));
         filho.kill();
         filho.waitForFinished(10000);
@@ -183,7 +221,7 @@ TEST(ArquivosInterrompidos, AKilledWorkstationLeavesEachFileWholeOrAbsentAndTheN
     }
     // What a whole run writes: the request, and every record of the remittance, one detail a title.
     EXPECT_TRUE(inteiros.value(Requisicoes[0]).startsWith("[ide]\r\n"));
-    QList<QByteArray> registros = inteiros.value(Remessa).split('\n');
+    QList<QByteArray> registros = inteiros.value(Remessa()).split('\n');
     ASSERT_EQ(registros.takeLast(), QByteArray());
     int detalhes = 0;
     for (const QByteArray& r : registros) {

@@ -7,6 +7,7 @@
 //   abre<TF_Cliente>({"Cadastro", "Dados cliente", "Cliente"}, [&](TF_Cliente& form) { ... });
 
 #include "FormTest.h"
+#include "app/SenhaHash.h"
 
 #include "platform/ui/Form.h"
 
@@ -20,6 +21,7 @@ class TF_Principal;
 class DiaTest : public FormTest
 {
 protected:
+    const CustoMinimoDeSenha senhasBaratas; // the hash's strength is SenhaHashTest's
     void SetUp() override;
     void TearDown() override;
 

@@ -26,13 +26,29 @@
 
 namespace {
 
-// Both workstations start their work at once: when the test creates the file named in ZVK_LARGADA.
+// Both workstations start their work at once: each says it is ready (connected), then waits until
+// the test creates the file named in ZVK_LARGADA.
 void AguardaLargada()
 {
+    std::printf("pronta\n");
+    std::fflush(stdout);
     const QString largada = qEnvironmentVariable("ZVK_LARGADA");
     const QDeadlineTimer limite(30000);
     while (!QFile::exists(largada) && !limite.hasExpired())
         QThread::msleep(1);
+}
+
+// Releases the workstations once each has said it is ready (or has ended).
+void Larga(const QString& Largada, std::initializer_list<QProcess*> Estacoes)
+{
+    for (QProcess* p : Estacoes) {
+        QByteArray dito;
+        const QDeadlineTimer limite(60000);
+        while (!dito.contains("pronta\n") && p->state() == QProcess::Running && !limite.hasExpired())
+            if (p->waitForReadyRead(100))
+                dito += p->readAllStandardOutput();
+    }
+    QFile(Largada).open(QIODevice::WriteOnly);
 }
 
 // Two workstations started as the child Nome, released together; their exit codes and output.
@@ -43,8 +59,7 @@ QStringList DuasEstacoes(const QString& Nome, const QMap<QString, QString>& Ambi
     IniciaFilho(b, Nome, Ambiente);
     a.waitForStarted(10000);
     b.waitForStarted(10000);
-    QThread::msleep(300); // both connected and waiting
-    QFile(Largada).open(QIODevice::WriteOnly);
+    Larga(Largada, {&a, &b});
     QStringList saidas;
     for (QProcess* p : {&a, &b}) {
         p->waitForFinished(120000);
@@ -229,8 +244,7 @@ TEST(EstacoesServidor, TwoLoadsInvoicedAndSentToOneAccountAtOnceDrawEveryNumberO
                      {"ZVK_DRIVE_C", pasta.filePath(QString("C%1").arg(carga))}});
         ASSERT_TRUE(processo->waitForStarted(10000));
     }
-    QThread::msleep(300);
-    QFile(largada).open(QIODevice::WriteOnly);
+    Larga(largada, {&a, &b});
     for (QProcess* p : {&a, &b}) {
         ASSERT_TRUE(p->waitForFinished(120000));
         ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);

@@ -212,6 +212,7 @@ void UmDiaTest::compra(const Compra& C)
         click(form.btnTotalizar);
         dialogs.answerForm([](ui::Form& f) {
             auto& consulta = static_cast<TF_ConsContasGerenciais&>(f);
+            click(consulta.btnBusca);
             ASSERT_TRUE(consulta.cdsConsulta.locate("COD_CONTA", {101}));
             f.close();
         });

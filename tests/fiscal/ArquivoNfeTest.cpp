@@ -1,14 +1,18 @@
 // The request files as the sender finds them: the bytes of a document's file, the documents refused
 // with nothing written, and the handover into the request folder.
 #include "fiscal/ArquivoNfe.h"
+#include "DiscoCheio.h"
 #include "NfeTeste.h"
+#include "ProcessoFilho.h"
 #include "fiscal/EnvioEletronico.h"
+#include "platform/text/Error.h"
 #include "platform/text/Format.h"
 #include "sales/U_DMVenda.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
@@ -32,7 +36,37 @@ struct Regional
     ~Regional() { text::setFormatSettings(anterior); }
 };
 
+// A request handed over on a disk with no byte free (DiscoCheio.h), drive C on that disk.
+ZVK_PROCESSO_FILHO(EntregaNoDiscoCheio)
+{
+    const QString pasta = MontaDiscoPequeno() + "/Nfe/Req";
+    if (!QDir().mkpath(pasta))
+        return 3;
+    EnchePasta(pasta);
+    try {
+        EntregaRequisicao(PastaRequisicaoNFe + "N901", QByteArray(6000, 'x'));
+        Relata("mensagem", "no error");
+    } catch (const text::IniFileError& e) {
+        Relata("mensagem", e.message());
+    }
+    Relata("pasta", Conteudo(pasta));
+    return 0;
+}
+
 } // namespace
+
+TEST(EntregaRequisicao, AFullDiskIsToldByItsCauseAndLeavesNothing)
+{
+    QTemporaryDir disco;
+    const RelatoDisco r =
+        ExecutaEmDiscoProprio("EntregaNoDiscoCheio", disco.path(), {{"ZVK_DRIVE_C", disco.path()}});
+    if (!r.Executou)
+        GTEST_SKIP() << r.Saida.toStdString();
+    ASSERT_EQ(r.Codigo, 0) << r.Saida.toStdString();
+    EXPECT_EQ(r.Valores["mensagem"],
+              "Unable to write to c:\\Nfe\\Req\\N901.ini: Espaço em disco insuficiente");
+    EXPECT_EQ(r.Valores["pasta"], "enchimento");
+}
 
 TEST_F(NfeTest, AnInvoiceGivesTheFileOfItsTablesByteForByte)
 {
@@ -178,7 +212,9 @@ TEST_F(NfeTest, AMissingFolderIsReportedAndNothingIsLeft)
 {
     ASSERT_TRUE(QDir(pastaNfe()).removeRecursively());
     EXPECT_FALSE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
-    EXPECT_EQ(dialogs.messages(), QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini"});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QString::fromUtf8(
+                  "Unable to write to c:\\Nfe\\Req\\N901.ini: Arquivo ou pasta não encontrado")});
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
     EXPECT_FALSE(QDir(pastaNfe()).exists()); // never created
     EXPECT_EQ(arquivos(drive.file("Nfe")), QStringList());
@@ -187,51 +223,75 @@ TEST_F(NfeTest, AMissingFolderIsReportedAndNothingIsLeft)
     ASSERT_TRUE(QDir().mkpath(pastaNfe() + "/N901.ini/x"));
     dialogs.clear();
     EXPECT_FALSE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
-    EXPECT_EQ(dialogs.messages(), QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini"});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini: Existe uma pasta com esse nome"});
     EXPECT_EQ(arquivos(pastaNfe()), QStringList{"N901.ini"});
 }
 
-TEST_F(NfeTest, ARequestWrittenAgainReplacesTheEarlierOneAndWhatAnInterruptedWriteLeft)
+TEST_F(NfeTest, ARequestWrittenAgainReplacesTheEarlierOneAndWhatAnInterruptedWriteLeftAndNothingElse)
 {
     ASSERT_TRUE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
     ASSERT_TRUE(conteudo(pastaNfe() + "/N901.ini").contains("[COBR3]"));
     db.connection().execute("delete from CONTA_RECEBER where COD_DOC = 901 and COD_PARC = 3");
-    grava(pastaNfe() + "/N901.k3x9q2mz", "[ide]\r\n"); // a write that never reached its rename
-    grava(pastaNfe() + "/N9010.ini", "outra");
-    grava(pastaNfe() + "/N90.k3x9q2mz", "outro");
+    grava(pastaNfe() + "/N901", "[ide]\r\n"); // a write that never reached its rename
+    // Files the sender may keep beside the requests.
+    const QStringList doEmissor = {"N90", "N901.k3x9q2mz", "N901.xml", "N9010.ini"};
+    for (const QString& nome : doEmissor)
+        grava(pastaNfe() + u'/' + nome, nome.toUtf8());
 
     ASSERT_TRUE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
     const QByteArray novo = conteudo(pastaNfe() + "/N901.ini");
     EXPECT_TRUE(novo.contains("[COBR2]"));
     EXPECT_FALSE(novo.contains("[COBR3]"));
     EXPECT_TRUE(novo.endsWith("Totvol=10\r\n"));
-    EXPECT_EQ(arquivos(pastaNfe()), QStringList({"N90.k3x9q2mz", "N901.ini", "N9010.ini"}));
+    EXPECT_EQ(arquivos(pastaNfe()),
+              QStringList({"N90", "N901.ini", "N901.k3x9q2mz", "N901.xml", "N9010.ini"}));
+    for (const QString& nome : doEmissor)
+        EXPECT_EQ(conteudo(pastaNfe() + u'/' + nome), nome.toUtf8());
     EXPECT_EQ(dialogs.messages(), QStringList({sucessoNfe, sucessoNfe}));
 }
 
-TEST_F(NfeTest, TheSenderSeesARequestMissingOrCompleteNeverHalfWritten)
+TEST_F(NfeTest, TheSenderSeesARequestMissingOrCompleteNeverHalfWrittenOrMixed)
 {
+    // Two workstations writing the same request at once, each its own bytes.
     const QByteArray bytes = BytesRequisicao(MontaRequisicao(TipoRequisicao::NFe, dados()));
+    const QByteArray outros = bytes + "[outra]\r\nVia=2\r\n";
     const QString arquivo = pastaNfe() + "/N901.ini";
     std::atomic<bool> fim = false;
-    std::atomic<int> lidos = 0, incompletos = 0;
+    std::atomic<int> lidos = 0, incompletos = 0, gravados = 0, recusados = 0;
     std::thread leitor([&] {
         while (!fim) {
             QFile f(arquivo);
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             ++lidos;
-            if (f.readAll() != bytes)
+            const QByteArray lido = f.readAll();
+            if (lido != bytes && lido != outros)
                 ++incompletos;
         }
     });
-    for (int i = 0; i < 100; ++i)
-        EntregaRequisicao(PastaRequisicaoNFe + "N901", bytes);
+    auto estacao = [&](const QByteArray& conteudo) {
+        for (int i = 0; i < 100; ++i) {
+            try {
+                EntregaRequisicao(PastaRequisicaoNFe + "N901", conteudo);
+                ++gravados;
+            } catch (const text::IniFileError&) {
+                ++recusados; // the other one was writing it at that moment
+            }
+        }
+    };
+    std::thread outra(estacao, outros);
+    estacao(bytes);
+    outra.join();
     fim = true;
     leitor.join();
     EXPECT_GT(lidos, 0);
+    EXPECT_GT(gravados, 0);
     EXPECT_EQ(incompletos, 0) << lidos << " reads";
+    EXPECT_EQ(gravados + recusados, 200);
     EXPECT_EQ(arquivos(pastaNfe()), QStringList{"N901.ini"});
+    const QByteArray ultimo = conteudo(arquivo);
+    EXPECT_TRUE(ultimo == bytes || ultimo == outros);
 }
 
 TEST_F(NfeTest, ACouponNamesItsConsumerOnlyWhenIdentified)

@@ -112,22 +112,44 @@ TEST(CalculoNota, DocumentsOfAnOrder)
         EXPECT_EQ(QuantidadeDocumentos(itens, porDocumento), documentos) << itens << "/" << porDocumento;
 }
 
-TEST(CalculoNota, SharesAddUpToTheAmountWithTheRemainderOnTheLast)
+TEST(CalculoNota, SharesGoByTheLargestRemainderOverCentsAndAreNeverBelowZero)
 {
-    auto texto = [](const QList<db::Decimal>& partes) {
-        QStringList t;
-        for (const db::Decimal& p : partes)
-            t.append(p.toString());
-        return t.join('/');
+    const struct
+    {
+        const char* valor;
+        QList<const char*> liquidos;
+        const char* partes;
+    } casos[] = {
+        {"10.00", {"50.0000", "50.0000", "20.0000"}, "4.17/4.17/1.66"},
+        {"3.00", {"50.0000", "50.0000", "20.0000"}, "1.25/1.25/0.50"},
+        // The same third of a cent left everywhere: the cent goes to the first of the larger nets.
+        {"5.00", {"50.0000", "50.0000", "20.0000"}, "2.09/2.08/0.83"},
+        {"0.01", {"50.0000", "50.0000", "20.0000"}, "0.01/0.00/0.00"},
+        // 12.5 and 62.5 cents: the larger net takes the cent.
+        {"1.00", {"1", "2", "5"}, "0.12/0.25/0.63"},
+        // A document without goods gets nothing, the others never less than 0.
+        {"10.03", {"100.00", "100.00", "0.00"}, "5.02/5.01/0.00"},
+        {"10.00", {"0.00", "30.00", "0.00", "70.00"}, "0.00/3.00/0.00/7.00"},
+        {"0.01", {"0.00", "100.00", "100.00"}, "0.00/0.01/0.00"},
+        {"0.02", {"0.0001", "0.0000", "0.0002"}, "0.01/0.00/0.01"},
+        {"30.00", {"1", "0", "0"}, "30.00/0.00/0.00"},
+        {"0.00", {"1", "2"}, "0.00/0.00"},
+        {"-0.05", {"1", "1"}, "-0.03/-0.02"},
+        // Nothing to weigh by: all on the last.
+        {"30.00", {"0", "0"}, "0.00/30.00"},
+        {"7.50", {"12.3456"}, "7.50"},
+        // Amount and nets near the columns' 15 digits: the products need more than 64 bits.
+        {"9999999999999.99",
+         {"99999999999.9999", "0.0001", "33333333333.3333"},
+         "7499999999999.99/0.01/2499999999999.99"},
     };
-    const QList<db::Decimal> liquidos = {d("50.0000"), d("50.0000"), d("20.0000")};
-    EXPECT_EQ(texto(Rateia(d("10.00"), liquidos)), "4.17/4.17/1.66");
-    EXPECT_EQ(texto(Rateia(d("3.00"), liquidos)), "1.25/1.25/0.50");
-    EXPECT_EQ(texto(Rateia(d("5.00"), liquidos)), "2.08/2.08/0.84");
-    EXPECT_EQ(texto(Rateia(d("0.01"), liquidos)), "0.00/0.00/0.01");
-    // Halves to the even cent: 0.125 and 0.375.
-    EXPECT_EQ(texto(Rateia(d("1.00"), {d("1"), d("2"), d("5")})), "0.12/0.25/0.63");
-    EXPECT_EQ(texto(Rateia(d("30.00"), {d("1"), d("0"), d("0")})), "30.00/0.00/0.00");
-    EXPECT_EQ(texto(Rateia(d("30.00"), {d("0"), d("0")})), "0.00/30.00");
-    EXPECT_EQ(texto(Rateia(d("7.50"), {d("12.3456")})), "7.50");
+    for (const auto& c : casos) {
+        QList<db::Decimal> liquidos;
+        for (const char* l : c.liquidos)
+            liquidos.append(d(l));
+        QStringList partes;
+        for (const db::Decimal& p : Rateia(d(c.valor), liquidos))
+            partes.append(p.toString());
+        EXPECT_EQ(partes.join('/'), c.partes) << c.valor;
+    }
 }

@@ -143,7 +143,8 @@ TEST_F(EntradaTest, AnInstallmentTheDatabaseRefusesTakesTheItemsAndTheirStockBac
     // Two installments numbered 1: the payable's key takes one only.
     Preenche(entrada(), false, {.Itens = {{.Produto = 26}}, .Parcelas = {{.Numero = 1}, {.Numero = 1}}});
     const QString recusa = recusaEntrada(entrada(), false);
-    EXPECT_TRUE(recusa.contains("PK_CONTA_PAGAR")) << recusa.toStdString();
+    EXPECT_EQ(recusa, QString::fromUtf8("Já existe um registro com esta chave: COD_EMP 1, COD_DOC 7001, Cód. "
+                                        "parc. 1, COD_FORNECEDOR 5."));
     EXPECT_EQ(gravados(), "0/0/0");
     EXPECT_EQ(produto(26), antes);
     EXPECT_EQ(db.count("LOG_DADOS"), auditoria);

@@ -22,6 +22,25 @@ protected:
             "COD_PEDIDO = :P group by COD_NOTA_FISCAL, COD_SERIE order by COD_NOTA_FISCAL)",
             {Pedido});
     }
+    // Each document's items carry shares that add up to its header, and the request file of each
+    // invoice is accepted: its totals, as the invoice print reads them from the header, are the sums
+    // of its items to the cent.
+    void confereItens(int Pedido)
+    {
+        const int n = int(documentos(Pedido, "COD_NOTA_FISCAL").size());
+        for (const char* coluna : {"VLR_FRETE", "VLR_OUTRAS_DESP", "VLR_DESCONTO_COMERCIAL"})
+            EXPECT_EQ(documentos(Pedido, QString("iif(coalesce(%1, 0) = (select coalesce(sum(i.%1), 0) "
+                                                 "from NOTA_ITENS i where i.COD_EMP = NOTA_CAB.COD_EMP and "
+                                                 "i.COD_NOTA_FISCAL = NOTA_CAB.COD_NOTA_FISCAL and "
+                                                 "i.COD_SERIE = NOTA_CAB.COD_SERIE), 'ok', 'no')")
+                                             .arg(coluna)),
+                      QStringList(n, "ok"))
+                << coluna;
+        for (const QString& numero : documentos(Pedido, "COD_NOTA_FISCAL"))
+            EXPECT_NO_THROW(MontaRequisicao(
+                TipoRequisicao::NFe, LeDadosNfe(*DMCadastro, TipoRequisicao::NFe, numero.toInt(), "01")))
+                << numero.toStdString();
+    }
 };
 
 } // namespace
@@ -96,25 +115,13 @@ TEST_F(DocumentosTest, FreightExpensesAndDiscountAreSharedOverTheDocumentsAndAdd
     EXPECT_EQ(recusaNota(620), "");
     EXPECT_EQ(documentos(620, "VLR_FRETE"), QStringList({"4.17", "4.17", "1.66"}));
     EXPECT_EQ(documentos(620, "VLR_OUTRAS_DESP"), QStringList({"1.25", "1.25", "0.50"}));
-    EXPECT_EQ(documentos(620, "VLR_DESCONTO_COMERCIAL"), QStringList({"2.08", "2.08", "0.84"}));
-    EXPECT_EQ(documentos(620, "VLR_TOT_NOTA"), QStringList({"53.34", "53.34", "21.32"}));
+    // 5.00 x 50/120 and x 20/120 all leave the same third of a cent: the cent left goes to the first.
+    EXPECT_EQ(documentos(620, "VLR_DESCONTO_COMERCIAL"), QStringList({"2.09", "2.08", "0.83"}));
+    EXPECT_EQ(documentos(620, "VLR_TOT_NOTA"), QStringList({"53.33", "53.34", "21.33"}));
     EXPECT_EQ(db.scalar("select sum(VLR_TOT_NOTA) from NOTA_CAB where COD_PEDIDO = 620"),
               db.scalar("select VLR_TOTAL_BRUTO from PEDIDO_CAB where COD_PEDIDO = 620"));
     EXPECT_EQ(db.scalar("select VLR_TOTAL_BRUTO from PEDIDO_CAB where COD_PEDIDO = 620"), "128.00");
-    // Each document's items carry shares that add up to its header; the request file of each
-    // invoice is accepted, its totals being the sums of its items to the cent.
-    for (const char* coluna : {"VLR_FRETE", "VLR_OUTRAS_DESP", "VLR_DESCONTO_COMERCIAL"})
-        EXPECT_EQ(
-            documentos(620, QString("iif(%1 = (select sum(i.%1) from NOTA_ITENS i where i.COD_EMP = "
-                                    "NOTA_CAB.COD_EMP and i.COD_NOTA_FISCAL = NOTA_CAB.COD_NOTA_FISCAL and "
-                                    "i.COD_SERIE = NOTA_CAB.COD_SERIE), 'ok', 'no')")
-                                .arg(coluna)),
-            QStringList({"ok", "ok", "ok"}))
-            << coluna;
-    for (const QString& numero : documentos(620, "COD_NOTA_FISCAL"))
-        EXPECT_NO_THROW(MontaRequisicao(TipoRequisicao::NFe,
-                                        LeDadosNfe(*DMCadastro, TipoRequisicao::NFe, numero.toInt(), "01")))
-            << numero.toStdString();
+    confereItens(620);
 
     // One document keeps the order's amounts whole.
     Filtro.QtdItemNota = 20;
@@ -123,6 +130,61 @@ TEST_F(DocumentosTest, FreightExpensesAndDiscountAreSharedOverTheDocumentsAndAdd
     EXPECT_EQ(recusaNota(621), "");
     EXPECT_EQ(documentos(621, "VLR_FRETE || ' ' || VLR_OUTRAS_DESP || ' ' || VLR_DESCONTO_COMERCIAL"),
               QStringList{"10.00 3.00 0.00"});
+}
+
+TEST_F(DocumentosTest, NoShareIsBelowZeroAndADocumentWithoutGoodsGetsNone)
+{
+    // One item a document; the order's freight, other expenses and commercial discount.
+    const struct
+    {
+        QStringList precos;
+        const char *frete, *despesas, *desconto;
+        QStringList fretes, outras, descontos;
+    } casos[] = {
+        {{"100.00", "100.00", "0.00"},
+         "10.03",
+         "0.01",
+         "0.03",
+         {"5.02", "5.01", "0.00"},
+         {"0.01", "0.00", "0.00"},
+         {"0.02", "0.01", "0.00"}},
+        {{"30.00", "0.00", "70.00"},
+         "10.00",
+         "0.01",
+         "",
+         {"3.00", "0.00", "7.00"},
+         {"0.00", "0.00", "0.01"},
+         {"0.00", "0.00", "0.00"}},
+        {{"0.00", "0.01", "0.00", "0.01"},
+         "0.03",
+         "",
+         "0.01",
+         {"0.00", "0.02", "0.00", "0.01"},
+         {"0.00", "0.00", "0.00", "0.00"},
+         {"0.00", "0.01", "0.00", "0.00"}},
+        // Nothing to weigh by: all on the last document, shared by its items.
+        {{"0.00", "0.00"}, "5.00", "", "", {"0.00", "5.00"}, {"0.00", "0.00"}, {"0.00", "0.00"}},
+    };
+    Filtro.QtdItemNota = 1;
+    int pedido = 640;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.precos.join('/').toStdString() + " " + c.frete);
+        QList<ItemTeste> lista = ItensDistintos(int(c.precos.size()));
+        for (qsizetype i = 0; i < lista.size(); ++i)
+            lista[i].Preco = c.precos[i];
+        GravaPedido(cn(), {.Pedido = ++pedido,
+                           .Frete = c.frete,
+                           .OutrasDespesas = c.despesas,
+                           .DescontoComercial = c.desconto,
+                           .Itens = lista});
+        EXPECT_EQ(recusaNota(pedido), "");
+        EXPECT_EQ(documentos(pedido, "VLR_FRETE"), c.fretes);
+        EXPECT_EQ(documentos(pedido, "VLR_OUTRAS_DESP"), c.outras);
+        EXPECT_EQ(documentos(pedido, "VLR_DESCONTO_COMERCIAL"), c.descontos);
+        EXPECT_EQ(db.scalar("select sum(VLR_TOT_NOTA) from NOTA_CAB where COD_PEDIDO = :P", {pedido}),
+                  db.scalar("select VLR_TOTAL_BRUTO from PEDIDO_CAB where COD_PEDIDO = :P", {pedido}));
+        confereItens(pedido);
+    }
 }
 
 TEST_F(DocumentosTest, TheHeaderComesFromTheOrderItsLoadAndTheArgumentsAndTheDatabaseTotalsIt)

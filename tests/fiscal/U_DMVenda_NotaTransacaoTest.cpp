@@ -84,7 +84,10 @@ TEST_F(TransacaoTest, ADocumentTheDatabaseRefusesStopsTheOrderWithItsMessage)
                  {tomado});
     const QString antes = situacao();
     const QString recusa = recusaNota(660);
-    EXPECT_TRUE(recusa.contains("PK_NOTA_CAB")) << recusa.toStdString();
+    EXPECT_EQ(recusa,
+              QString::fromUtf8(
+                  "Já existe um registro com esta chave: COD_EMP 1, COD_NOTA_FISCAL %1, COD_SERIE 01.")
+                  .arg(tomado));
     EXPECT_EQ(situacao(), antes);
     EXPECT_EQ(db.scalar("select SIT_FATURADO from PEDIDO_CAB where COD_PEDIDO = 660"), "N");
     EXPECT_EQ(venda().CdsNotaCab.changeCount(), 0);

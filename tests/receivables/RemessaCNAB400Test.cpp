@@ -1,17 +1,60 @@
 // The remittance records of banks 341 and 237 built in memory: the worked examples of the layouts,
 // and what each kind of field writes, cuts or refuses.
+#include "DiscoCheio.h"
+#include "ProcessoFilho.h"
 #include "QtPrinters.h"
 #include "RemessaTeste.h"
+#include "platform/sys/Error.h"
 #include "receivables/RemessaBancos.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDate Hoje(2026, 3, 12);
 
+// Bank 341's file written again on a disk with no byte free (DiscoCheio.h), drive C on that disk.
+ZVK_PROCESSO_FILHO(RemessaNoDiscoCheio)
+{
+    const QString pasta = MontaDiscoPequeno() + "/Itau";
+    QFile anterior(pasta + "/C120326C.txt");
+    if (!QDir().mkpath(pasta) || !anterior.open(QIODevice::WriteOnly) ||
+        anterior.write("ainda nao enviado") < 0)
+        return 3;
+    anterior.close();
+    EnchePasta(pasta);
+    try {
+        RemessaCNAB400(Layout341(), Hoje).Grava(QByteArray(8 * 402, 'x'));
+        Relata("mensagem", "no error");
+    } catch (const sys::IoError& e) {
+        Relata("mensagem", e.message());
+    }
+    QFile depois(pasta + "/C120326C.txt");
+    Relata("anterior", depois.open(QIODevice::ReadOnly) ? QString::fromLatin1(depois.readAll()) : "<none>");
+    Relata("pasta", Conteudo(pasta));
+    return 0;
+}
+
 } // namespace
+
+TEST(RemessaCNAB400, AFullDiskIsToldByItsCauseAndTheFileAsTheUserKnowsIt)
+{
+    QTemporaryDir disco;
+    const RelatoDisco r =
+        ExecutaEmDiscoProprio("RemessaNoDiscoCheio", disco.path(), {{"ZVK_DRIVE_C", disco.path()}});
+    if (!r.Executou)
+        GTEST_SKIP() << r.Saida.toStdString();
+    ASSERT_EQ(r.Codigo, 0) << r.Saida.toStdString();
+    EXPECT_EQ(
+        r.Valores["mensagem"],
+        "Erro de entrada/saída ao gravar o arquivo C:\\Itau\\C120326C.txt: Espaço em disco insuficiente");
+    EXPECT_EQ(r.Valores["anterior"], "ainda nao enviado");
+    EXPECT_EQ(r.Valores["pasta"], "C120326C.txt|enchimento"); // no temporary file left
+}
 
 TEST(RemessaCNAB400, Banco341WritesEachTitlesEmailRecordAfterItsDetailAndNumbersEveryRecord)
 {

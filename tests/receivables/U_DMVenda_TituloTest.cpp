@@ -103,7 +103,10 @@ TEST_F(TitulosTest, AnInvoiceAndACouponWithOneNumberStoreNoTitleOfTheLoadAndLeav
     EXPECT_THROW(venda().GeraTitulosCarga(1, 85), ui::Abort);
     EXPECT_TRUE(dialogs.lastMessage().startsWith(QString::fromUtf8("Titulos não podem ser gerados...\r")))
         << dialogs.lastMessage().toStdString();
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_CONTA_RECEBER")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Titulos não podem ser gerados...\rJá existe um registro com esta chave: "
+                                "COD_EMP 1, COD_DOC %1, COD_PARC 1.")
+                  .arg(numero));
     EXPECT_EQ(db.count("CONTA_RECEBER", "COD_CARGA = 85"), 0);
     EXPECT_EQ(venda().cdsTituloReceber.changeCount(), 0);
 

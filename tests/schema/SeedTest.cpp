@@ -2,6 +2,13 @@
 #include "SchemaFixture.h"
 #include "comum/U_Auxiliar.h"
 
+#include <QDateTime>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Counter key, table and column it numbers.
@@ -226,4 +233,74 @@ TEST_F(DemoSeedTest, EachOfTheSixBanksHasAnAgencyAndAnAccountReadyForRemittance)
     EXPECT_EQ(db.count("CONTA_RECEBER", "COD_NOSSO_NUMERO is not null"), 18);
     // Every account has titles to write.
     EXPECT_EQ(db.count("CONTA_CORRENTE c", "c.COD_EMP = 1 and c.COD_NOSSO_NUM = '0'"), 0);
+}
+
+namespace {
+
+// Every row of every table of the database, each as its values joined by '|', sorted within its
+// table.
+QMap<QString, QStringList> linhasDoBanco(db::Connection& cn)
+{
+    QMap<QString, QStringList> tabelas;
+    db::Statement nomes(cn, "select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 "
+                            "and RDB$VIEW_BLR is null");
+    nomes.execute();
+    while (nomes.next())
+        tabelas.insert(nomes.value(0).toString(), {});
+    for (auto t = tabelas.begin(); t != tabelas.end(); ++t) {
+        db::Statement st(cn, "select * from " + t.key());
+        st.execute();
+        while (st.next()) {
+            QStringList valores;
+            for (const db::Value& v : st.row())
+                valores << v.toString();
+            t.value() << valores.join('|');
+        }
+        t.value().sort();
+    }
+    return tabelas;
+}
+
+} // namespace
+
+TEST_F(DemoSeedTest, ADemoMadeOnAnotherDayIsMovedToTheDayOfItsCopyWhole)
+{
+    // A demo database made forty days before today, as a template left in a build folder would be:
+    // made under faketime at that time of this test's clock, itself maybe faked (scripts/test-dates),
+    // so the faked clock this process may have is not handed down too.
+    QTemporaryDir pasta;
+    const QString antigo = pasta.filePath("antigo.fdb");
+    QProcess initdb;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    QStringList precarregadas = ambiente.value("LD_PRELOAD").split(u':', Qt::SkipEmptyParts);
+    precarregadas.removeIf([](const QString& b) { return b.contains("libfaketime"); });
+    ambiente.insert("LD_PRELOAD", precarregadas.join(u':'));
+    ambiente.remove("FAKETIME");
+    initdb.setProcessEnvironment(ambiente);
+    initdb.setProcessChannelMode(QProcess::MergedChannels);
+    initdb.start("faketime", {QDateTime::currentDateTime().addDays(-40).toString("yyyy-MM-dd hh:mm:ss"),
+                              QStringLiteral(ZVK_SOURCE_DIR) + "/scripts/initdb", "--demo", antigo});
+    ASSERT_TRUE(initdb.waitForFinished(120000)) << "faketime (scripts/bootstrap installs it) and initdb";
+    ASSERT_EQ(initdb.exitCode(), 0) << initdb.readAll().toStdString();
+    db::Connection velho;
+    velho.open(db::ConnectionParams::fromLines({"Database=" + antigo, "User_Name=SYSDBA",
+                                                "Password=masterkey", "SQLDialect=3", "ServerCharSet=UTF8"}));
+    ASSERT_EQ(velho.scalar("select current_date - cast(MON$CREATION_DATE as date) from MON$DATABASE").toInt(),
+              40);
+    redateDemo(velho);
+    // Row for row what the demo of today holds (the test's copy, itself moved when its template is
+    // of another day).
+    const QMap<QString, QStringList> esperado = linhasDoBanco(cn);
+    const QMap<QString, QStringList> movido = linhasDoBanco(velho);
+    ASSERT_EQ(movido.keys(), esperado.keys());
+    for (const QString& tabela : esperado.keys()) {
+        // Only the rows that differ are told.
+        const QStringList deVelho = movido.value(tabela), deHoje = esperado.value(tabela);
+        QStringList soMovido, soEsperado;
+        std::set_difference(deVelho.cbegin(), deVelho.cend(), deHoje.cbegin(), deHoje.cend(),
+                            std::back_inserter(soMovido));
+        std::set_difference(deHoje.cbegin(), deHoje.cend(), deVelho.cbegin(), deVelho.cend(),
+                            std::back_inserter(soEsperado));
+        EXPECT_EQ(soMovido, soEsperado) << tabela.toStdString() << ": the moved rows, then today's";
+    }
 }

@@ -144,6 +144,20 @@ TEST_F(TriggersTest, ADocumentCarriesItsTotalsAndItsItemsTheirShares)
         "3.86 5.71 0.43");
 }
 
+TEST_F(TriggersTest, ADocumentWithoutGoodsValueSharesItsAmountsEquallyOverItsItems)
+{
+    pedido(100);
+    nota(5001, 100, "NF", "01", "10.00", "0.01", "0");
+    notaItem(5001, 2, 0, "1", "0");
+    notaItem(5001, 8, 0, "2", "0");
+    notaItem(5001, 9, 1, "1", "0");
+    EXPECT_EQ(value("select VLR_TOT_MERC from NOTA_CAB where COD_NOTA_FISCAL = 5001"), "0.00");
+    EXPECT_EQ(value("select list(cast(VLR_FRETE as numeric(15,2)) || ' ' || cast(VLR_OUTRAS_DESP as "
+                    "numeric(15,2)), ' | ') from (select VLR_FRETE, VLR_OUTRAS_DESP from NOTA_ITENS where "
+                    "COD_NOTA_FISCAL = 5001 order by COD_PROD_EMB)"),
+              "3.33 0.00 | 3.34 0.01 | 3.33 0.00");
+}
+
 TEST_F(TriggersTest, AnInvoicedProductGetsItsMovementDateAQuotedOneDoesNot)
 {
     pedido(100);

@@ -1,7 +1,10 @@
 #include "FormTest.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 FormTest::FormTest()
@@ -26,13 +29,14 @@ void activate(QWidget* widget)
 namespace {
 
 // Where the keyboard's keys go for a widget: the focused widget inside it, after giving it the
-// focus when none of it has it (a window keeps its own focus).
+// focus when none of it has it, as a person tabbing to it does (a box then selects what it holds; a
+// window keeps its own focus).
 QWidget* keyTarget(QWidget* widget)
 {
     activate(widget);
     auto inside = [widget](QWidget* w) { return w && (w == widget || widget->isAncestorOf(w)); };
     if (!inside(QApplication::focusWidget()) && !widget->isWindow())
-        widget->setFocus(Qt::OtherFocusReason);
+        widget->setFocus(Qt::TabFocusReason);
     QWidget* focus = QApplication::focusWidget();
     return inside(focus) ? focus : widget;
 }
@@ -79,6 +83,22 @@ void click(QWidget* widget, QPoint at)
 {
     activate(widget);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void drop(QWidget* widget, const QString& text)
+{
+    activate(widget);
+    auto* scrolled = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* target = scrolled ? scrolled->viewport() : widget;
+    QMimeData dragged;
+    dragged.setText(text);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
 }
 
 bool savePicture(QWidget& widget, const QString& fileName)

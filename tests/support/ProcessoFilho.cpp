@@ -21,7 +21,8 @@ RegistroFilho::RegistroFilho(const char* Nome, RotinaFilho Rotina)
     Registro().insert(QString::fromLatin1(Nome), Rotina);
 }
 
-void IniciaFilho(QProcess& Processo, const QString& Nome, const QMap<QString, QString>& Ambiente)
+void IniciaFilho(QProcess& Processo, const QString& Nome, const QMap<QString, QString>& Ambiente,
+                 const QStringList& Envolto)
 {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QString::fromLatin1(VariavelFilho), Nome);
@@ -29,7 +30,10 @@ void IniciaFilho(QProcess& Processo, const QString& Nome, const QMap<QString, QS
         ambiente.insert(it.key(), it.value());
     Processo.setProcessEnvironment(ambiente);
     Processo.setProcessChannelMode(QProcess::MergedChannels);
-    Processo.start(QCoreApplication::applicationFilePath(), {});
+    if (Envolto.isEmpty())
+        Processo.start(QCoreApplication::applicationFilePath(), {});
+    else
+        Processo.start(Envolto.first(), Envolto.mid(1) << QCoreApplication::applicationFilePath());
 }
 
 QString NomeFilho()

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 using RotinaFilho = int (*)();
 
@@ -29,8 +30,10 @@ struct RegistroFilho
     static const RegistroFilho RegistroProcessoFilho_##Nome(#Nome, &ProcessoFilho_##Nome);                   \
     static int ProcessoFilho_##Nome()
 
-// Starts this test program as the child Nome, with these variables added to its environment.
-void IniciaFilho(QProcess& Processo, const QString& Nome, const QMap<QString, QString>& Ambiente = {});
+// Starts this test program as the child Nome, with these variables added to its environment; through
+// the command Envolto when one is given (the program is its last argument: {"unshare", "-rm", "--"}).
+void IniciaFilho(QProcess& Processo, const QString& Nome, const QMap<QString, QString>& Ambiente = {},
+                 const QStringList& Envolto = {});
 
 // In the test main: the name of the child this program was started as (empty for the tests), and the
 // run of its routine (its exit code; 2 for a name not registered).

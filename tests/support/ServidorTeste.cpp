@@ -1,12 +1,13 @@
 #include "ServidorTeste.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 
 namespace {
 
-const QString SenhaDoServidor = QStringLiteral("s3cr3t");
+const QString SenhaDoServidor = QStringLiteral(ZVK_TEST_SERVER_PASSWORD);
 
 int ExecutaScriptServidor(const QStringList& Argumentos, QString& Saida)
 {
@@ -26,6 +27,9 @@ ServidorTeste::ServidorTeste()
     sonda.listen(QHostAddress::LocalHost, 0);
     m_porta = QString::number(sonda.serverPort());
     sonda.close();
+    // The security database made by the build with the same password: the script makes one only
+    // when the folder has none, which takes seconds.
+    QFile::copy(QStringLiteral(ZVK_TEMPLATE_DIR) + "/security3.fdb", m_pasta.filePath("security3.fdb"));
     m_iniciado = ExecutaScriptServidor({"start", m_pasta.path(), m_porta, SenhaDoServidor}, m_saida) == 0;
 }
 

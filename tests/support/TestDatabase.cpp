@@ -2,6 +2,7 @@
 
 #include "platform/db/Statement.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,13 @@ TestDatabase::TestDatabase(Seed seed)
     if (!QFile::copy(source, m_path))
         throw std::runtime_error(("cannot copy the template database " + source).toStdString());
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    // The file's day tells cheaply whether the template may be of another day; its creation day
+    // inside tells exactly.
+    if (seed == Seed::Demo && QFileInfo(source).lastModified().date() != QDate::currentDate()) {
+        db::Connection cn; // closed again: some tests hand the file to a server or a child process
+        cn.open(params());
+        redateDemo(cn);
+    }
 }
 
 TestDatabase::~TestDatabase()
@@ -74,6 +82,55 @@ void TestDatabase::shutDown()
     if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
         throw std::runtime_error("gfix could not shut the test database down: " +
                                  gfix.readAll().toStdString());
+}
+
+void redateDemo(db::Connection& cn)
+{
+    const QDate feito = cn.scalar("select cast(MON$CREATION_DATE as date) from MON$DATABASE").toDate();
+    const QDate hoje = cn.scalar("select current_date from RDB$DATABASE").toDate();
+    const int dias = int(feito.daysTo(hoje));
+    if (dias == 0)
+        return;
+    // Each step picks the rows by the date demo.sql gave them: the documents of that day and their
+    // titles, the open orders to deliver the next day with their items, the products moved that day,
+    // the promotions running for a year from it and the visits of its month.
+    struct Passo
+    {
+        const char* sql;
+        bool comDias; // binds :DIAS then :FEITO, else :FEITO alone
+    };
+    const Passo passos[] = {
+        {"update NOTA_CAB set DAT_EMISSAO = dateadd(:DIAS day to DAT_EMISSAO), "
+         "DAT_SAIDA = dateadd(:DIAS day to DAT_SAIDA) where DAT_EMISSAO = :FEITO",
+         true},
+        {"update CONTA_RECEBER set DAT_CADASTRO = dateadd(:DIAS day to DAT_CADASTRO), "
+         "DAT_VENCIMENTO = dateadd(:DIAS day to DAT_VENCIMENTO) where DAT_CADASTRO = :FEITO",
+         true},
+        {"update PEDIDO_ITEM i set DAT_PEDIDO = dateadd(:DIAS day to DAT_PEDIDO) where exists (select 1 "
+         "from PEDIDO_CAB c where c.COD_EMP = i.COD_EMP and c.COD_PEDIDO = i.COD_PEDIDO and "
+         "c.DATA_ENTREGA = dateadd(1 day to cast(:FEITO as date)))",
+         true},
+        {"update PEDIDO_CAB set DAT_CADASTRO = dateadd(:DIAS day to DAT_CADASTRO), "
+         "DATA_ENTREGA = dateadd(:DIAS day to DATA_ENTREGA) "
+         "where DATA_ENTREGA = dateadd(1 day to cast(:FEITO as date))",
+         true},
+        {"update PRODUTO set DAT_MOVIMENTO = dateadd(:DIAS day to DAT_MOVIMENTO) where DAT_MOVIMENTO = "
+         ":FEITO",
+         true},
+        {"update TABELA_PRECO set DAT_PROMOCAO = dateadd(1 year to current_date) "
+         "where DAT_PROMOCAO = dateadd(1 year to cast(:FEITO as date))",
+         false},
+        {"update ATENDIMENTO set COD_ANO = extract(year from current_date), "
+         "COD_MES = extract(month from current_date) "
+         "where COD_ANO = extract(year from cast(:FEITO as date)) "
+         "and COD_MES = extract(month from cast(:FEITO as date))",
+         false},
+    };
+    cn.startTransaction();
+    for (const Passo& p : passos)
+        cn.execute(QString::fromLatin1(p.sql),
+                   p.comDias ? QList<db::Value>{dias, feito} : QList<db::Value>{feito});
+    cn.commit();
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

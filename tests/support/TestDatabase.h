@@ -8,7 +8,11 @@
 #include <memory>
 
 // A private copy of a template database for one test, removed with the object.
-// The templates are built from db/schema and db/seed when the tests are built.
+// The templates are built from db/schema and db/seed when the tests are built. The demo rows
+// db/seed/demo.sql dates by the day it ran are moved to the day of the copy (redateDemo), so a test
+// meets the demo as if made today however old its template is. "Today" is the same for the test,
+// the program and the embedded engine (one process, one clock), and a test never runs across
+// midnight (the test programs' main waits out the last minute of a day).
 class TestDatabase
 {
 public:
@@ -40,6 +44,11 @@ private:
     QString m_path;
     std::unique_ptr<db::Connection> m_connection;
 };
+
+// Moves the demo rows that db/seed/demo.sql dates by the day it ran (its current_date: the day the
+// database was made) by as many days as lie between that day and the database's today. Nothing
+// when they are the same day.
+void redateDemo(db::Connection& cn);
 
 // The numbers 1 to 100,000 as the column I of the common table C, to fill a table in one statement:
 //   cn.execute(QString("insert into T (A) ") + NumerosAte100000 + "select I from C where I <= 500");

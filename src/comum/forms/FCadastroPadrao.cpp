@@ -26,7 +26,11 @@ TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : ui::Form(parent)
     PageControl1->addTab(Cadastro, "Cadastro");
     ScrollBox1 = new QScrollArea(Cadastro);
     ScrollBox1->setWidgetResizable(true);
-    (new QVBoxLayout(Cadastro))->addWidget(ScrollBox1);
+    // The tab's frame is the box's: no second frame and margin inside it, the room goes to the fields.
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    auto* pagina = new QVBoxLayout(Cadastro);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addWidget(ScrollBox1);
     m_paineis = new QWidget;
     (new QVBoxLayout(m_paineis))->setAlignment(Qt::AlignTop);
     ScrollBox1->setWidget(m_paineis);

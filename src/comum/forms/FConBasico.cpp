@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,7 +70,8 @@ TF_ConBasico::TF_ConBasico(QWidget* parent) : ui::Form(parent)
     cbbFiltro->setMaxVisibleItems(10);
     cbbFiltro->setGeometry(8, 26, 220, 24);
     lblFiltro->setBuddy(cbbFiltro);
-    btnBusca = new ui::BitBtn(QString::fromUtf8("🔍"), pnlTitulo);
+    btnBusca = new ui::BitBtn({}, pnlTitulo);
+    btnBusca->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     btnBusca->setGeometry(232, 25, 30, 26);
     // Like a speed button: clicking it leaves the focus (and the typed text) in the search box.
     btnBusca->setFocusPolicy(Qt::NoFocus);
@@ -161,6 +163,8 @@ void TF_ConBasico::FormShow()
     cdstemp.setData(cdsConsulta.data());
     MontaFiltro(*cbbFiltro, *dbgrdConsulta);
     cbbFiltroChange();
+    if (VaziaAteBuscar)
+        return; // packets of 0 rows: the grid reads nothing until the first search
     cdsConsulta.setPacketRecords(TamanhoPacote);
     cdsConsulta.first(); // reads the first packet
 }
@@ -245,6 +249,16 @@ void TF_ConBasico::btnBuscaClick()
 
 void TF_ConBasico::BuscaCondicao(const QString& Condicao, const QHash<QString, db::Value>& Valores)
 {
+    if (Condicao.isEmpty()) {
+        // The whole base query fills on demand, as at the opening: its first screen comes at once
+        // however many rows it has.
+        m_condicao.reset();
+        m_valoresCondicao.clear();
+        cdsConsulta.close();
+        cdsConsulta.setPacketRecords(TamanhoPacote);
+        cdsConsulta.open();
+        return;
+    }
     m_condicao = Condicao;
     m_valoresCondicao = Valores;
     cdsConsulta.setData(cdsConsulta.dataRequest(Condicao));

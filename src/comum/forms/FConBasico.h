@@ -17,7 +17,8 @@
 //   }
 //
 // The base query must end where a condition can follow (no ORDER BY or GROUP BY). The list opens with
-// the structure only and then fills 50 rows at a time as the grid scrolls. The searched text never
+// the structure only and then fills 50 rows at a time as the grid scrolls (a lookup's stays empty
+// until the first search, see VaziaAteBuscar). The searched text never
 // becomes SQL: it is read by the column's type and bound as the parameter PESQUISA. A base query with
 // parameters of its own gets their values from ParametrosConsulta; a subclass lists the rows of a
 // condition of its own with BuscaCondicao:
@@ -90,14 +91,18 @@ public:
     void EdtPesquisaChange();
     void btnBuscaClick();
     // The rows of the base query with Condicao added (its parameters bound from Valores) in place of
-    // the list's rows, as the search button lists those of the typed text; an empty condition lists
-    // the base query.
+    // the list's rows, all at once, as the search button lists those of the typed text; an empty
+    // condition lists the base query, 50 rows at a time as the grid needs them.
     void BuscaCondicao(const QString& Condicao, const QHash<QString, db::Value>& Valores = {});
     // The rows of the last search (or of the base query) read again, the cursor back on the row
     // with the same values of the fields Chave when it is still listed.
     void AtualizaConsulta(const QStringList& Chave);
 
 protected:
+    // A lookup that hands the row it stands on to its caller when it closes sets this: its list stays
+    // empty until the first search, so closing it at once hands over nothing.
+    bool VaziaAteBuscar = false;
+
     // A column of the list, declared before the first open, with its title.
     data::Field& Coluna(const QString& Nome, data::FieldType Tipo, int Tamanho, int Escala,
                         const QString& Titulo)

@@ -546,6 +546,8 @@ Delta ClientDataSet::buildDelta(RowSet& set) const
         FieldDef def;
         def.name = f->name();
         def.type = f->type();
+        def.size = f->size();
+        def.scale = f->scale();
         def.flags = f->providerFlags();
         def.table = f->m_table;
         def.column = f->m_column;
@@ -665,7 +667,13 @@ void ClientDataSet::reconcileRows(Delta& delta, RowSet& set, ClientDataSet& hand
                                     : dr.status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                          : UpdateKind::Modify;
             ReconcileAction action = ReconcileAction::Skip;
-            handler.onReconcileError(handler, ReconcileError(dr.error, kind, dr.conflict), kind, action);
+            QString message = refusalMessage(dr.refusal, [this](const QString& name) {
+                Field* f = findField(name);
+                return f ? caption(*f) : name;
+            });
+            if (message.isEmpty())
+                message = dr.error;
+            handler.onReconcileError(handler, ReconcileError(message, kind, dr.conflict), kind, action);
             if (action == ReconcileAction::Cancel)
                 revertTree(set, row);
         }
@@ -816,6 +824,32 @@ void ClientDataSet::cancelUpdates()
     rebuildView(true);
     notifyDataChanged();
     activeRowChanged();
+}
+
+void ClientDataSet::editRefusedChange()
+{
+    auto key = [this] {
+        QList<db::Value> values;
+        for (Field* f : fields())
+            if (f->kind() == FieldKind::Data && f->providerFlags().inKey)
+                values.append(f->value());
+        return values;
+    };
+    TakenBack taken = takeBackPost();
+    const QList<db::Value> row = key();
+    try {
+        if (!d->master && m_provider && changeCount() == 0)
+            refresh();
+    } catch (...) {
+        resumeEditing(std::move(taken));
+        throw;
+    }
+    const QList<db::Value> now = key();
+    const bool same =
+        std::equal(row.begin(), row.end(), now.begin(), now.end(),
+                   [](const db::Value& a, const db::Value& b) { return compareValues(a, b) == 0; });
+    if (taken.state == State::Insert || same) // a changed row another workstation erased is not edited
+        resumeEditing(std::move(taken));
 }
 
 void ClientDataSet::refresh()

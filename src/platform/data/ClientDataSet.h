@@ -112,6 +112,11 @@ public:
     // leaves them pending as they were, and until it ends a further apply does not send them again.
     int applyUpdates(int maxErrors);
     void cancelUpdates();
+    // After an apply the database refused: the active row's change, left pending by the reconcile
+    // handler (Skip), goes back to being edited as it was posted (a new row inserted again, a changed
+    // row edited over the values it had), as if its post had failed; no event runs. The rows are read
+    // again first, as the database has them, when nothing else is pending.
+    void editRefusedChange();
     UpdateStatus updateStatus() const; // of the active row
     void refresh() override;           // refused (data::Error) while changes are pending
 

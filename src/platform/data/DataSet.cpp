@@ -218,6 +218,15 @@ QList<Field*> DataSet::fields() const
     return result;
 }
 
+QString DataSet::caption(const Field& field) const
+{
+    QString caption;
+    for (DataSource* s : std::as_const(m_sources))
+        if (s->isEnabled() && caption.isEmpty())
+            emit s->captionRequested(&field, &caption);
+    return caption.isEmpty() ? field.displayLabel() : caption;
+}
+
 QList<Field*> DataSet::fieldList(const QString& names)
 {
     QList<Field*> result;
@@ -434,8 +443,10 @@ void DataSet::setFieldValue(Field& f, const db::Value& v)
         try {
             f.onValidate(f);
         } catch (...) {
-            if (isEditing() && size_t(f.m_slot) < m_buffer.size())
+            if (isEditing() && size_t(f.m_slot) < m_buffer.size()) {
                 m_buffer[size_t(f.m_slot)] = old;
+                notifyFieldChanged(&f); // controls that showed the refused value show the field again
+            }
             throw;
         }
     }
@@ -1179,6 +1190,50 @@ void DataSet::revertRow(RowSet& set, Row* row)
     case UpdateStatus::Unmodified:
         return;
     }
+}
+
+DataSet::TakenBack DataSet::takeBackPost()
+{
+    TakenBack taken;
+    Row* row = isEditing() ? nullptr : currentRow();
+    if (!row || (row->status != UpdateStatus::Inserted && row->status != UpdateStatus::Modified))
+        return taken;
+    taken.values = row->values;
+    if (row->status == UpdateStatus::Modified) {
+        taken.state = State::Edit;
+        revertRow(*m_rows, row);
+        return taken;
+    }
+    taken.state = State::Insert;
+    taken.details = std::move(row->details);
+    m_view.erase(m_view.begin() + m_current);
+    m_rows->erase(row);
+    if (m_current >= int(m_view.size()))
+        m_current = int(m_view.size()) - 1;
+    m_eof = m_view.empty();
+    m_bof = m_current <= 0;
+    return taken;
+}
+
+void DataSet::resumeEditing(TakenBack&& taken)
+{
+    if (taken.state == State::Browse || isEditing() || (taken.state == State::Edit && !currentRow()))
+        return;
+    m_buffer = std::move(taken.values);
+    m_buffer.resize(m_fields.size());
+    if (taken.state == State::Insert) {
+        m_bufferDetails = std::move(taken.details);
+        while (int(m_bufferDetails.size()) < nestedCount())
+            m_bufferDetails.push_back(std::make_unique<RowSet>());
+        m_insertAt = m_view.empty() ? 0 : std::max(m_current, 0);
+    }
+    m_state = taken.state;
+    calculate(m_buffer);
+    m_state = taken.state;
+    m_modified = true;
+    notifyStateChanged();
+    notifyDataChanged();
+    activeRowChanged();
 }
 
 RowSet* DataSet::activeDetails(int nested) const

@@ -92,6 +92,9 @@ public:
     Field& field(const QString& name);     // throws data::Error "Field 'X' not found"
     Field* findField(const QString& name); // nullptr when absent; names without case
     QList<Field*> fields() const;
+    // What the user knows a field by: the caption a control bound to it shows (its label, its
+    // column's title), else its display label.
+    QString caption(const Field& field) const;
     QList<Field*> fieldList(const QString& names); // "A;B;C"
     // Defines a field before opening. In-memory datasets define all their fields this way; datasets
     // with rows from elsewhere add calculated, internal-calculated and lookup fields (a client
@@ -220,7 +223,19 @@ protected:
     RowSet* activeDetails(int nested) const; // of the active row (or of the unposted new row)
     void setPersistent(bool persistent) { m_persistent = persistent; }
     void revertRow(RowSet& set, Row* row); // undoes a row's logged change
-    bool positionOn(Row* row);             // moves the cursor to that row, if in the view
+    // A posted change of the active row, taken back out of the rows to be edited again: a new row
+    // leaves the rows, a changed row shows its values as read again. resumeEditing makes it the
+    // row being inserted or edited with the values it was posted with, as if its post had failed
+    // (no event runs).
+    struct TakenBack
+    {
+        State state = State::Browse; // Insert or Edit; Browse when nothing was taken
+        std::vector<db::Value> values;
+        std::vector<std::unique_ptr<RowSet>> details;
+    };
+    TakenBack takeBackPost();
+    void resumeEditing(TakenBack&& taken);
+    bool positionOn(Row* row); // moves the cursor to that row, if in the view
     void ensureFields();
     void dropData(); // closed without events: the rows it showed are gone
 

@@ -47,6 +47,9 @@ signals:
     // Field::focusControl(): one control bound to that field takes the focus. Controls are asked in
     // turn; the one that takes it sets *taken, and those asked after it leave it.
     void focusRequested(data::Field* field, bool* taken);
+    // DataSet::caption(): a control bound to that field that shows a caption for it (a label, a
+    // column title) puts it into *caption when it is still empty.
+    void captionRequested(const data::Field* field, QString* caption);
 
 private:
     friend class DataSet;

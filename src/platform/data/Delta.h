@@ -9,6 +9,7 @@
 //   });
 
 #include "Packet.h"
+#include "Refusal.h"
 
 #include <QString>
 #include <memory>
@@ -39,6 +40,7 @@ struct DeltaRow
     bool applied = false;
     bool failed = false;
     QString error;
+    Refusal refusal;       // what the database refused, when its error tells
     bool conflict = false; // the failure was another transaction's hold on the row (conflict, deadlock)
     std::vector<db::Value> refreshed; // values read back after the write (automatic refresh)
 };

@@ -45,8 +45,18 @@ bool accepts(QChar slot, QChar c)
 
 EditMask::EditMask(const QString& text)
 {
-    // "mask;keepLiterals;blank": the last two sections are optional.
-    QStringList parts = text.split(u';');
+    // "mask;keepLiterals;blank": the last two sections are optional. A literal ';' (written \;)
+    // belongs to the mask and ends no section.
+    QStringList parts = {QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u';') {
+            parts.append(QString());
+            continue;
+        }
+        if (text[i] == u'\\' && i + 1 < text.size())
+            parts.last().append(text[i++]);
+        parts.last().append(text[i]);
+    }
     if (parts.size() >= 3) {
         const QString blank = parts.takeLast();
         if (!blank.isEmpty())

@@ -10,7 +10,8 @@
 //
 // Mask characters: 0 digit, 9 optional digit, L letter, l optional letter, A alnum, a optional
 // alnum, C any, c optional any, # digit or sign; > upper case, < lower case, <> no case change,
-// \ next character literal, ! leading blanks trimmed; everything else is a literal.
+// \ next character literal (a ';' of the mask is written \;), ! leading blanks trimmed; everything
+// else is a literal.
 
 #include <QList>
 #include <QString>

@@ -16,6 +16,16 @@ public:
     using UserError::UserError;
 };
 
+// A text a field cannot read as a value of its type ("'abc' não é um valor numérico válido").
+class ConvertError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// Whether the exception is a text that does not read as a value (of a field, or of a conversion).
+bool isConversionError(const std::exception_ptr& exception);
+
 // A post would give two rows the same values of a unique client index.
 class KeyViolation : public Error
 {

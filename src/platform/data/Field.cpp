@@ -5,15 +5,16 @@
 #include "EditMask.h"
 #include "Error.h"
 #include "FilterExpression.h"
+#include "platform/text/Error.h"
 #include "platform/text/Format.h"
 
 namespace data {
 
 namespace {
 
-[[noreturn]] void invalid(const QString& text, const char* what)
+[[noreturn]] void invalid(const QString& text, text::ValueKind kind)
 {
-    throw Error(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+    throw ConvertError(text::ConvertError::notAValue(text, kind));
 }
 
 QString textOf(const db::Value& v)
@@ -184,7 +185,7 @@ db::Value Field::convert(const db::Value& v) const
             bool ok = false;
             const qint64 n = v.toString().trimmed().toLongLong(&ok);
             if (!ok)
-                invalid(v.toString(), "integer value");
+                invalid(v.toString(), text::ValueKind::Integer);
             return db::Value(n);
         }
         if (v.kind() == K::Boolean)
@@ -197,7 +198,7 @@ db::Value Field::convert(const db::Value& v) const
         if (text) {
             auto parsed = format::parseNumber(v.toString());
             if (!parsed)
-                invalid(v.toString(), "floating point value");
+                invalid(v.toString(), text::ValueKind::Number);
             d = *parsed;
         } else if (v.kind() == K::Double) {
             d = db::Decimal::fromDouble(v.toDouble(), m_scale);
@@ -210,7 +211,7 @@ db::Value Field::convert(const db::Value& v) const
         if (text) {
             auto parsed = format::parseNumber(v.toString());
             if (!parsed)
-                invalid(v.toString(), "floating point value");
+                invalid(v.toString(), text::ValueKind::Number);
             return db::Value(parsed->toDouble());
         }
         return db::Value(v.toDouble());
@@ -229,7 +230,7 @@ db::Value Field::convert(const db::Value& v) const
         if (text) {
             const QDate d = format::parseDate(v.toString());
             if (!d.isValid())
-                invalid(v.toString(), "date");
+                invalid(v.toString(), text::ValueKind::Date);
             return db::Value(d);
         }
         return db::Value(v.toDate());
@@ -238,7 +239,7 @@ db::Value Field::convert(const db::Value& v) const
         if (text) {
             const QTime t = format::parseTime(v.toString());
             if (!t.isValid())
-                invalid(v.toString(), "time");
+                invalid(v.toString(), text::ValueKind::Time);
             return db::Value(t);
         }
         return db::Value(v.toTime());
@@ -250,7 +251,7 @@ db::Value Field::convert(const db::Value& v) const
             if (!dt.isValid())
                 dt = QDateTime::fromString(t, Qt::ISODate);
             if (!dt.isValid())
-                invalid(v.toString(), "date and time");
+                invalid(v.toString(), text::ValueKind::DateTime);
             return db::Value(dt);
         }
         return db::Value(v.toDateTime());
@@ -298,7 +299,7 @@ qint64 Field::asInteger() const
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (!ok && !v.toString().trimmed().isEmpty())
-            invalid(v.toString(), "integer value");
+            invalid(v.toString(), text::ValueKind::Integer);
         return n;
     }
     default:
@@ -312,7 +313,7 @@ double Field::asFloat() const
     if (v.kind() == db::Value::Kind::Text) {
         auto parsed = format::parseNumber(v.toString());
         if (!parsed && !v.toString().trimmed().isEmpty())
-            invalid(v.toString(), "floating point value");
+            invalid(v.toString(), text::ValueKind::Number);
         return parsed ? parsed->toDouble() : 0.0;
     }
     return v.toDouble();
@@ -324,7 +325,7 @@ db::Decimal Field::asDecimal() const
     if (v.kind() == db::Value::Kind::Text) {
         auto parsed = format::parseNumber(v.toString());
         if (!parsed && !v.toString().trimmed().isEmpty())
-            invalid(v.toString(), "floating point value");
+            invalid(v.toString(), text::ValueKind::Number);
         return parsed ? *parsed : db::Decimal();
     }
     if (v.kind() == db::Value::Kind::Double)

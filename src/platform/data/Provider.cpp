@@ -107,11 +107,13 @@ struct Provider::Impl
         int maxErrors;
         int errors = 0;
         bool stop = false;
+        int binding = -1; // the field whose value is being bound, while it is
 
-        void fail(DeltaRow& r, const std::exception& e)
+        void fail(const Target& t, DeltaRow& r, const std::exception& e)
         {
             r.failed = true;
             r.error = errorMessage(e);
+            r.refusal = refusalOf(e, t.table, t.delta->fields(), r.values, binding, &cn);
             r.conflict = dynamic_cast<const db::UpdateConflict*>(&e) != nullptr;
             ++errors;
             if (maxErrors >= 0 && errors > maxErrors)
@@ -159,13 +161,21 @@ struct Provider::Impl
             return *st;
         }
 
-        int run(const QString& sql, const QList<db::Value>& values)
+        // `fields`: the field of each value, for as many values as have one.
+        int run(const QString& sql, const QList<db::Value>& values, const QList<int>& fields = {})
         {
             db::Statement& st = statement(sql);
             for (int i = 0; i < values.size(); ++i)
-                st.bind(i, values[i]);
+                bind(st, i, values[i], fields.value(i, -1));
             st.execute();
             return st.rowsAffected();
+        }
+
+        void bind(db::Statement& st, int index, const db::Value& value, int field)
+        {
+            binding = field;
+            st.bind(index, value);
+            binding = -1;
         }
 
         // Inserts name the columns that have a value (the database fills the rest with its defaults);
@@ -178,13 +188,15 @@ struct Provider::Impl
             if (fields.size() > 64) { // too wide for the shared statements: one of its own
                 QStringList columns, marks;
                 QList<db::Value> values;
+                QList<int> bound;
                 for (int i = 0; i < fields.size(); ++i)
                     if (t.writable[size_t(i)] && !r.values[size_t(i)].isNull()) {
                         columns.append(quoted(fields[i].column));
                         marks.append(QStringLiteral("?"));
                         values.append(r.values[size_t(i)]);
+                        bound.append(i);
                     }
-                run(insertSql(t.table, columns, marks), values);
+                run(insertSql(t.table, columns, marks), values, bound);
                 return;
             }
             quint64 mask = 0;
@@ -204,7 +216,7 @@ struct Provider::Impl
             int k = 0;
             for (int i = 0; i < fields.size(); ++i)
                 if (mask & (quint64(1) << i))
-                    st->bind(k++, r.values[size_t(i)]);
+                    bind(*st, k++, r.values[size_t(i)], i);
             st->execute();
         }
 
@@ -226,16 +238,18 @@ struct Provider::Impl
                 break;
             case UpdateStatus::Modified: {
                 QStringList sets;
+                QList<int> bound;
                 for (int i = 0; i < fields.size(); ++i)
                     if (t.writable[size_t(i)] && !sameValue(r.values[size_t(i)], r.original[size_t(i)])) {
                         sets.append(quoted(fields[i].column) + QStringLiteral(" = ?"));
                         values.append(r.values[size_t(i)]);
+                        bound.append(i);
                     }
                 if (sets.isEmpty())
                     break;
                 sql = QStringLiteral("update %1 set %2").arg(quoted(t.table), sets.join(u',')) +
                       where(t, r, values);
-                if (run(sql, values) == 0)
+                if (run(sql, values, bound) == 0)
                     throw Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
                 break;
             }
@@ -252,12 +266,13 @@ struct Provider::Impl
 
         void writeOne(const Target& t, DeltaRow& r)
         {
+            binding = -1;
             try {
                 write(t, r);
             } catch (const db::Unavailable&) {
                 throw;
             } catch (const std::exception& e) {
-                fail(r, e);
+                fail(t, r, e);
             }
         }
 
@@ -563,7 +578,7 @@ int Provider::applyUpdates(Delta& delta, int maxErrors)
         cn.startTransaction();
     else
         cn.execute(QStringLiteral("savepoint ZVK_APPLY"));
-    Impl::Writer writer{*this, cn, maxErrors, 0, false, {}, {}};
+    Impl::Writer writer{*this, cn, maxErrors, 0, false, -1, {}, {}};
     auto undo = [&] {
         try {
             if (own)

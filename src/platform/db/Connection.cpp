@@ -4,6 +4,7 @@
 #include "Statement.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ibase.h>
@@ -106,6 +107,38 @@ void clearInterruption()
     errno = 0;
 }
 
+// The client library's handlers go in at its first call, an attach that may then wait on a server
+// for its whole connect timeout with them in place (on a signal they spin there). An attach that no
+// provider serves makes that first call at once, without network or engine, and the program's
+// handlers are back before any real attach waits.
+void claimTerminationSignals()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const TerminationSignalsKept signalsKept;
+        fb::StatusGuard status;
+        IProvider* provider = fb::master()->getDispatcher();
+        IXpbBuilder* dpb = nullptr;
+        try {
+            dpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+            dpb->insertString(&status, isc_dpb_config, "Providers=ZvkNenhum");
+            if (IAttachment* none = provider->attachDatabase(
+                    &status, "zvk-nenhum", dpb->getBufferLength(&status), dpb->getBuffer(&status)))
+                none->release();
+        } catch (const FbException&) { // refused, as meant
+        }
+        if (dpb)
+            dpb->dispose();
+        provider->release();
+    });
+}
+
+// Attachments of the process: open, and the first one waiting on a server.
+std::atomic<int> openAttachments{0};
+std::atomic<bool> firstWaiting{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "read in a signal handler");
+
 } // namespace
 
 Connection::Connection() = default;
@@ -149,22 +182,39 @@ void Connection::open(const ConnectionParams& params)
                        params.value(QStringLiteral("SQLDialect"), QStringLiteral("3")).toInt());
         // An embedded database never falls back to a server, nor a server database to the local engine.
         dpb->insertString(st, isc_dpb_config, server ? "Providers=Remote" : "Providers=Engine12");
+        if (server) {
+            bool ok = false;
+            const int seconds = params.value(QStringLiteral("ConnectTimeout")).toInt(&ok);
+            dpb->insertInt(st, isc_dpb_connect_timeout,
+                           ok && seconds > 0 ? seconds : DefaultConnectTimeoutSeconds);
+        }
+        claimTerminationSignals();
         IProvider* provider = fb::master()->getDispatcher();
         IAttachment* att = nullptr;
+        const bool first = server && openAttachments.load() == 0;
         try {
             const TerminationSignalsKept signalsKept;
             clearInterruption();
+            firstWaiting = first;
             att = provider->attachDatabase(st, database.toUtf8().constData(), dpb->getBufferLength(st),
                                            dpb->getBuffer(st));
+            firstWaiting = false;
         } catch (...) {
+            firstWaiting = false;
             dpb->dispose();
             provider->release();
             throw;
         }
+        ++openAttachments;
         dpb->dispose();
         provider->release();
         return att;
     });
+}
+
+bool Connection::firstAttachWaiting() noexcept
+{
+    return firstWaiting.load(std::memory_order_relaxed);
 }
 
 bool Connection::isOpen() const
@@ -197,6 +247,7 @@ void Connection::close()
         m_attachment->release();
     }
     m_attachment = nullptr;
+    --openAttachments;
 }
 
 void Connection::requireOpen() const

@@ -39,7 +39,8 @@ private:
 // One attachment to a Firebird database.
 //
 // A Database without a host ("/path/x.fdb") is opened embedded and never falls back to a server;
-// "host:path" and "host/port:path" are opened on a server. Texts travel as UTF-8.
+// "host:path" and "host/port:path" are opened on a server. Texts travel as UTF-8. A server that does
+// not answer within ConnectTimeout seconds (15 when the parameters name none) is ServerUnavailable.
 // Outside an explicit transaction every statement runs in its own read-committed transaction,
 // committed as soon as the statement is done (a query, and a statement's preparation, in a read-only
 // one, which the engine starts already committed: it marks nothing on the disk); startTransaction()
@@ -52,9 +53,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    static constexpr int DefaultConnectTimeoutSeconds = 15;
+
     void open(const ConnectionParams& params);
     void close();
     bool isOpen() const;
+
+    // Whether the process's first attachment is waiting for a server's answer (nothing else of the
+    // process is open yet). Safe to read in a signal handler.
+    static bool firstAttachWaiting() noexcept;
     const ConnectionParams& params() const { return m_params; }
 
     // A row another transaction holds is waited for until it ends; with lockTimeoutSeconds > 0 at

@@ -153,7 +153,7 @@ Decimal Decimal::toColumn(int scale, int precision) const
 {
     const Decimal r = rounded(scale);
     if (Wide(r.m_mantissa < 0 ? -r.m_mantissa : r.m_mantissa) >= pow10(precision))
-        throw Error(
+        throw ValueTooLarge(
             QStringLiteral("O valor %1 excede o limite de %2 dígitos").arg(toString()).arg(precision));
     return r;
 }

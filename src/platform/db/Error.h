@@ -51,6 +51,25 @@ class KeyViolation : public Error
     using Error::Error;
 };
 
+// A value longer or larger than its column: refused by the server, or before it is sent.
+class ValueTooLarge : public Error
+{
+    using Error::Error;
+};
+
+// A row that breaks a CHECK constraint of its table; the message names the constraint.
+class CheckViolation : public Error
+{
+    using Error::Error;
+};
+
+// A value a column does not take (no value for a NOT NULL column, a value its domain refuses); the
+// message names the table and the column.
+class ColumnValidation : public Error
+{
+    using Error::Error;
+};
+
 // Another transaction holds or changed the row (lock conflict, update conflict, deadlock).
 class UpdateConflict : public Error
 {

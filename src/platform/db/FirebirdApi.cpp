@@ -71,15 +71,25 @@ void raise(const Firebird::IStatus* status)
     const QVector<qint64> codes = errorCodes(vector);
     const int sqlCode = int(isc_sqlcode(vector));
 
-    if (any(codes, {isc_unavailable, isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
-                    isc_net_lookup_err, isc_net_read_err, isc_net_write_err, isc_conn_lost}))
+    // isc_connect_reject: no Firebird answer within the connect timeout (or a refusal of the protocol).
+    if (any(codes,
+            {isc_unavailable, isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
+             isc_net_lookup_err, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_connect_reject}))
         throw ServerUnavailable(message, codes, sqlCode);
     if (any(codes, {isc_io_error, isc_bad_db_format, isc_shutdown, isc_shutinprog}))
         throw DatabaseUnavailable(message, codes, sqlCode);
     if (any(codes, {isc_unique_key_violation, isc_no_dup}))
         throw KeyViolation(message, codes, sqlCode);
-    if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout}))
+    // isc_no_cur_rec: a row the statement was changing was lost to another transaction changing it at
+    // that moment (Firebird 3, under contention); run again, it finds the row.
+    if (any(codes, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout, isc_no_cur_rec}))
         throw UpdateConflict(message, codes, sqlCode);
+    if (any(codes, {isc_string_truncation, isc_numeric_out_of_range}))
+        throw ValueTooLarge(message, codes, sqlCode);
+    if (any(codes, {isc_check_constraint}))
+        throw CheckViolation(message, codes, sqlCode);
+    if (any(codes, {isc_not_valid}))
+        throw ColumnValidation(message, codes, sqlCode);
     // A row waited for and then deleted by the other transaction's commit: the server names it only
     // by its text.
     if (any(codes, {isc_random}) && message.contains(QLatin1String("cannot update erased record")))

@@ -49,6 +49,14 @@ auto retryOnConflict(Connection& connection, Work&& work,
     }
 }
 
+// Firebird 3 may pass over a row that another transaction changes at that very moment: an update
+// then changes nothing although the row is there and its condition holds, and reports no conflict.
+// Work that finds its row passed over so calls rowPassedOver() to be run again as after a conflict.
+[[noreturn]] inline void rowPassedOver()
+{
+    throw UpdateConflict(QStringLiteral("O registro foi alterado por outra estação ao mesmo tempo"));
+}
+
 template <class Work>
 void unitOfWork(Connection& connection, const QString& savepoint, Work&& work,
                 const std::function<void()>& undo = {},

@@ -459,7 +459,7 @@ void Statement::Impl::writeParameter(int index, const Value& v)
             m = v.toInt64();
             const qint64 limit = s.type == SQL_SHORT ? 32767 : (s.type == SQL_LONG ? 2147483647 : INT64_MAX);
             if (m > limit || m < -limit - 1)
-                throw Error(QStringLiteral("O valor %1 excede o limite da coluna").arg(m));
+                throw ValueTooLarge(QStringLiteral("O valor %1 excede o limite da coluna").arg(m));
         } else {
             const Decimal dec = v.kind() == Value::Kind::Text ? Decimal::parse(v.toString()) : v.toDecimal();
             m = dec.toColumn(-s.scale, s.scale ? std::min(precision, 15) : precision).mantissa();
@@ -482,7 +482,7 @@ void Statement::Impl::writeParameter(int index, const Value& v)
     case SQL_TEXT: {
         const QByteArray bytes = encodeText(v, s);
         if (unsigned(bytes.size()) > s.length)
-            throw Error(QStringLiteral("Texto longo demais para o parâmetro: %1").arg(v.toString()));
+            throw ValueTooLarge(QStringLiteral("Texto longo demais para o parâmetro: %1").arg(v.toString()));
         std::memcpy(p, bytes.constData(), size_t(bytes.size()));
         std::memset(p + bytes.size(), ' ', s.length - unsigned(bytes.size()));
         break;
@@ -490,7 +490,7 @@ void Statement::Impl::writeParameter(int index, const Value& v)
     case SQL_VARYING: {
         const QByteArray bytes = encodeText(v, s);
         if (unsigned(bytes.size()) > s.length)
-            throw Error(QStringLiteral("Texto longo demais para o parâmetro: %1").arg(v.toString()));
+            throw ValueTooLarge(QStringLiteral("Texto longo demais para o parâmetro: %1").arg(v.toString()));
         *reinterpret_cast<quint16*>(p) = quint16(bytes.size());
         std::memcpy(p + 2, bytes.constData(), size_t(bytes.size()));
         break;

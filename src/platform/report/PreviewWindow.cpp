@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -31,7 +33,6 @@ PreviewWindow::PreviewWindow(Document document, OutputSystem& output, QWidget* p
       m_zoomBox(new QComboBox(this))
 {
     setWindowTitle(output.texts.previewTitle);
-    resize(640, 480);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     auto* bar = new QToolBar(this);
@@ -157,6 +158,14 @@ void PreviewWindow::showState()
             if (qFuzzyCompare(ZoomLevels[i], zoom()))
                 m_zoomBox->setCurrentIndex(i + FitEntries);
     }
+}
+
+void PreviewWindow::showEvent(QShowEvent* event)
+{
+    // A readable page and the whole tool bar: the preview takes its screen's free area.
+    if (!event->spontaneous() && screen())
+        resize(screen()->availableGeometry().size());
+    ui::Form::showEvent(event);
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent* event)

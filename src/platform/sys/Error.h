@@ -18,4 +18,8 @@ public:
     using Error::Error;
 };
 
+// What a failed system call's errno says, in Portuguese ("Espaço em disco insuficiente" for ENOSPC);
+// a rare one the system's own text names.
+QString errorText(int error);
+
 } // namespace sys

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,14 +17,17 @@ namespace sys {
 
 namespace {
 
-[[noreturn]] void falha(const QString& arquivo, const QString& motivo)
+// The name a message gives: the one the user knows the file by, when the caller gave it.
+struct ShownNames
 {
-    throw IoError(QStringLiteral("Erro de entrada/saída ao gravar o arquivo %1: %2").arg(arquivo, motivo));
-}
+    QString file;
+    QString folder;
+};
 
-QString motivoDoSistema(int erro)
+[[noreturn]] void falha(const ShownNames& nomes, int erro)
 {
-    return QString::fromLocal8Bit(std::strerror(erro));
+    throw IoError(
+        QStringLiteral("Erro de entrada/saída ao gravar o arquivo %1: %2").arg(nomes.file, errorText(erro)));
 }
 
 // The permissions of a new file of this process (0666 less its umask): a temporary file is made
@@ -41,6 +44,24 @@ mode_t permissoesDeArquivoNovo()
                     return mode_t(0666 & ~mascara);
             }
     return 0644;
+}
+
+// Makes the folder and its missing parents; 0, or the errno of the step that failed.
+int criaPastas(const QString& pasta)
+{
+    QString caminho;
+    for (const QString& parte : QDir::cleanPath(pasta).split(u'/', Qt::SkipEmptyParts)) {
+        caminho += u'/' + parte;
+        const QByteArray nativo = QFile::encodeName(caminho);
+        if (::mkdir(nativo.constData(), 0777) == 0)
+            continue;
+        const int erro = errno;
+        struct stat info = {};
+        if (erro == EEXIST && ::stat(nativo.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        return erro == EEXIST ? ENOTDIR : erro;
+    }
+    return 0;
 }
 
 // The folder's own entry is flushed too, so the new name survives a power cut.
@@ -67,27 +88,44 @@ void removeLeftovers(const QDir& pasta, const QString& nome)
 
 } // namespace
 
-void replaceFile(const QString& path, QByteArrayView bytes)
+void replaceFile(const QString& path, QByteArrayView bytes, const QString& shownAs)
 {
     const QFileInfo destino(path);
     const QString pasta = destino.absolutePath();
-    if (!QDir().mkpath(pasta) || !QFileInfo(pasta).isDir())
-        throw IoError(QStringLiteral("Erro de entrada/saída ao criar a pasta %1").arg(pasta));
+    ShownNames nomes{path, pasta};
+    if (!shownAs.isEmpty()) {
+        nomes.file = shownAs;
+        nomes.folder = shownAs.left(std::max(shownAs.lastIndexOf(u'\\'), shownAs.lastIndexOf(u'/')));
+    }
+    if (const int erro = criaPastas(pasta))
+        throw IoError(QStringLiteral("Erro de entrada/saída ao criar a pasta %1: %2")
+                          .arg(nomes.folder, errorText(erro)));
     removeLeftovers(QDir(pasta), destino.fileName());
 
-    QTemporaryFile temporario(pasta + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
-    temporario.setAutoRemove(true); // whatever fails below, it goes
-    if (!temporario.open())
-        falha(path, temporario.errorString());
-    if (temporario.write(bytes.data(), bytes.size()) != bytes.size() || !temporario.flush())
-        falha(path, temporario.errorString());
-    if (::fchmod(temporario.handle(), permissoesDeArquivoNovo()) != 0 || ::fsync(temporario.handle()) != 0)
-        falha(path, motivoDoSistema(errno));
-    const QByteArray de = QFile::encodeName(temporario.fileName());
-    const QByteArray para = QFile::encodeName(destino.absoluteFilePath());
-    if (std::rename(de.constData(), para.constData()) != 0)
-        falha(path, motivoDoSistema(errno));
-    temporario.setAutoRemove(false); // it is the file now
+    QByteArray temporario = QFile::encodeName(pasta + QStringLiteral("/.") + destino.fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(temporario.data(), O_CLOEXEC); // private until it is whole
+    if (fd < 0)
+        falha(nomes, errno);
+    bool aberto = true;
+    auto descarta = qScopeGuard([&] { // whatever fails below, it goes
+        if (aberto)
+            ::close(fd);
+        ::unlink(temporario.constData());
+    });
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + feito, size_t(bytes.size() - feito));
+        if (n < 0 && errno != EINTR)
+            falha(nomes, errno);
+        feito += std::max<ssize_t>(n, 0);
+    }
+    if (::fchmod(fd, permissoesDeArquivoNovo()) != 0 || ::fsync(fd) != 0)
+        falha(nomes, errno);
+    aberto = false;
+    if (::close(fd) != 0)
+        falha(nomes, errno);
+    if (std::rename(temporario.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+        falha(nomes, errno);
+    descarta.dismiss(); // it is the file now
     sincronizaPasta(pasta);
 }
 

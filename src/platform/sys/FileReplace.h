@@ -9,11 +9,12 @@ namespace sys {
 // (".name.XXXXXX", which no program watching the folder for "name" picks up), are flushed to disk
 // and then renamed over `path` in one step. Missing parent folders are created first.
 //
-//   sys::replaceFile(sys::Paths::map("C:\\Itau\\C120326C.txt"), registros);
+//   sys::replaceFile(sys::Paths::map(u"C:\\Itau\\C120326C.txt"), registros, "C:\\Itau\\C120326C.txt");
 //
 // Any failure removes the temporary file, leaves a previous file of that name as it was and
-// raises sys::IoError with the input/output message. Temporary files of this name that a killed write
-// left behind, older than ten minutes, are removed.
-void replaceFile(const QString& path, QByteArrayView bytes);
+// raises sys::IoError with the input/output message and its cause in Portuguese, naming the file as
+// `shownAs` (the name the user knows, e.g. "C:\Itau\C120326C.txt") or else by its path. Temporary
+// files of this name that a killed write left behind, older than ten minutes, are removed.
+void replaceFile(const QString& path, QByteArrayView bytes, const QString& shownAs = {});
 
 } // namespace sys

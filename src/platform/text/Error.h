@@ -11,10 +11,26 @@ public:
     using UserError::UserError;
 };
 
-// A text that does not read as a number or a date ("'abc' is not a valid integer value").
+// What a text was read as.
+enum class ValueKind
+{
+    Integer,
+    Number,
+    Currency,
+    Date,
+    Time,
+    DateTime
+};
+
+// A text that does not read as a number or a date ("'abc' não é um valor numérico válido").
 class ConvertError : public Error
 {
+public:
     using Error::Error;
+    ConvertError(const QString& text, ValueKind kind) : Error(notAValue(text, kind)) {}
+
+    // "'31/02/2026' não é uma data válida", and so on for each kind.
+    static QString notAValue(const QString& text, ValueKind kind);
 };
 
 // An INI file that cannot be written ("Unable to write to <file>").

@@ -469,13 +469,13 @@ QString floatToStr(Fixed value, const FormatSettings& fs)
 qint64 currencyUnits(double value)
 {
     if (!std::isfinite(value))
-        throw ConvertError(QStringLiteral("'%1' is not a valid currency value").arg(specialText(value)));
+        throw ConvertError(specialText(value), ValueKind::Currency);
     // Every digit, so a value only its 18-digit text puts on a half is not rounded as one.
     Num n = fromDouble(value, 767);
     n.roundDecimals(4, true);
     const auto f = toFixed(n, 4);
     if (!f)
-        throw ConvertError(QStringLiteral("'%1' is not a valid currency value").arg(value));
+        throw ConvertError(QString::number(value), ValueKind::Currency);
     return f->mantissa;
 }
 
@@ -891,7 +891,7 @@ std::optional<qint64> parseInteger(QStringView s)
 
 [[noreturn]] void invalidInteger(QStringView text)
 {
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConvertError(text.toString(), ValueKind::Integer);
 }
 
 // The text-to-float grammar, read into exact digits.
@@ -1003,7 +1003,7 @@ double strToFloat(QStringView text, const FormatSettings& fs)
 {
     if (const auto v = tryStrToFloat(text, fs))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw ConvertError(text.toString(), ValueKind::Number);
 }
 
 std::optional<Fixed> tryStrToDecimal(QStringView text, const FormatSettings& fs)
@@ -1030,7 +1030,7 @@ Fixed strToCurr(QStringView text, const FormatSettings& fs)
 {
     if (const auto v = tryStrToCurr(text, fs))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw ConvertError(text.toString(), ValueKind::Number);
 }
 
 std::optional<Fixed> Fixed::fromString(QStringView text)
@@ -1222,7 +1222,7 @@ QDate strToDate(QStringView text, const FormatSettings& fs)
 {
     if (const auto d = tryStrToDate(text, fs))
         return *d;
-    throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    throw ConvertError(text.toString(), ValueKind::Date);
 }
 
 std::optional<QTime> tryStrToTime(QStringView text, const FormatSettings& fs)
@@ -1238,7 +1238,7 @@ QTime strToTime(QStringView text, const FormatSettings& fs)
 {
     if (const auto t = tryStrToTime(text, fs))
         return *t;
-    throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+    throw ConvertError(text.toString(), ValueKind::Time);
 }
 
 std::optional<QDateTime> tryStrToDateTime(QStringView text, const FormatSettings& fs)
@@ -1259,7 +1259,7 @@ QDateTime strToDateTime(QStringView text, const FormatSettings& fs)
 {
     if (const auto v = tryStrToDateTime(text, fs))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    throw ConvertError(text.toString(), ValueKind::DateTime);
 }
 
 } // namespace text

@@ -175,7 +175,7 @@ QString dateInWords(const QDate& value, const FormatSettings& fs = formatSetting
 // ---- Text to numbers and dates
 
 // StrToInt: blanks before, an optional sign, decimal digits or '$' / "0x" and hexadecimal
-// digits, nothing after. ConvertError "'abc' is not a valid integer value" otherwise.
+// digits, nothing after. ConvertError "'abc' não é um número inteiro válido" otherwise.
 int strToInt(QStringView text);
 qint64 strToInt64(QStringView text);
 std::optional<int> tryStrToInt(QStringView text);
@@ -184,7 +184,7 @@ int strToIntDef(QStringView text, int defaultValue);
 
 // StrToFloat: blanks around, an optional sign, digits with the settings' decimal
 // separator (no thousands separators), an optional exponent. ConvertError
-// "'1.234,5' is not a valid floating point value" otherwise.
+// "'1.234,5' não é um valor numérico válido" otherwise.
 double strToFloat(QStringView text, const FormatSettings& fs = formatSettings());
 std::optional<double> tryStrToFloat(QStringView text, const FormatSettings& fs = formatSettings());
 // The same text read exactly (its own scale; an exponent moves the point).
@@ -195,11 +195,11 @@ std::optional<Fixed> tryStrToCurr(QStringView text, const FormatSettings& fs = f
 
 // StrToDate: numbers in the order of the short date format, separated by the date
 // separator; a missing year is this year's, a two-digit year follows twoDigitYearCenturyWindow.
-// ConvertError "'31/02/2024' is not a valid date" otherwise.
+// ConvertError "'31/02/2024' não é uma data válida" otherwise.
 QDate strToDate(QStringView text, const FormatSettings& fs = formatSettings());
 std::optional<QDate> tryStrToDate(QStringView text, const FormatSettings& fs = formatSettings());
 // StrToTime ("hh:mm[:ss[,zzz]]", an AM/PM mark allowed) and StrToDateTime (a date, a
-// time, or a date followed by a time). ConvertError "'x' is not a valid time" / "... date and time".
+// time, or a date followed by a time). ConvertError "'x' não é uma hora válida" / "... data e hora válida".
 QTime strToTime(QStringView text, const FormatSettings& fs = formatSettings());
 std::optional<QTime> tryStrToTime(QStringView text, const FormatSettings& fs = formatSettings());
 QDateTime strToDateTime(QStringView text, const FormatSettings& fs = formatSettings());

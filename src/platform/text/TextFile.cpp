@@ -29,15 +29,12 @@ QStringList TextFile::readLines(const QString& fileName)
     return lines;
 }
 
-void TextFile::writeLines(const QString& fileName, const QStringList& lines)
+QByteArray TextFile::bytes(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += Cp1252::encode(line, '?') + "\r\n";
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush())
-        throw Error(QStringLiteral("Cannot create file ") + fileName);
+    return bytes;
 }
 
 } // namespace text

@@ -13,9 +13,9 @@ public:
     // UTF-8 or Windows-1252 as Cp1252::decodeFile tells. Used for the Name=Value lines of
     // "Banco\ZvkDB.ini". A file that cannot be opened raises text::Error "Cannot open file " + name.
     static QStringList readLines(const QString& fileName);
-    // Creates or replaces the file: every line followed by CR LF, in Windows-1252 (a character the
-    // code page lacks becomes '?'). Failure raises text::Error "Cannot create file " + name.
-    static void writeLines(const QString& fileName, const QStringList& lines);
+    // The bytes of a file of these lines, as string lists save them: every line followed by CR LF,
+    // in Windows-1252 (a character the code page lacks becomes '?').
+    static QByteArray bytes(const QStringList& lines);
 };
 
 } // namespace text

@@ -5,10 +5,13 @@
 #include "KeyHook.h"
 
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopeGuard>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWidget>
 
 namespace ui {
@@ -57,6 +60,13 @@ HintStyle* hintStyle()
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     KeyHook::instance().setEnterAsTab(true);
+    // Qt's own dialogs (files, printing, prompts, the buttons of message boxes) in Portuguese. The
+    // system's numbers and dates keep their own formats (text::Format), whatever the machine's.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -8,8 +8,8 @@
 //
 // Every event goes through notify, which catches what a handler lets escape: a ui::Abort ends the
 // operation silently, any other exception shows its message in an error box. Enter moves the focus
-// as Tab does (KeyHook). The program asks for endOnTerminationSignals: SIGTERM and SIGINT then close
-// it as its main window's close does.
+// as Tab does (KeyHook). Qt's own dialogs speak Portuguese (Brazil), as the system does. The program
+// asks for endOnTerminationSignals: SIGTERM and SIGINT then close it as its main window's close does.
 
 #include <QApplication>
 #include <exception>
@@ -37,7 +37,8 @@ public:
     // SIGTERM (a session logging out, the system shutting down) and SIGINT (Ctrl+C in the terminal)
     // end the program as closing its main window does: the main window closes, then every event
     // loop ends with 0. The handler only writes to a socket the event loop watches; the work is
-    // done there. Called once the application object exists.
+    // done there. While the process's first attach waits on a server (nothing open, nothing unsaved)
+    // the handler ends it at once with 0. Called once the application object exists.
     static void endOnTerminationSignals();
 
     static QString title();

@@ -1,8 +1,8 @@
 #pragma once
 
 // How one cell of a data grid is drawn, for the grid's cell-style handler to change before the
-// default drawing: its font and colours. The handler reads the values of the row being drawn
-// through value(); the dataset's cursor does not move.
+// default drawing: its font, colours and the text's indent. The handler reads the values of the row
+// being drawn through value(); the dataset's cursor does not move.
 //
 //   grid->setCellStyle([](ui::CellStyle& s) {
 //       if (s.value("STA_IMPRESSO").toString() == "S")
@@ -26,6 +26,8 @@ struct CellStyle
     QFont font;
     QColor text;       // invalid: the grid's own
     QColor background; // invalid: the grid's own
+    // The text drawn left-aligned this many pixels from the cell's left edge; -1: where the style puts it.
+    int textIndent = -1;
     data::DataSet* dataSet = nullptr;
 
     db::Value value(const QString& fieldName) const

@@ -1,13 +1,18 @@
 #include "DBEdit.h"
 
 #include "platform/data/EditMask.h"
+#include "platform/data/Error.h"
 #include "platform/text/Format.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -43,17 +48,23 @@ void DBEdit::showField()
     if (f && m_shownRow >= 0)
         shown = f->formatValue(m_link.dataSet()->viewValue(m_shownRow, *f));
     setAlignment(f && f->isNumeric() && !editing ? Qt::AlignRight : Qt::AlignLeft);
-    if (shown != (mask.isEmpty() ? text() : displayText())) {
+    const QString before = mask.isEmpty() ? text() : displayText();
+    if (shown != before) {
         // Where the user is typing stays: a dataset put into edit by the first key shows its
         // record again, and a masked text would otherwise take the key after its last position.
         const int cursor = cursorPosition();
         const int start = selectionStart();
         const int length = selectionLength();
+        const bool whole = start == 0 && length > 0 && length == before.size();
         setText(shown);
-        if (hasFocus() && start >= 0)
+        if (hasFocus() && whole)
+            selectAll();
+        else if (hasFocus() && start >= 0)
             setSelection(start, length);
         else if (hasFocus())
             setCursorPosition(cursor);
+        else
+            setCursorPosition(0); // a text wider than the edit shows its beginning, not its end
     }
 }
 
@@ -94,7 +105,9 @@ bool isValidChar(const data::Field& field, QChar c)
 bool DBEdit::acceptKey(QKeyEvent* event)
 {
     const QString typed = event->text();
-    const bool types = !typed.isEmpty() && typed.at(0).isPrint();
+    // Ctrl and Alt keys type nothing, whatever text they carry.
+    const bool types = !typed.isEmpty() && typed.at(0).isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
                         event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
                         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
@@ -118,13 +131,23 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
     Edit::keyPressEvent(event);
 }
 
+bool DBEdit::acceptsCharacter(QChar c) const
+{
+    return !field() || isValidChar(*field(), c);
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     Edit::focusInEvent(event);
+    // A text the field could not read comes back as it was typed, to be mended.
+    if (std::exchange(m_keepTyped, false)) {
+        selectAll();
+        return;
+    }
     showField();
     // Reached by the keyboard or by code, a masked text is typed over from its first position (its
     // cursor may stand after the last one, where keys go nowhere).
-    if (!inputMask().isEmpty() && event->reason() != Qt::MouseFocusReason)
+    if (selectsAllOn(event->reason()) || (!inputMask().isEmpty() && event->reason() != Qt::MouseFocusReason))
         selectAll();
 }
 
@@ -138,20 +161,50 @@ void DBEdit::mousePressEvent(QMouseEvent* event)
         setCursorPosition(0);
 }
 
+void DBEdit::dropEvent(QDropEvent* event)
+{
+    // A record that cannot be edited (or a row shown in place of the field) takes nothing.
+    if (!isReadOnly() && field() && (m_shownRow >= 0 || !m_link.edit())) {
+        event->ignore();
+        return;
+    }
+    Edit::dropEvent(event);
+}
+
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     Edit::focusOutEvent(event);
+    // The focus leaves again while the refusal of the text is told (its message box takes it): the
+    // text is not offered to the field a second time.
+    if (m_refusing)
+        return;
     try {
+        const QScopedValueRollback refusing(m_refusing, true);
         updateRecord();
     } catch (...) {
-        // The value was refused: the focus comes back to the edit, and the error goes on up.
-        QTimer::singleShot(0, this, [this] {
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        });
+        // The value was refused: the focus comes back to the edit once the user has read why (the
+        // error goes on up to be told). A text that is no value of the field stays as typed; any
+        // other refusal shows what the field holds.
+        m_keepTyped = data::isConversionError(std::current_exception());
+        m_refusing = true;
+        QTimer::singleShot(0, this, [this] { takeFocusBack(); });
         throw;
     }
     showField();
+}
+
+void DBEdit::takeFocusBack()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window()) { // the message is still up
+        QTimer::singleShot(10, this, [this] { takeFocusBack(); });
+        return;
+    }
+    m_refusing = false;
+    if (!window()->isActiveWindow()) // the message box gave the activation to no window
+        window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 } // namespace ui

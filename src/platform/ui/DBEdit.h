@@ -3,7 +3,8 @@
 // An edit of one field. It shows the field's display text, and its edit text (or edit mask) while
 // it has the focus; typing into it puts a browsing dataset into edit, and what was typed is written
 // into the field when the focus leaves it or the record is posted. Escape takes back what was typed.
-// Keys a numeric field cannot hold are swallowed.
+// Keys a numeric field cannot hold are swallowed. A text the field cannot read (no date, no number)
+// is told and stays as typed, with the focus back on it.
 //
 //   auto* edtBairro = new ui::DBEdit(&dsBairro, "DES_BAIRRO", panel);
 //   edtBairro->setUpperCase(true);
@@ -31,16 +32,22 @@ public:
 
 protected:
     bool acceptKey(QKeyEvent* event) override;
+    bool acceptsCharacter(QChar c) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Dropped text edits the record as typed text does.
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void showField();
+    void takeFocusBack(); // after a refused text, once its message is gone
 
     bool m_modified = false;
     bool m_loading = false;
+    bool m_keepTyped = false; // the next focus keeps the text the field refused
+    bool m_refusing = false;  // a refusal of the text is being told
     int m_shownRow = -1;
 };
 

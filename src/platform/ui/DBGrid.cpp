@@ -57,6 +57,12 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             editor->setFocus(Qt::OtherFocusReason);
         *taken = true;
     });
+    // A field is called by the title of its column, when the grid is on screen and shows one.
+    connect(&m_model, &DataSetModel::captionRequested, this, [this](const data::Field* f, QString* caption) {
+        const int column = f ? columnOfField(f->name()) : -1;
+        if (column >= 0 && !isColumnHidden(column) && isVisible())
+            *caption = m_model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    });
     onExit(this, [this] { cancelUntouchedInsert(); });
     setOptions(DefaultOptions);
 }

@@ -1,7 +1,12 @@
 #include "DBMemo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScopeGuard>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <limits>
 
 namespace ui {
 
@@ -40,17 +45,23 @@ void DBMemo::updateRecord()
 
 bool DBMemo::acceptKey(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool types = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == '\r');
+    // Ctrl+A, Ctrl+C and the like type nothing, even in a memo that is full.
+    const bool types = Typing::typesCharacter(event) || event->text() == QLatin1String("\r");
     const bool erases = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete ||
                         event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut);
     if ((!types && !erases) || isReadOnly())
         return true;
-    const data::Field* f = field();
-    if (types && f && f->isText() && f->size() > 0 &&
-        toPlainText().size() - textCursor().selectedText().size() >= f->size())
+    if (types && room() <= 0)
         return false;
     return m_link.edit();
+}
+
+int DBMemo::room() const
+{
+    const data::Field* f = field();
+    if (!f || !f->isText() || f->size() <= 0)
+        return std::numeric_limits<int>::max();
+    return f->size() - (toPlainText().size() - textCursor().selectedText().size());
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* event)
@@ -61,6 +72,22 @@ void DBMemo::keyPressEvent(QKeyEvent* event)
         else
             e->accept();
     });
+}
+
+void DBMemo::insertFromMimeData(const QMimeData* source)
+{
+    // A drop edits the record as typing does (a paste has already put it in edit).
+    if (field() && !m_link.edit())
+        return;
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QString all = toPlainText();
+    const QTextCursor cursor = textCursor();
+    const QString piece =
+        m_typing.typeIn(source->text(), all.left(cursor.selectionStart()), all.mid(cursor.selectionEnd()));
+    textCursor().insertText(piece.left(std::max(room(), 0)));
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* event)

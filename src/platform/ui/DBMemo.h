@@ -2,7 +2,7 @@
 
 // A multi-line edit of one text field. Typing puts a browsing dataset into edit; the text is
 // written into the field when the focus leaves or the record is posted. A text field's size
-// limits what can be typed.
+// limits what can be typed. Text pasted or dropped goes through the typing rules as if typed.
 
 #include "FieldLink.h"
 #include "Typing.h"
@@ -25,10 +25,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Pasted or dropped text, in upper case when the memo types so, cut to the field's size.
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void showField();
     bool acceptKey(QKeyEvent* event);
+    // How many characters more the field takes in place of the selection.
+    int room() const;
 
     Typing m_typing;
     bool m_modified = false;

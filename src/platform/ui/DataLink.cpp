@@ -27,6 +27,11 @@ void DataLink::setDataSource(data::DataSource* source)
                                      if (onFocusRequest && !*taken)
                                          onFocusRequest(f, taken);
                                  })
+                      << connect(source, &S::captionRequested, this,
+                                 [this](const data::Field* f, QString* caption) {
+                                     if (onCaptionRequest && caption->isEmpty())
+                                         onCaptionRequest(f, caption);
+                                 })
                       << connect(source, &QObject::destroyed, this, [this] { setDataSource(nullptr); });
     }
     run(onDataSetChange);

@@ -38,6 +38,7 @@ public:
     std::function<void()> onStateChange;
     std::function<void()> onUpdateRecord;
     std::function<void(data::Field*, bool* taken)> onFocusRequest;
+    std::function<void(const data::Field*, QString* caption)> onCaptionRequest;
 
 private:
     static void run(const std::function<void()>& handler)

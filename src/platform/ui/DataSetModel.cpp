@@ -25,6 +25,9 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_lin
         emit cursorMoved();
     };
     m_link.onFocusRequest = [this](data::Field* f, bool* taken) { emit focusRequested(f, taken); };
+    m_link.onCaptionRequest = [this](const data::Field* f, QString* caption) {
+        emit captionRequested(f, caption);
+    };
     m_link.onUpdateRecord = [this] { emit updateRecord(); };
     m_link.onFieldChange = [this](data::Field*) {
         const int row = dataSet() ? dataSet()->viewIndex() : -1;

@@ -53,6 +53,8 @@ signals:
     void cursorMoved();
     // Field::focusControl() asked for a field's control (see DataSource::focusRequested).
     void focusRequested(data::Field* field, bool* taken);
+    // DataSet::caption() asked what a field is called (see DataSource::captionRequested).
+    void captionRequested(const data::Field* field, QString* caption);
     // The row is about to be posted: what a cell holds goes into its field first.
     void updateRecord();
 

@@ -1,5 +1,8 @@
 #include "FieldLink.h"
 
+#include <QFormLayout>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -25,6 +28,31 @@ FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control), m
             *taken = true;
         }
     };
+    m_data.onCaptionRequest = [this](const data::Field* f, QString* caption) {
+        if (f && f == field() && canFocus(m_control)) // one the user can reach
+            *caption = captionOf(m_control);
+    };
+}
+
+QString FieldLink::captionOf(const QWidget* widget)
+{
+    // The label whose buddy it is, or the label of the form row it stands in.
+    const QLabel* found = nullptr;
+    const QList<QLabel*> labels = widget->window()->findChildren<QLabel*>();
+    for (const QLabel* label : labels)
+        if (label->buddy() == widget)
+            found = label;
+    for (const QWidget* w = widget; !found && w && !w->isWindow(); w = w->parentWidget())
+        if (auto* form =
+                qobject_cast<QFormLayout*>(w->parentWidget() ? w->parentWidget()->layout() : nullptr))
+            found = qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(w)));
+    if (!found)
+        return {};
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    QString text = found->text().replace(mnemonic, QStringLiteral("\\1")).trimmed();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
 }
 
 void FieldLink::setFieldName(const QString& name)

@@ -45,6 +45,8 @@ public:
     // Whether it can take the focus: enabled, taking focus, and shown once its tab pages are brought
     // forward (its window shown too).
     static bool canFocus(const QWidget* widget);
+    // The text of the label that names a widget (its buddy), without its mnemonic and colon.
+    static QString captionOf(const QWidget* widget);
 
 private:
     void changed(bool state);

@@ -4,12 +4,12 @@
 #include "Button.h"
 #include "Dialogs.h"
 #include "KeyHook.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
-#include <QScreen>
 
 namespace ui {
 
@@ -85,8 +85,16 @@ void Form::closeEvent(QCloseEvent* event)
 
 void Form::centerOnScreen()
 {
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    ui::centerOnScreen(*this);
+}
+
+bool Form::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // After the form's own show step (which may size, fill or even close it), before it is on screen.
+    if (event->type() == QEvent::Show && !event->spontaneous() && isVisible())
+        fitToScreen(*this, m_scaledToScreen);
+    return handled;
 }
 
 bool Form::focusInside() const

@@ -17,6 +17,9 @@
 // modal result closes the form (through canClose), as does close() or the window's close box
 // (Cancel). Enter clicks the default button and Escape the cancel button (Button). No exit or enter
 // handler of a form's widgets runs while the form is being destroyed.
+//
+// Every form opens wholly inside its screen's free area (ScreenFit): once its show step has run, it
+// is given the room its scrolled areas ask for, bounded by the screen and moved inside it.
 
 #include "ModalResult.h"
 
@@ -42,6 +45,9 @@ public:
 
     // Moves the form to the middle of its screen's free area (a form "centred on the screen").
     void centerOnScreen();
+    // A form "scaled to the screen": when its contents do not fit the screen, its fonts and layout
+    // are scaled down as it is shown.
+    void setScaledToScreen(bool on) { m_scaledToScreen = on; }
 
     ModalResult showModal();
     ModalResult modalResult() const { return ModalResult(result()); }
@@ -62,6 +68,7 @@ protected:
     virtual void formKeyPressEvent(QKeyEvent*) {}
     virtual void formKeyReleaseEvent(QKeyEvent*) {}
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -72,6 +79,7 @@ private:
 
     bool m_keyPreview = false;
     bool m_closing = false;
+    bool m_scaledToScreen = false;
 };
 
 } // namespace ui

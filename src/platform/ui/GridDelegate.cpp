@@ -5,8 +5,10 @@
 #include "Edit.h"
 
 #include "platform/data/EditMask.h"
+#include "platform/data/Error.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -88,10 +90,11 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         // A masked text goes with its literals; the field's mask decides what is stored.
         model->setData(index, edit->inputMask().isEmpty() ? edit->text() : edit->displayText(), Qt::EditRole);
     } catch (...) {
-        // Refused (nothing may cross the item view): the cell shows what the field holds now, ready to
-        // be typed over, and the reason is told.
+        // Refused (nothing may cross the item view): the cell shows what the field holds now, or the
+        // text the field could not read as it was typed, ready to be typed over, and the reason is told.
         m_refused = true;
-        setEditorData(editor, index);
+        if (!data::isConversionError(std::current_exception()))
+            setEditorData(editor, index);
         edit->selectAll();
         Application::reportException(std::current_exception());
     }
@@ -104,9 +107,38 @@ bool GridDelegate::commit(QWidget* editor)
     return !m_refused;
 }
 
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    if (m_textIndent < 0 || opt.text.isEmpty()) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+    // The cell without its text, then the text at the indent the cell style asked for.
+    const QString text = opt.text;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    QPalette::ColorGroup grupo = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (grupo == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        grupo = QPalette::Inactive;
+    const QRect area = opt.rect.adjusted(m_textIndent, 0, 0, 0);
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(grupo, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                : QPalette::Text));
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(opt.font).elidedText(text, opt.textElideMode, area.width()));
+    painter->restore();
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    m_textIndent = -1;
     if (!m_grid->cellStyle())
         return;
     const GridColumn column = m_grid->column(index.column());
@@ -118,6 +150,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     style.font = option->font;
     style.dataSet = m_grid->dataSet();
     m_grid->cellStyle()(style);
+    m_textIndent = style.textIndent;
     option->font = style.font;
     if (style.text.isValid()) {
         option->palette.setColor(QPalette::Text, style.text);

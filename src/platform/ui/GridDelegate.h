@@ -21,6 +21,8 @@ public:
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -32,6 +34,7 @@ private:
 
     DBGrid* m_grid;
     mutable bool m_refused = false; // set by setModelData (const)
+    mutable int m_textIndent = -1;  // of the cell whose style was set up last (initStyleOption is const)
 };
 
 } // namespace ui

@@ -2,6 +2,8 @@
 // socket pair and does nothing else; a notifier on the other end does the work in the loop.
 #include "Application.h"
 
+#include "platform/db/Connection.h"
+
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
@@ -18,6 +20,11 @@ int socketEnds[2] = {-1, -1};
 
 void onTerminationSignal(int signal)
 {
+    // The first attach waiting on a server that does not answer holds the loop until its connect
+    // timeout. Nothing is open and nothing of the program's is unsaved yet (its error log is as it
+    // was loaded), so it ends at once, as its close would.
+    if (db::Connection::firstAttachWaiting())
+        _exit(0);
     const int savedErrno = errno; // the interrupted code may still read it
     const char number = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(socketEnds[1], &number, 1);

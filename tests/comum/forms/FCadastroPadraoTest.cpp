@@ -6,6 +6,7 @@
 #include "platform/ui/Hint.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -355,4 +356,63 @@ TEST_F(CadastroTest, TheChecksWalkTheControlsInTheOrderTheyWereMadeWhicheverTabI
     EXPECT_EQ(dialogs.lastMessage(), "Por favor!!!\rDigite dados do campo - Nome");
     EXPECT_EQ(QApplication::focusWidget(), form.edtNome);
     dm->CdsCidade.cancel();
+}
+
+// Written through the system's hook, a save the database refuses loses nothing typed: the user is
+// told which key or field, and the record is still being inserted as typed, to be mended.
+TEST_F(CadastroTest, ASaveTheDatabaseRefusesKeepsTheRecordAsTyped)
+{
+    DMAcao = std::make_unique<TDMAcao>();
+    const auto semAcao = qScopeGuard([] { DMAcao.reset(); });
+    DMAcao->ConfiguraDataModule(*dm);
+    db.connection().execute(
+        "alter table CIDADE add constraint CK_CIDADE_POPULACAO check (VLR_POPULACAO >= 0)");
+    struct Caso
+    {
+        const char* oQue;
+        const char* codigo;
+        const char* populacao;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"a code taken", "1", "10", QString::fromUtf8("Já existe um registro com esta chave: COD_CIDADE 1.")},
+        {"too large", "9001", "3000000000", "O valor de VLR_POPULACAO excede o limite da coluna."},
+        {"a rule", "9002", "-5",
+         QString::fromUtf8("O valor de VLR_POPULACAO não atende à regra CK_CIDADE_POPULACAO.")},
+    };
+    TF_TesteCidade form(*dm);
+    form.show();
+    const int cidades = db.count("CIDADE");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        dialogs.clear();
+        press(form, Qt::Key_F5);
+        type(form.edtCodigo, c.codigo);
+        type(form.edtNome, "nova cidade");
+        form.cbxUF->choose(form.cbxUF->findText("GOIÁS"));
+        type(form.edtPopulacao, c.populacao);
+        press(form, Qt::Key_F7);
+        EXPECT_EQ(dialogs.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
+        EXPECT_EQ(dm->CdsCidade.state(), State::Insert);
+        EXPECT_EQ(form.edtCodigo->text(), c.codigo);
+        EXPECT_EQ(form.edtNome->text(), "NOVA CIDADE");
+        EXPECT_EQ(form.edtPopulacao->text(), c.populacao);
+        EXPECT_EQ(db.count("CIDADE"), cidades);
+        press(form, Qt::Key_F8);
+    }
+    // Mended, it is stored.
+    dialogs.clear();
+    press(form, Qt::Key_F5);
+    type(form.edtCodigo, "9003");
+    type(form.edtNome, "nova cidade");
+    form.cbxUF->choose(form.cbxUF->findText("GOIÁS"));
+    type(form.edtPopulacao, "-5");
+    press(form, Qt::Key_F7);
+    typeOver(form.edtPopulacao, "5");
+    press(form, Qt::Key_F7);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dm->CdsCidade.state(), State::Browse);
+    EXPECT_EQ(db.scalar("select DES_NOME || ' ' || VLR_POPULACAO from CIDADE where COD_CIDADE = 9003"),
+              "NOVA CIDADE 5");
 }

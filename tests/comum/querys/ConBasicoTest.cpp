@@ -152,7 +152,8 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         {3, "12/02/2024", {42}}, // day first: 2 December would find nothing
         {3, "12/2/24", {42}},    // read as the date format reads it: a two-digit year
         {4, "12/02/2024", {42}}, // a date-time column: that day at midnight
-        {5, "3", todos},         // a double column takes no condition
+        // No condition (a double column takes none): the base query, read as at the opening.
+        {5, "3", todos},
         {1, "", todos},
     };
     for (const Busca& b : buscas) {
@@ -162,9 +163,13 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         escolhe(form, b.coluna);
         type(form.EdtPesquisa, QString::fromUtf8(b.texto));
         click(form.btnBusca);
+        // A condition lists its rows at once; the base query its first 50 and the rest as the grid
+        // needs them.
+        const qsizetype lidas = b.codigos == todos ? 50 : b.codigos.size();
+        EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : " + QString::number(lidas));
+        EXPECT_EQ(form.cdsConsulta.isComplete(), lidas == b.codigos.size());
+        form.cdsConsulta.last();
         EXPECT_EQ(ordenados(codigos(form.cdsConsulta)), b.codigos);
-        EXPECT_EQ(form.statRegistro->panelText(0),
-                  " Quantidade de registros : " + QString::number(b.codigos.size()));
         EXPECT_TRUE(form.EdtPesquisa->hasFocus());
     }
     EXPECT_EQ(dialogs.messages(), QStringList());
@@ -172,19 +177,21 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
 
 TEST_F(ConsultaTest, TextThatIsNotANumberOrADateIsRefusedWithoutAQuery)
 {
-    const QList<std::tuple<int, const char*, const char*>> casos = {
-        {0, "1 or 1=1", "Digite um número inteiro para buscar por Código."},
-        {2, "1; delete from CONSULTA_TESTE", "Digite um número para buscar por VLR."},
-        {3, "2024-02-12", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
-        {3, "31/02/2024", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
+    const QList<std::tuple<int, const char*, const char*, const char*>> casos = {
+        {0, "1 or 1=1", "111", "Digite um número inteiro para buscar por Código."},
+        {2, "1; delete from CONSULTA_TESTE", "1", "Digite um número para buscar por VLR."},
+        {3, "2024-02-12", "2024-02-12", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
+        {3, "31/02/2024", "31/02/2024", "Digite a data no formato dd/mm/aaaa para buscar por DAT."},
     };
-    for (const auto& [coluna, texto, mensagem] : casos) {
+    for (const auto& [coluna, texto, colado, mensagem] : casos) {
         SCOPED_TRACE(texto);
         TF_ConTeste form(Todos);
         mostra(form);
         escolhe(form, coluna);
         cola(form.EdtPesquisa, QString::fromUtf8(texto));
-        EXPECT_EQ(form.EdtPesquisa->text(), QString::fromUtf8(texto));
+        EXPECT_EQ(form.EdtPesquisa->text(), QString::fromUtf8(colado))
+            << "a paste keeps what the column takes";
+        form.EdtPesquisa->setText(QString::fromUtf8(texto)); // the text, however it came
         const QList<qint64> antes = codigos(form.cdsConsulta);
         click(form.btnBusca);
         EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8(mensagem));

@@ -1,4 +1,7 @@
 #include "FormTest.h"
+#include "comum/DataModule.h"
+#include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
 #include "comum/forms/FGridEdicaoPadrao.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
@@ -61,7 +64,113 @@ struct GridEdicaoTest : FormTest
     }
 };
 
+// The cities in a grid-edit form, over a module whose posts the system's hook writes at once.
+class ModuloCidades : public TDataModule
+{
+public:
+    explicit ModuloCidades(db::Connection& cn) : TDataModule(cn)
+    {
+        chain(SdsCidade, DspCidade, CdsCidade, "select * from CIDADE");
+    }
+    data::SqlDataSet SdsCidade;
+    data::Provider DspCidade{nullptr, "DspCidade"};
+    data::ClientDataSet CdsCidade{nullptr, "CdsCidade"};
+};
+
+class TF_CidadesTeste : public TF_GridEdicaoPadrao
+{
+public:
+    explicit TF_CidadesTeste(data::ClientDataSet& cidades) : dsCidades(&cidades)
+    {
+        dbgrdEdicao->setDataSource(&dsCidades);
+        dbgrdEdicao->addColumn("COD_CIDADE", QString::fromUtf8("Código"));
+        dbgrdEdicao->addColumn("DES_NOME", "Cidade");
+        dbgrdEdicao->addColumn("COD_UF", "UF");
+        dbgrdEdicao->addColumn("VLR_POPULACAO", QString::fromUtf8("População"));
+    }
+    data::DataSource dsCidades;
+};
+
+struct GridEdicaoRecusaTest : FormTest
+{
+    GridEdicaoRecusaTest()
+    {
+        DMPrincipal = std::make_unique<TDMPrincipal>();
+        DMPrincipal->SQLCnctnPrincipal.open(db.params());
+        DMAcao = std::make_unique<TDMAcao>();
+        modulo = std::make_unique<ModuloCidades>(DMPrincipal->SQLCnctnPrincipal);
+        DMAcao->ConfiguraDataModule(*modulo);
+        modulo->CdsCidade.open();
+    }
+    ~GridEdicaoRecusaTest() override
+    {
+        modulo.reset();
+        DMAcao.reset();
+        DMPrincipal.reset();
+    }
+
+    // The cell of the current row typed into (and Enter, that moves on to the next cell).
+    void celula(ui::DBGrid* grid, const QString& campo, const QString& texto, bool enter = true)
+    {
+        activate(grid);
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentColumn(grid->columnOfField(campo));
+        type(grid, texto);
+        if (enter)
+            press(grid, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<ModuloCidades> modulo;
+};
+
 } // namespace
+
+// A new row the database refuses stays as typed, still being inserted, its column named by its title.
+TEST_F(GridEdicaoRecusaTest, ARowTheDatabaseRefusesStaysAsTyped)
+{
+    db.connection().execute(
+        "alter table CIDADE add constraint CK_CIDADE_POPULACAO check (VLR_POPULACAO >= 0)");
+    struct Caso
+    {
+        const char* oQue;
+        const char* codigo;
+        const char* populacao;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"a code taken", "1", "10", QString::fromUtf8("Já existe um registro com esta chave: Código 1.")},
+        {"too large", "9001", "3000000000",
+         QString::fromUtf8("O valor de População excede o limite da coluna.")},
+        {"a rule", "9002", "-5",
+         QString::fromUtf8("O valor de População não atende à regra CK_CIDADE_POPULACAO.")},
+    };
+    data::ClientDataSet& cidades = modulo->CdsCidade;
+    TF_CidadesTeste form(cidades);
+    activate(form);
+    const int linhas = db.count("CIDADE");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.oQue);
+        dialogs.clear();
+        cidades.first();
+        form.dbgrdEdicao->setCurrentColumn(0); // (leaving a column of a new row would go to OK)
+        press(form.dbgrdEdicao, Qt::Key_Insert);
+        celula(form.dbgrdEdicao, "COD_CIDADE", c.codigo);
+        celula(form.dbgrdEdicao, "DES_NOME", "nova");
+        celula(form.dbgrdEdicao, "COD_UF", "GO");
+        celula(form.dbgrdEdicao, "VLR_POPULACAO", c.populacao, false);
+        press(form.dbgrdEdicao, Qt::Key_Down); // leaving the row posts it
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.messages(), QStringList{c.mensagem});
+        EXPECT_EQ(cidades.state(), data::State::Insert);
+        EXPECT_EQ(cidades.field("COD_CIDADE").asString(), c.codigo);
+        EXPECT_EQ(cidades.field("DES_NOME").asString(), "nova");
+        EXPECT_EQ(cidades.field("VLR_POPULACAO").asString(), c.populacao);
+        EXPECT_EQ(db.count("CIDADE"), linhas);
+        press(form.dbgrdEdicao, Qt::Key_Escape);
+        EXPECT_EQ(cidades.state(), data::State::Browse);
+    }
+}
 
 TEST_F(GridEdicaoTest, EditableColumnsHaveRedBoldTitlesAndBoldCells)
 {

@@ -7,6 +7,7 @@
 #include "fiscal/U_DMEntrada.h"
 #include "masterdata/FConProduto.h"
 #include "masterdata/FCons_contagerencial.h"
+#include "platform/ui/BitBtn.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +76,7 @@ void EntradasTest::digitaItem(TF_EntradaNotaFiscal& Form, const Item& Dados)
         const int produto = Dados.Produto;
         dialogs.answerForm([produto](ui::Form& f) {
             auto& consulta = static_cast<TF_ConProduto&>(f);
+            click(consulta.btnBusca);
             ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PRODUTO", {produto}));
             press(consulta.dbgrdConsulta, Qt::Key_Return);
         });
@@ -97,6 +99,7 @@ void EntradasTest::escolheConta(TF_EntradaNotaFiscal& Form, int Conta)
 {
     dialogs.answerForm([Conta](ui::Form& f) {
         auto& consulta = static_cast<TF_ConsContasGerenciais&>(f);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_CONTA", {Conta}));
         f.close();
     });

@@ -134,6 +134,22 @@ TEST_F(MovimentoTest, MovimentoEstoqueMovesTheProductStockFromWhatIsThereNow)
     EXPECT_EQ(lido, "0,0004");
 }
 
+TEST_F(MovimentoTest, EnterConfirmsTheQuantity)
+{
+    db.connection().execute("update PRODUTO set QTD_EST = 10 where COD_EMP = 1 and COD_PRODUTO = 1");
+    auto form = abre<TF_ConMovimentoEstoque>("COD_PRODUTO;COD_EMBALAGEM", {1, 0});
+    bool fechou = false;
+    dialogs.answerForm([&](ui::Form& f) {
+        auto& prompt = static_cast<TInputQuantidade&>(f);
+        type(prompt.Edit, "2"); // over the quantity shown selected
+        press(prompt.Edit, Qt::Key_Return);
+        fechou = !prompt.isVisible();
+    });
+    form->btnEntrada->click();
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(estoque(1), "12.000");
+}
+
 TEST_F(MovimentoTest, MovimentoEstoqueWritesNothingWithoutAQuantity)
 {
     auto form = abre<TF_ConMovimentoEstoque>("COD_PRODUTO;COD_EMBALAGEM", {1, 0});

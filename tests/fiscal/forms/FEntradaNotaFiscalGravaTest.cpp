@@ -109,9 +109,20 @@ TEST_F(EntradasTest, TheInstallmentsTakeTheAccountChosenAndNeedANumberADueDateAn
     digitaCabecalho(*form, {});
     digitaItem(*form, {});
     EXPECT_FALSE(form->DBGrid2->isEnabled());
+    // The lookup closed before any search chooses no account: the installments stay shut.
+    dialogs.answerForm([](ui::Form& f) { f.close(); });
+    click(form->SpdBttnBuscaConta);
+    EXPECT_EQ(form->edtCodConta->text(), "0");
+    EXPECT_FALSE(form->DBGrid2->isEnabled());
     escolheConta(*form, 101);
     EXPECT_EQ(form->edtDesConta->text(), "COMPRA DE MERCADORIAS P/ REVENDA");
     ASSERT_TRUE(form->DBGrid2->isEnabled());
+    // The lookup opened again and closed before any search: the account chosen stays.
+    dialogs.answerForm([](ui::Form& f) { f.close(); });
+    click(form->SpdBttnBuscaConta);
+    EXPECT_EQ(dialogs.last()->caption, "TF_ConsContasGerenciais");
+    EXPECT_EQ(form->edtCodConta->text(), "101");
+    EXPECT_EQ(form->edtDesConta->text(), "COMPRA DE MERCADORIAS P/ REVENDA");
 
     // A new installment takes the header and the account; it is not written at its post.
     digitaParcela(*form, "1", vencimentoEm(30), "200,00");

@@ -4,19 +4,11 @@
 #include "fiscal/FEntradaNotaFiscal.h"
 #include "fiscal/U_DMEntrada.h"
 #include "masterdata/FConProduto.h"
+#include "platform/ui/BitBtn.h"
+#include "platform/ui/DBEdit.h"
 
 #include <QApplication>
-
-namespace {
-
-// The lookup closed with nothing to choose (a search that found nothing).
-void fechaConsultaSemEscolha(ui::Form& Consulta)
-{
-    static_cast<TF_ConProduto&>(Consulta).cdsConsulta.emptyDataSet();
-    Consulta.close();
-}
-
-} // namespace
+#include <QComboBox>
 
 TEST_F(EntradasTest, F3FillsTheItemAsTheLookupAnswersAndNoChoiceLeavesItAsItWas)
 {
@@ -26,6 +18,7 @@ TEST_F(EntradasTest, F3FillsTheItemAsTheLookupAnswersAndNoChoiceLeavesItAsItWas)
     digitaCelula(*form, "QTD_COMPRA", "7");
     dialogs.answerForm([](ui::Form& f) {
         auto& consulta = static_cast<TF_ConProduto&>(f);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PRODUTO", {26}));
         press(consulta.dbgrdConsulta, Qt::Key_Return);
     });
@@ -44,10 +37,23 @@ TEST_F(EntradasTest, F3FillsTheItemAsTheLookupAnswersAndNoChoiceLeavesItAsItWas)
                               "|ENTRADANOTA|0|0|0|0|0";
     EXPECT_EQ(item(), escolhido); // the quantity typed before is zeroed, as the search does
 
-    dialogs.answerForm(fechaConsultaSemEscolha);
-    press(form->DBGrid1, Qt::Key_F3);
-    EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
-    EXPECT_EQ(item(), escolhido);
+    // The lookup closed before any search, or after a search that found nothing.
+    for (const QString& procurado : {QString(), QStringLiteral("nenhum produto")}) {
+        SCOPED_TRACE(procurado.toStdString());
+        dialogs.answerForm([procurado](ui::Form& f) {
+            auto& consulta = static_cast<TF_ConProduto&>(f);
+            if (!procurado.isEmpty()) {
+                consulta.cbbFiltro->setCurrentIndex(0); // the description
+                type(consulta.EdtPesquisa, procurado);
+                click(consulta.btnBusca);
+                EXPECT_TRUE(consulta.cdsConsulta.isEmpty());
+            }
+            f.close();
+        });
+        press(form->DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
+        EXPECT_EQ(item(), escolhido);
+    }
 
     // F3 outside an item does nothing.
     press(form->DBGrid1, Qt::Key_Escape);

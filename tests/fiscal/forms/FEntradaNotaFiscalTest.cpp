@@ -10,6 +10,7 @@
 #include "masterdata/FConProduto.h"
 #include "platform/data/Error.h"
 #include "platform/ui/Action.h"
+#include "platform/ui/BitBtn.h"
 
 #include <QApplication>
 
@@ -164,6 +165,7 @@ TEST_F(EntradasTest, TheDemoLotEntryFromTheFirstBoxToTheStockItMoves)
     QString estoqueNaConsulta;
     dialogs.answerForm([&](ui::Form& f) {
         auto& consulta = static_cast<TF_ConProduto&>(f);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PRODUTO", {25}));
         estoqueNaConsulta = consulta.cdsConsulta.field("QTD_EST").displayText();
         press(consulta.dbgrdConsulta, Qt::Key_Return);

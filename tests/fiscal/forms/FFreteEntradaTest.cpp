@@ -16,7 +16,7 @@ TEST_F(EntradasTest, FreteEntradaIsOneFormMarkedOnOkAndWritesNothing)
     dialogs.answerForm([&](ui::Form& f) {
         primeira = &f;
         auto& frete = static_cast<TF_FreteEntrada&>(f);
-        EXPECT_EQ(f.windowTitle(), "Z.V.K - [Cadastro no Contas a pagar de conhecimento de frete]");
+        EXPECT_EQ(f.windowTitle(), "Z.V.K. - [Cadastro no Contas a pagar de conhecimento de frete]");
         for (QLabel* valor : {frete.lblEmpresa, frete.lblFornecedor, frete.lblConhecimento,
                               frete.lblDataEmissao, frete.lblValorFrete})
             EXPECT_EQ(valor->text(), "");

@@ -127,6 +127,18 @@ TEST_F(NfeFormTest, AnAuthorisedInvoiceClickedOrTypedIsRefused)
     EXPECT_TRUE(requisicoes().isEmpty());
 }
 
+// A number left in the box is typed over once the box is clicked again: 4 then 1001 is 1001.
+TEST_F(NfeFormTest, ANumberLeftInTheBoxIsTypedOverAfterAClick)
+{
+    TF_GeraNFE1 form;
+    form.show();
+    type(form.EdtNumNfe, "4");
+    form.EdtSerieNfe->setFocus(Qt::OtherFocusReason);
+    click(form.EdtNumNfe);
+    type(form.EdtNumNfe, "1001");
+    EXPECT_EQ(form.EdtNumNfe->text(), "1001");
+}
+
 TEST_F(NfeFormTest, ATypedNumberWritesTheRequestNamedAfterTheNumber)
 {
     TF_GeraNFE1 form;

@@ -409,4 +409,15 @@ TEST_F(MdfeFormTest, TheLookupsFillTheDriverAndTheVehicle)
     dialogs.answerForm([](ui::Form& f) { f.setModalResult(ui::ModalResult::Cancel); });
     click(form.btn1_buscaprodpa);
     EXPECT_EQ(form.edt_nomemotorista->text(), "JOAO BATISTA NOGUEIRA");
+
+    // Either lookup closed at once, before any search: every box keeps what it holds.
+    for (ui::BitBtn* botao : {form.btn1_buscaprodpa, form.BitBtn3}) {
+        dialogs.answerForm([](ui::Form& f) { f.close(); });
+        click(botao);
+        EXPECT_EQ(dialogs.last()->caption, "Tfrm_padraoconsulta");
+        EXPECT_EQ(form.edt_nomemotorista->text(), "JOAO BATISTA NOGUEIRA");
+        EXPECT_EQ(form.edt_cpf->value(), "31845602790");
+        EXPECT_EQ(form.edt_placa->text(), "KDJ-4521");
+        EXPECT_EQ(form.edt_tara->text(), "8150");
+    }
 }

@@ -48,15 +48,17 @@ TEST_F(CadastrosTest, BairroCodeTheDatabaseAlreadyHoldsIsRefusedAndTheListIsAsSt
     EXPECT_EQ(form.edtCodigo->text(), "1"); // district 1 exists
     type(form.edtBairro, "repetido");
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_BAIRRO")) << dialogs.lastMessage().toStdString();
-    EXPECT_EQ(DMCadastro->CdsBairro.state(), State::Browse);
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Já existe um registro com esta chave: Código 1."));
+    EXPECT_EQ(DMCadastro->CdsBairro.state(), State::Insert) << "still typed, to be mended";
+    EXPECT_EQ(form.edtBairro->text(), "REPETIDO");
+    press(form, Qt::Key_F8);
     EXPECT_EQ(DMCadastro->CdsBairro.recordCount(), linhas);
     EXPECT_EQ(DMCadastro->CdsBairro.lookup("COD_BAIRRO", {1}, "DES_BAIRRO").toString(), "CENTRO");
     EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 1"), "CENTRO");
     EXPECT_EQ(auditados("Inserido", "DspBairro"), 1); // written before the database refused the row
 }
 
-TEST_F(CadastrosTest, BairroChangedMeanwhileElsewhereIsUndoneToWhatTheDatabaseHolds)
+TEST_F(CadastrosTest, BairroChangedMeanwhileElsewhereIsToldAndKeptUntilGivenUpForWhatTheDatabaseHolds)
 {
     TF_Bairro form;
     form.show();
@@ -66,8 +68,11 @@ TEST_F(CadastrosTest, BairroChangedMeanwhileElsewhereIsUndoneToWhatTheDatabaseHo
     press(form, Qt::Key_F6);
     digitaSobre(form.edtBairro, "desta estacao");
     press(form, Qt::Key_F7);
-    EXPECT_EQ(DMCadastro->CdsBairro.state(), State::Browse);
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Registro não encontrado ou alterado por outro usuário"));
+    EXPECT_EQ(DMCadastro->CdsBairro.state(), State::Edit);
+    EXPECT_EQ(form.edtBairro->text(), "DESTA ESTACAO");
     EXPECT_EQ(db.scalar("select DES_BAIRRO from BAIRRO where COD_BAIRRO = 2"), "DE OUTRA ESTACAO");
-    ASSERT_TRUE(DMCadastro->CdsBairro.locate("COD_BAIRRO", {2}));
+    press(form, Qt::Key_F8);
     EXPECT_EQ(form.edtBairro->text(), "DE OUTRA ESTACAO");
 }

@@ -164,8 +164,11 @@ TEST_F(CadastrosTest, BancoWhoseNumberIsTakenIsRefusedByTheDatabaseAndTheListIsA
     type(form.edtNome, "outro itau");
     marca(form.rdgStatus, 1);
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_BANCO")) << dialogs.lastMessage().toStdString();
-    EXPECT_EQ(DMFinanceiro->CdsBanco.state(), State::Browse);
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Já existe um registro com esta chave: Código banco 341."));
+    EXPECT_EQ(DMFinanceiro->CdsBanco.state(), State::Insert) << "still typed, to be mended";
+    EXPECT_EQ(form.edtNome->text(), "OUTRO ITAU");
+    press(form, Qt::Key_F8);
     EXPECT_EQ(DMFinanceiro->CdsBanco.recordCount(), linhas);
     EXPECT_EQ(DMFinanceiro->CdsBanco.lookup("COD_BANCO", {341}, "NOM_BANCO").toString(), "ITAU");
     EXPECT_EQ(db.scalar("select NOM_BANCO || STA_ATIVO from BANCO where COD_BANCO = 341"), "ITAUS");

@@ -110,3 +110,22 @@ TEST_F(CadastrosTest, CidadeEditIsStoredAndAudited)
     EXPECT_EQ(auditados("Alterado", "DspCidade"), 1);
     EXPECT_EQ(auditados(), 1);
 }
+
+// Nothing typed is lost: the database's refusal names the box as the form shows it.
+TEST_F(CadastrosTest, CidadeWithAPopulationBeyondItsColumnIsToldAndKeptAsTyped)
+{
+    TF_Cidade form;
+    form.show();
+    ASSERT_TRUE(DMCadastro->CdsCidade.locate("COD_CIDADE", {4}));
+    press(form, Qt::Key_F6);
+    digitaSobre(form.edtPopulacao, "3000000000");
+    press(form, Qt::Key_F7);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QString::fromUtf8("O valor de Quant. população excede o limite da coluna.")});
+    EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Edit);
+    EXPECT_EQ(form.edtPopulacao->text(), "3000000000");
+    digitaSobre(form.edtPopulacao, "300000");
+    press(form, Qt::Key_F7);
+    EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);
+    EXPECT_EQ(db.scalar("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "300000");
+}

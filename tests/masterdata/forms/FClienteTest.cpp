@@ -6,10 +6,13 @@
 #include "masterdata/FConCadCliente_C.h"
 #include "masterdata/U_DMCadastro.h"
 #include "platform/ui/BitBtn.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DBMemo.h"
 #include "platform/ui/Edit.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTabWidget>
 
 using data::State;
@@ -254,6 +257,65 @@ TEST_F(ClienteTest, TheDocumentIsCheckedByItsDigitsAndAgainstTheOtherClients)
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(db.scalar("select NOM_FANTASIA || '|' || COD_CNPJ_CIC from CLIENTE where COD_CLIENTE = 2"),
               "BOM PRECO MATRIZ|11.223.344/0001-86");
+}
+
+TEST_F(ClienteTest, TheDocumentIsCheckedOnlyWhileTheClientIsEditedOrInserted)
+{
+    // A stored company client without a document, browsed: nothing to correct.
+    db.connection().execute("update CLIENTE set COD_CNPJ_CIC = null where COD_CLIENTE = 2");
+    cli().params().param("COD_CLIE").setValue("2");
+    TF_Cliente form;
+    form.show();
+    ASSERT_EQ(cli().field("TIP_PESSOA").asString(), "J");
+    form.dbedtCnpjCpf->setFocus(Qt::OtherFocusReason);
+    press(form.dbedtCnpjCpf, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_NE(QApplication::focusWidget(), form.dbedtCnpjCpf);
+
+    // A new client with a wrong document given up with F8: the edit is left freely afterwards.
+    press(form, Qt::Key_F5);
+    form.dbedtCnpjCpf->setFocus(Qt::OtherFocusReason);
+    type(form.dbedtCnpjCpf, "45218736000178");
+    press(form, Qt::Key_F8);
+    ASSERT_EQ(cli().state(), State::Browse);
+    dialogs.clear();
+    form.dbedtCnpjCpf->setFocus(Qt::OtherFocusReason);
+    press(form.dbedtCnpjCpf, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_NE(QApplication::focusWidget(), form.dbedtCnpjCpf);
+}
+
+TEST_F(ClienteTest, TheListDrawsItsFirstRowWhiteOnGreyTwoPixelsFromTheCellsEdge)
+{
+    cli().params().param("COD_CLIE").setValue("2");
+    TF_Cliente form;
+    form.show();
+    form.PageControl1->setCurrentWidget(form.Consulta);
+    QCoreApplication::processEvents();
+    ui::DBGrid* grade = form.DBGrdConsulta;
+    const QRect celula = grade->visualRect(grade->model()->index(0, 1));
+    // The first column of the cell holding a light pixel, from its left edge.
+    auto tinta = [](const QImage& imagem, const QRect& area) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.center().y() - 4; y <= area.center().y() + 4; ++y)
+                if (qGray(imagem.pixel(x, y)) > 200)
+                    return x - area.left();
+        return -1;
+    };
+    const QImage imagem = grade->viewport()->grab().toImage();
+    EXPECT_EQ(imagem.pixelColor(celula.topLeft() + QPoint(1, 1)), QColor(128, 128, 128));
+    // The same text drawn alone, white on grey, 2 pixels from the edge of a cell of that size.
+    QImage referencia(celula.size(), QImage::Format_RGB32);
+    referencia.fill(QColor(128, 128, 128));
+    {
+        QPainter p(&referencia);
+        p.setFont(grade->font());
+        p.setPen(Qt::white);
+        p.drawText(referencia.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   grade->model()->index(0, 1).data().toString());
+    }
+    ASSERT_GE(tinta(referencia, referencia.rect()), 2);
+    EXPECT_EQ(tinta(imagem, celula), tinta(referencia, referencia.rect()));
 }
 
 TEST_F(ClienteTest, ThePersonTypeGivesTheDocumentsMaskAndItsStoredLength)

@@ -45,10 +45,11 @@ TEST_F(CadastrosTest, ConProdutoListsTheLoggedCompanysProductsUnderItsFiveTitles
                 titulos << form.dbgrdConsulta->columnTitle(i);
             EXPECT_EQ(titulos, (QStringList{"Descrição do Produto", "Cód. Produto", "Fator Conversão",
                                             "Qtd. Estoque", "Qtde. Reservada"}));
-            form.btnBusca->click(); // empty text: every row of the base query
             data::ClientDataSet& lista = form.cdsConsulta;
-            EXPECT_EQ(lista.recordCount(), daEmpresa);
+            EXPECT_TRUE(lista.isEmpty()) << "nothing listed before the first search";
+            form.btnBusca->click(); // empty text: every row of the base query, read as the grid scrolls
             EXPECT_FALSE(lista.locate("COD_PRODUTO", {900}));
+            EXPECT_EQ(lista.recordCount(), daEmpresa);
             form.close();
         },
         dialogs);
@@ -61,6 +62,7 @@ TEST_F(CadastrosTest, ConProdutoHandsOverTheProductItStandsOnHoweverItCloses)
     // Enter in the list closes it.
     Escolha e = consulta(
         [](TF_ConProduto& form) {
+            click(form.btnBusca);
             ASSERT_TRUE(form.cdsConsulta.locate("COD_PRODUTO", {2}));
             press(form.dbgrdConsulta, Qt::Key_Return);
             EXPECT_FALSE(form.isVisible());
@@ -82,10 +84,21 @@ TEST_F(CadastrosTest, ConProdutoHandsOverTheProductItStandsOnHoweverItCloses)
     EXPECT_TRUE(e.descricao.startsWith("FEIJAO")) << e.descricao.toStdString();
     EXPECT_GT(e.codigo, 0);
 
-    // Nothing to stand on: product 0, no units, no description.
-    ControleAcesso.CodEmp = 7; // a company without products
-    e = consulta([](TF_ConProduto& form) { form.close(); }, dialogs);
-    EXPECT_EQ(e.codigo, 0);
-    EXPECT_EQ(e.fator, 0);
-    EXPECT_EQ(e.descricao, "");
+    // Nothing to stand on: product 0, no units, no description. So it is when the lookup is closed
+    // before any search (the company's products are not listed yet), and after a search that found
+    // nothing.
+    for (const bool busca : {false, true}) {
+        SCOPED_TRACE(busca ? "a search without rows" : "closed at once");
+        ControleAcesso.CodEmp = busca ? 7 : 1; // company 7 has no products
+        e = consulta(
+            [busca](TF_ConProduto& form) {
+                if (busca)
+                    click(form.btnBusca);
+                form.close();
+            },
+            dialogs);
+        EXPECT_EQ(e.codigo, 0);
+        EXPECT_EQ(e.fator, 0);
+        EXPECT_EQ(e.descricao, "");
+    }
 }

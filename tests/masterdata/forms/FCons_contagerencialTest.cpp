@@ -55,6 +55,8 @@ TEST_F(ConsContaTest, ListsTheExpenseAccountsOfEveryGroupWithTheirGroupsName)
     TF_ConsContasGerenciais form;
     form.show();
     data::ClientDataSet& cds = form.cdsConsulta;
+    EXPECT_EQ(contas(cds), QList<qint64>()) << "nothing listed before the first search";
+    click(form.btnBusca);
     EXPECT_EQ(contas(cds), QList<qint64>({101, 102, 201}));
     QStringList titulos;
     for (int i = 0; i < form.cbbFiltro->count(); ++i)
@@ -96,6 +98,7 @@ TEST_F(ConsContaTest, EnterAndTheCloseBoxHandOverTheCurrentAccount)
     {
         TF_ConsContasGerenciais form;
         form.show();
+        click(form.btnBusca);
         ASSERT_TRUE(form.cdsConsulta.locate("COD_CONTA", {102}));
         press(form.dbgrdConsulta, Qt::Key_Return);
         EXPECT_FALSE(form.isVisible());
@@ -105,6 +108,7 @@ TEST_F(ConsContaTest, EnterAndTheCloseBoxHandOverTheCurrentAccount)
     {
         TF_ConsContasGerenciais form;
         form.show();
+        click(form.btnBusca);
         ASSERT_TRUE(form.cdsConsulta.locate("COD_CONTA", {201}));
         form.close();
         EXPECT_EQ(Filtro.CodConta, 201);
@@ -112,15 +116,19 @@ TEST_F(ConsContaTest, EnterAndTheCloseBoxHandOverTheCurrentAccount)
     }
 }
 
-TEST_F(ConsContaTest, ClosingAnEmptyListKeepsTheAccountChosenBefore)
+TEST_F(ConsContaTest, ClosingBeforeAnySearchOrOnAnEmptyListKeepsTheAccountChosenBefore)
 {
-    Filtro.CodConta = 101;
-    Filtro.DesConta = "COMPRA DE MERCADORIAS P/ REVENDA";
-    TF_ConsContasGerenciais form;
-    form.show();
-    busca(form, "Descrição da Conta", "nenhuma");
-    ASSERT_TRUE(form.cdsConsulta.isEmpty());
-    form.close();
-    EXPECT_EQ(Filtro.CodConta, 101);
-    EXPECT_EQ(Filtro.DesConta, "COMPRA DE MERCADORIAS P/ REVENDA");
+    for (const bool pesquisa : {false, true}) {
+        SCOPED_TRACE(pesquisa ? "a search without rows" : "closed at once");
+        Filtro.CodConta = 101;
+        Filtro.DesConta = "COMPRA DE MERCADORIAS P/ REVENDA";
+        TF_ConsContasGerenciais form;
+        form.show();
+        if (pesquisa)
+            busca(form, "Descrição da Conta", "nenhuma");
+        ASSERT_TRUE(form.cdsConsulta.isEmpty());
+        form.close();
+        EXPECT_EQ(Filtro.CodConta, 101);
+        EXPECT_EQ(Filtro.DesConta, "COMPRA DE MERCADORIAS P/ REVENDA");
+    }
 }

@@ -166,8 +166,10 @@ TEST_F(ContaCorrenteTest, AnAccountAlreadyRegisteredIsRefusedByTheDatabase)
     escolhe(form.cbxAgencia, "ANDRE LUIZ PRADO");
     preencheConta(form, "23456");
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_CONTA_CORRENTE")) << dialogs.lastMessage().toStdString();
-    EXPECT_EQ(DMFinanceiro->CdsContaCorrente.state(), State::Browse);
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Já existe um registro com esta chave: Empresa 1, "
+                                                       "Banco 341, Agência 1584, Conta corrente 23456."));
+    EXPECT_EQ(DMFinanceiro->CdsContaCorrente.state(), State::Insert) << "still typed, to be mended";
+    press(form, Qt::Key_F8);
     EXPECT_EQ(DMFinanceiro->CdsContaCorrente.recordCount(), linhas);
     EXPECT_EQ(db.scalar("select COD_CEDENTE from CONTA_CORRENTE where COD_BANCO = 341"), "");
 }

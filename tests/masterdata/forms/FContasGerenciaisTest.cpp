@@ -58,9 +58,11 @@ TEST_F(CadastrosTest, GrupoNumberedOntoATypedCodeIsRefusedByTheDatabase)
     press(form, Qt::Key_F5);
     type(form.edtDescricao, "contado");
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_GRUPO_CONTA")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Já existe um registro com esta chave: Código %1.").arg(proximo));
     EXPECT_EQ(db.scalar("select DES_GRUPO from GRUPO_CONTA where COD_GRUPO = :C", {proximo}), "DIGITADO");
-    EXPECT_EQ(DMCadastro->CdsGrupoContaGerencial.state(), State::Browse);
+    EXPECT_EQ(DMCadastro->CdsGrupoContaGerencial.state(), State::Insert) << "still typed, to be mended";
+    EXPECT_EQ(form.edtDescricao->text(), "CONTADO");
 }
 
 TEST_F(CadastrosTest, ContaGerencialStartsAsAnExpenseAndNoInvestmentAndIsSaved)
@@ -133,8 +135,9 @@ TEST_F(CadastrosTest, ContaGerencialWithACodeAlreadyUsedIsRefusedByTheDatabase)
     escolhe(form.cbxGrupo, "2");
     marca(form.rdgTipo, 0);
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_CONTA")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Já existe um registro com esta chave: Código 101."));
     EXPECT_EQ(db.scalar("select DES_CONTA || TIPO from CONTA where COD_CONTA = 101"),
               "COMPRA DE MERCADORIAS P/ REVENDAD");
-    EXPECT_EQ(DMCadastro->CdsContagerencial.state(), State::Browse);
+    EXPECT_EQ(DMCadastro->CdsContagerencial.state(), State::Insert) << "still typed, to be mended";
+    EXPECT_EQ(form.edtDescricao->text(), "REPETIDA");
 }

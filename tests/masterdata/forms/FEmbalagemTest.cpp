@@ -3,6 +3,7 @@
 #include "ProdutoTeste.h"
 
 #include <QApplication>
+#include <QScrollArea>
 
 using data::State;
 
@@ -122,7 +123,7 @@ TEST_F(EmbalagemTest, APackageOfAMovedProductCannotBeChangedButANewOneCanBeAdded
     EXPECT_EQ(codigos(2), antes + "," + QString::number(antes.count(',') + 1));
 }
 
-TEST_F(EmbalagemTest, APackageAnotherWorkstationGaveTheSameCodeIsRefusedWithTheDatabasesMessage)
+TEST_F(EmbalagemTest, APackageAnotherWorkstationGaveTheSameCodeIsRefusedAndKeptAsTyped)
 {
     novoProduto(8002);
     produto(8002);
@@ -131,12 +132,15 @@ TEST_F(EmbalagemTest, APackageAnotherWorkstationGaveTheSameCodeIsRefusedWithTheD
     db.connection().execute("insert into EMBALAGEM (COD_EMP, COD_PRODUTO, COD_EMBALAGEM, DES_EMBALAGEM, "
                             "QTD_A_RETIRAR) values (1, 8002, 0, 'DA OUTRA', 1)");
     cadastra(form, "MINHA", "2");
-    EXPECT_TRUE(dialogs.lastMessage().contains("PRIMARY or UNIQUE KEY"))
-        << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(
+        dialogs.lastMessage(),
+        QString::fromUtf8("Já existe um registro com esta chave: COD_EMP 1, COD_PRODUTO 8002, Código 0."));
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
-    EXPECT_EQ(form.CdsEmbalagem.state(), State::Browse);
+    EXPECT_EQ(form.CdsEmbalagem.state(), State::Insert) << "still typed, to be mended";
+    EXPECT_EQ(form.edtDescricao->text(), "MINHA");
     EXPECT_EQ(db.scalar("select list(DES_EMBALAGEM) from EMBALAGEM where COD_PRODUTO = 8002"), "DA OUTRA");
-    // The list now shows what the database holds; the next package takes the next code.
+    // Given up, the list shows what the database holds; the next package takes the next code.
+    press(form, Qt::Key_F8);
     EXPECT_EQ(form.CdsEmbalagem.recordCount(), 1);
     dialogs.clear();
     cadastra(form, "MINHA", "2");
@@ -171,4 +175,21 @@ TEST_F(EmbalagemTest, OpeningThePackagesLeavesTheProductListWhereItStood)
     EXPECT_EQ(produtos().field("COD_PRODUTO").asInteger(), 10);
     EXPECT_EQ(form.lblProduto->text(), descricao);
     EXPECT_EQ(form.CdsEmbalagem.recordCount(), db.count("EMBALAGEM", "COD_EMP = 1 and COD_PRODUTO = 10"));
+}
+
+// The numbers stand at the right of their boxes: those boxes stay in sight, so a new package's code
+// shows as soon as it is set, whatever the width the product's name gives the rows.
+TEST_F(EmbalagemTest, TheCodeAndQuantityBoxesStayInSightSoTheirNumbersShow)
+{
+    produto(1);
+    TF_Embalagem form;
+    mostra(form);
+    press(form, Qt::Key_F5);
+    ASSERT_FALSE(form.edtCodigo->text().isEmpty());
+    const QWidget* vista = form.ScrollBox1->viewport();
+    for (const ui::DBEdit* caixa : {form.edtCodigo, form.edtQtdRetirar}) {
+        const QRect naVista(caixa->mapTo(vista, QPoint(0, 0)), caixa->size());
+        EXPECT_TRUE(vista->rect().contains(naVista)) << caixa->objectName().toStdString();
+    }
+    press(form, Qt::Key_F8);
 }

@@ -94,7 +94,8 @@ TEST_F(CadastrosTest, ACfopIsTypedWithItsDotStoredWithoutItAndMustHaveFourDigits
     marca(form.chkGeraImposto);
     dialogs.clear();
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PRIMARY or UNIQUE KEY")) << "5102 is the demo's";
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Já existe um registro com esta chave: Código 5102."))
+        << "5102 is the demo's";
 
     press(form, Qt::Key_F8);
     press(form, Qt::Key_F5);

@@ -75,7 +75,7 @@ TEST_F(ProdutoTest, ACopyUnderATypedCodeTakesOnlyAWholeFreeCodeInRange)
         {"12,5", "Código só permite números"},
         {"0", "Código de produto 0 inválido: o código vai de 1 a 214748363."},
         {"214748364", "Código de produto 214748364 inválido: o código vai de 1 a 214748363."},
-        {"1", "violation of PRIMARY or UNIQUE KEY"}, // the database refuses a taken code
+        {"1", QString::fromUtf8("Já existe um registro com esta chave: COD_EMP 1, COD_PRODUTO 1.")}, // taken
         {" 7000 ", ""},
     };
     TF_Produto form;

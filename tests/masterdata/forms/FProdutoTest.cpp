@@ -208,11 +208,11 @@ TEST_F(ProdutoTest, WithTypedCodesTheFirstKeepsItsCountedCodeAndLaterOnesAreType
     type(form.edtCodigo, "1");
     completa("REPETIDO");
     press(form, Qt::Key_F7);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PRIMARY or UNIQUE KEY"))
-        << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Já existe um registro com esta chave: Empresa 1, Código 1."));
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
-    EXPECT_EQ(produtos().state(), State::Browse);
-    EXPECT_NE(produtos().field("DES_PRODUTO").asString(), "REPETIDO");
+    EXPECT_EQ(produtos().state(), State::Insert) << "still typed, to be mended";
+    EXPECT_EQ(produtos().field("DES_PRODUTO").asString(), "REPETIDO");
     EXPECT_EQ(db.scalar("select DES_PRODUTO from PRODUTO where COD_PRODUTO = 1"),
               "ARROZ TIPO 1 AGULHINHA 5KG");
     EXPECT_EQ(db.count("PRODUTO"), linhas);

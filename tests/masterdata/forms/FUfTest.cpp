@@ -33,7 +33,9 @@ TEST_F(CadastrosTest, UfNewStateIsStoredOrWarnedAboutAndLeftToTheDatabase)
         type(form.edtUF, c.uf);
         type(form.edtNome, c.nome);
         press(form, Qt::Key_F7);
-        EXPECT_EQ(DMCadastro->CdsUf.state(), State::Browse);
+        // A refused state is still being typed, as typed.
+        EXPECT_EQ(DMCadastro->CdsUf.state(), c.gravado ? State::Browse : State::Insert);
+        EXPECT_EQ(form.edtNome->text(), QString(c.nome).toUpper());
         EXPECT_EQ(db.count("UF"), linhas + (c.gravado ? 1 : 0));
         // The warning, then what the database said.
         const QStringList mensagens = dialogs.messages();
@@ -43,25 +45,35 @@ TEST_F(CadastrosTest, UfNewStateIsStoredOrWarnedAboutAndLeftToTheDatabase)
             EXPECT_EQ(dialogs.shown().first().icon, ui::Icon::None);
         }
         if (!c.gravado) {
-            EXPECT_TRUE(mensagens.last().contains("null", Qt::CaseInsensitive))
-                << mensagens.last().toStdString();
+            EXPECT_EQ(mensagens.last(),
+                      QString("O campo '%1' deve ser preenchido").arg(*c.uf ? "Nome do Estado" : "UF"));
         }
+        press(form, Qt::Key_F8);
     }
     EXPECT_EQ(db.scalar("select DES_NOM from UF where COD_UF = 'XX'"), "ESTADO NOVO");
     EXPECT_EQ(auditados("Inserido", "DspUf"), 3); // the refused ones too
 }
 
-TEST_F(CadastrosTest, UfChangeTheDatabaseRefusesIsUndoneAndTheStateShowsWhatIsStored)
+TEST_F(CadastrosTest, UfChangeTheDatabaseRefusesIsToldAndKeptAsTyped)
 {
     struct Caso
     {
         const char* oQue;
         std::function<void(TF_Uf&)> altera;
-        QStringList mensagens; // the start of each
+        QStringList mensagens;
+        QString uf, nome; // as the form still shows them
     };
     const Caso casos[] = {
-        {"name emptied", [](TF_Uf& f) { digitaSobre(f.edtNome, ""); }, {Aviso, "validation error"}},
-        {"code of another state", [](TF_Uf& f) { digitaSobre(f.edtUF, "go"); }, {"violation of PRIMARY"}},
+        {"name emptied",
+         [](TF_Uf& f) { digitaSobre(f.edtNome, ""); },
+         {Aviso, "O campo 'Nome do Estado' deve ser preenchido"},
+         "AC",
+         ""},
+        {"code of another state",
+         [](TF_Uf& f) { digitaSobre(f.edtUF, "go"); },
+         {QString::fromUtf8("Já existe um registro com esta chave: UF GO.")},
+         "GO",
+         "ACRE"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.oQue);
@@ -72,11 +84,11 @@ TEST_F(CadastrosTest, UfChangeTheDatabaseRefusesIsUndoneAndTheStateShowsWhatIsSt
         press(form, Qt::Key_F6);
         c.altera(form);
         press(form, Qt::Key_F7);
-        const QStringList mensagens = dialogs.messages();
-        ASSERT_EQ(mensagens.size(), c.mensagens.size()) << mensagens.join(" | ").toStdString();
-        for (int i = 0; i < mensagens.size(); ++i)
-            EXPECT_TRUE(mensagens[i].startsWith(c.mensagens[i])) << mensagens[i].toStdString();
-        EXPECT_EQ(DMCadastro->CdsUf.state(), State::Browse);
+        EXPECT_EQ(dialogs.messages(), c.mensagens);
+        EXPECT_EQ(DMCadastro->CdsUf.state(), State::Edit);
+        EXPECT_EQ(form.edtUF->text(), c.uf);
+        EXPECT_EQ(form.edtNome->text(), c.nome);
+        press(form, Qt::Key_F8); // given up: the state as stored
         EXPECT_EQ(form.edtUF->text(), "AC");
         EXPECT_EQ(form.edtNome->text(), "ACRE");
     }

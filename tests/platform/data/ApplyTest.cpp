@@ -337,7 +337,7 @@ TEST_F(ApplyTest, AllOrNothingTellsTheFirstRefusalAndRaisesAConflict)
     addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 2, "DUPLICADO"});
     const std::optional<QString> recusa = data::applyAllOrNothing(cds);
     ASSERT_TRUE(recusa.has_value());
-    EXPECT_TRUE(recusa->contains("PK_DT_PRODUTO")) << recusa->toStdString();
+    EXPECT_EQ(*recusa, "Já existe um registro com esta chave: COD_EMP 1, COD_PRODUTO 2.");
     EXPECT_EQ(cds.changeCount(), 2);
     EXPECT_EQ(db.count("DT_PRODUTO", "COD_PRODUTO = 20"), 0);
 

@@ -132,6 +132,10 @@ TEST_F(FieldTest, EditMasksStoreLiteralsOnlyWhenTheyKeepThem)
         {"!999.999.999-99;0;", "123.456.789-01", "12345678901"},
         {"99\\.999\\.999\\/9999\\-99;1;", "12.345.678/0001-90", "12.345.678/0001-90"},
         {"!99/99/9999;1;_", "__/__/____", ""},
+        // A literal ';' is the mask's, not a section's end.
+        {"99\\;99", "12;34", "12;34"},
+        {"99\\;99;0", "12;34", "1234"},
+        {"99\\;99;1;*", "1*;34", "1 ;34"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EditMask(c.mask).stored(c.typed), c.stored) << c.mask;

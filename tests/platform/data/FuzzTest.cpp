@@ -110,7 +110,9 @@ TEST_F(FuzzFiltro, AnyTextParsesOrIsRefusedNamingTheProblem)
 }
 
 // The system's masks and made-up ones over any typed text: what a field stores is what its mask
-// keeps, and it shows and stores again the same.
+// keeps, and it shows and stores again the same. A made-up mask is one the mask language allows: a
+// body (a ';' in it written \;), then perhaps the literals flag and a blank that no place takes in
+// another case (a letter blank would read a typed 'a' made 'A' back as blank).
 TEST(FuzzMascara, TypedTextIsStoredAsTheMaskKeepsIt)
 {
     const QStringList mascaras = {"!99.999.999/9999-99;1;",
@@ -124,13 +126,27 @@ TEST(FuzzMascara, TypedTextIsStoredAsTheMaskKeepsIt)
                                   ">LLL-9999;1;_",
                                   ">lll-9999;1;_",
                                   "99\\.999\\.999\\/9999\\-99;1;"};
-    const QStringList pecasMascara = {"0",  "9", "L", "l", "A", "a", "C", "c", "#",   ">",    "<",    "<>",
-                                      "\\", "!", ".", "-", "/", "(", ")", ";", ";0;", ";1;_", ";1; ", "_"};
+    const QStringList pecasMascara = {"0",  "9", "L", "l", "A", "a", "C", "c", "#", ">",   "<",   "<>",
+                                      "\\", "!", ".", "-", "/", "(", ")", "_", " ", "\\;", "\\\\"};
+    const QStringList secoes = {"", ";", ";0", ";1", ";0;", ";1;", ";1;_", ";0;_", ";1; ", ";1;*", ";0;#"};
     const QStringList pecasTexto = {"1", "12", "a", "Z", "ç", "_", " ", ".", "/", "-", "(", "+"};
+    // The made-up body as one section: a ';' the random characters brought is written \;.
+    const auto corpo = [](const QString& texto) {
+        QString saida;
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            if (texto[i] == u'\\' && i + 1 < texto.size())
+                saida.append(texto[i++]);
+            else if (texto[i] == u';')
+                saida.append(u'\\');
+            saida.append(texto[i]);
+        }
+        return saida;
+    };
     Fuzz fuzz("mascara");
     while (fuzz.next()) {
         const bool doSistema = fuzz.chance(50);
-        const QString texto = doSistema ? fuzz.escolhe(mascaras) : fuzz.texto(pecasMascara, 12);
+        const QString texto =
+            doSistema ? fuzz.escolhe(mascaras) : corpo(fuzz.texto(pecasMascara, 12)) + fuzz.escolhe(secoes);
         const QString digitado = fuzz.texto(pecasTexto, 20);
         fuzz.entrada(texto + " <- " + digitado);
         const data::EditMask mascara(texto);

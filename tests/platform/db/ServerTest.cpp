@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "platform/db/Error.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -72,4 +73,35 @@ TEST(InitDb, RefusesToOverwriteAFile)
     EXPECT_TRUE(out.contains("already exists")) << out.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "precious");
+}
+
+// The connection file holds the database password: written for its owner alone, and an older file
+// that others could read is closed to them too, its lines kept.
+TEST(DbIni, TheConnectionFileIsReadableOnlyByItsOwner)
+{
+    QTemporaryDir dir;
+    const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The owner's, group's and others' bits, as ls shows them.
+    const auto modo = [](const QString& arquivo) {
+        return QFileInfo(arquivo).permissions() &
+               ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    const QString novo = dir.filePath("ZvkDB.ini");
+    QString out;
+    ASSERT_EQ(runScript({"scripts/dbini", "/dados/ZVK.FDB", novo}, &out), 0) << out.toStdString();
+    EXPECT_EQ(modo(novo), soDono);
+    QFile f(novo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray linhas = f.readAll();
+    EXPECT_TRUE(linhas.contains("Database=/dados/ZVK.FDB\r\n")) << linhas.toStdString();
+    EXPECT_TRUE(linhas.contains("Password=")) << linhas.toStdString();
+
+    const QString antigo = dir.filePath("antigo.ini");
+    writeFile(antigo, "Database=servidor:/base.fdb\r\nPassword=segredo\r\n");
+    ASSERT_TRUE(QFile::setPermissions(antigo, soDono | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_EQ(runScript({"scripts/dbini", "/dados/ZVK.FDB", antigo}, &out), 0) << out.toStdString();
+    EXPECT_EQ(modo(antigo), soDono);
+    QFile g(antigo);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), "Database=servidor:/base.fdb\r\nPassword=segredo\r\n");
 }

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,7 +71,10 @@ TEST_F(PreviewTest, PreviewPagesZoomsAndSavesThePdf)
         ASSERT_NE(w, nullptr);
         shown = true;
         EXPECT_EQ(w->windowTitle(), "Prévia da impressão");
-        EXPECT_EQ(w->size(), QSize(640, 480));
+        // A readable page: the preview takes its screen's free area, frame included, and fits the
+        // page's width to it.
+        EXPECT_EQ(w->frameGeometry(), w->screen()->availableGeometry());
+        EXPECT_GE(w->view().image().width(), w->width() * 9 / 10);
         ASSERT_EQ(w->pageCount(), 3);
         EXPECT_EQ(w->currentPage(), 1);
         trigger(*w, "nextPage");
@@ -90,7 +95,7 @@ TEST_F(PreviewTest, PreviewPagesZoomsAndSavesThePdf)
         trigger(*w, "zoomOut");
         EXPECT_DOUBLE_EQ(w->zoom(), 0.75);
         w->fitPage();
-        EXPECT_LE(w->view().height(), 480);
+        EXPECT_LE(w->view().height(), w->findChild<QScrollArea*>()->viewport()->height());
 
         dialogs.answerFile(dir.filePath("salvo.pdf"));
         trigger(*w, "savePdf");

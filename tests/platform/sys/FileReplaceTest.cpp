@@ -1,4 +1,5 @@
 #include "platform/sys/FileReplace.h"
+#include "LimiteDeTamanho.h"
 #include "platform/sys/Error.h"
 
 #include <QDateTime>
@@ -6,9 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <csignal>
+#include <cerrno>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -31,30 +31,6 @@ QStringList entradas(const QString& pasta)
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                  QDir::Name);
 }
-
-// Files of the process cannot grow beyond `bytes` while it lives (a write past it fails with EFBIG
-// instead of raising SIGXFSZ).
-class LimiteDeTamanho
-{
-public:
-    explicit LimiteDeTamanho(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_anterior);
-        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = m_anterior;
-        limite.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    }
-    ~LimiteDeTamanho()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_anterior);
-        std::signal(SIGXFSZ, m_sinal);
-    }
-
-private:
-    rlimit m_anterior{};
-    void (*m_sinal)(int) = SIG_DFL;
-};
 
 } // namespace
 
@@ -79,17 +55,24 @@ TEST(FileReplaceTest, AFailureLeavesNoTemporaryFileAndThePreviousFileAsItWas)
     QTemporaryDir raiz;
     // A regular file where the folder should be.
     grava(raiz.filePath("Itau"), "sou um arquivo");
-    try {
-        sys::replaceFile(raiz.filePath("Itau/C.txt"), QByteArray("x"));
-        FAIL() << "no error";
-    } catch (const sys::IoError& e) {
-        EXPECT_TRUE(e.message().startsWith("Erro de entrada/saída ao criar a pasta ")) << e.what();
-    }
+    // Each message names the cause, and the folder or file as the caller shows it to the user.
+    auto mensagem = [](const QString& arquivo, const QByteArray& bytes, const QString& comoMostrado) {
+        try {
+            sys::replaceFile(arquivo, bytes, comoMostrado);
+        } catch (const sys::IoError& e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    EXPECT_EQ(mensagem(raiz.filePath("Itau/C.txt"), "x", "C:\\Itau\\C.txt"),
+              "Erro de entrada/saída ao criar a pasta C:\\Itau: Parte do caminho não é uma pasta");
     EXPECT_EQ(conteudo(raiz.filePath("Itau")), "sou um arquivo");
 
     // A folder where the file should be: the rename is refused, the temporary file goes.
     ASSERT_TRUE(QDir(raiz.path()).mkpath("Bradesco/CB120326.REM"));
-    EXPECT_THROW(sys::replaceFile(raiz.filePath("Bradesco/CB120326.REM"), QByteArray("x")), sys::IoError);
+    EXPECT_EQ(mensagem(raiz.filePath("Bradesco/CB120326.REM"), "x", {}),
+              "Erro de entrada/saída ao gravar o arquivo " + raiz.filePath("Bradesco/CB120326.REM") +
+                  ": Existe uma pasta com esse nome");
     EXPECT_EQ(entradas(raiz.filePath("Bradesco")), QStringList{"CB120326.REM"});
 
     // A write that fails half-way (the file-size limit of the process): the earlier file stays whole.
@@ -98,14 +81,9 @@ TEST(FileReplaceTest, AFailureLeavesNoTemporaryFileAndThePreviousFileAsItWas)
     grava(pasta + "/CB.REM", "ant");
     {
         LimiteDeTamanho limite(8);
-        try {
-            sys::replaceFile(pasta + "/CB.REM", QByteArray(400, 'x'));
-            FAIL() << "no error";
-        } catch (const sys::IoError& e) {
-            EXPECT_TRUE(
-                e.message().startsWith("Erro de entrada/saída ao gravar o arquivo " + pasta + "/CB.REM: "))
-                << e.what();
-        }
+        EXPECT_EQ(
+            mensagem(pasta + "/CB.REM", QByteArray(400, 'x'), "C:\\Caixa\\CB.REM"),
+            "Erro de entrada/saída ao gravar o arquivo C:\\Caixa\\CB.REM: Arquivo maior que o permitido");
     }
     EXPECT_EQ(conteudo(pasta + "/CB.REM"), "ant");
     EXPECT_EQ(entradas(pasta), QStringList{"CB.REM"});
@@ -131,4 +109,13 @@ TEST(FileReplaceTest, TheNextWriteRemovesWhatAKilledWriteOfThatNameLeftLongAgo)
     sys::replaceFile(pasta + "/CB.REM", QByteArray("inteiro"));
     EXPECT_EQ(conteudo(pasta + "/CB.REM"), "inteiro");
     EXPECT_EQ(entradas(pasta), (QStringList{".CB.REM.zzzzzz", ".OUTRO.REM.a1B2c3", "CB.REM"}));
+}
+
+TEST(FileReplaceTest, TheSystemsCausesAreToldInPortuguese)
+{
+    EXPECT_EQ(sys::errorText(ENOSPC), "Espaço em disco insuficiente");
+    EXPECT_EQ(sys::errorText(EACCES), "Permissão negada");
+    // One without words of its own is named by its number and the system's text.
+    EXPECT_TRUE(sys::errorText(EPROTO).startsWith(QStringLiteral("Erro %1 do sistema (").arg(EPROTO)))
+        << sys::errorText(EPROTO).toStdString();
 }

@@ -278,7 +278,7 @@ TEST_F(FormatTest, IntegersParseAsStrToIntDoes)
         strToInt(u"abc");
         FAIL() << "no error";
     } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'abc' is not a valid integer value");
+        EXPECT_EQ(e.message(), "'abc' não é um número inteiro válido");
     }
     EXPECT_EQ(strToIntDef(u"x", 9), 9);
 }
@@ -299,7 +299,7 @@ TEST_F(FormatTest, DecimalsParseThePtBrWay)
         strToFloat(u"1.234,56");
         FAIL() << "no error";
     } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'1.234,56' is not a valid floating point value");
+        EXPECT_EQ(e.message(), "'1.234,56' não é um valor numérico válido");
     }
 
     // The version check: "1.03" reads where the separator is the point and fails where it is the comma.
@@ -336,7 +336,7 @@ TEST_F(FormatTest, DatesAndTimesParseInTheCurrentFormat)
         strToDate(u"31/02/2024");
         FAIL() << "no error";
     } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'31/02/2024' is not a valid date");
+        EXPECT_EQ(e.message(), "'31/02/2024' não é uma data válida");
     }
     FormatSettings us = FormatSettings::brazilian();
     us.shortDateFormat = "m/d/yyyy";

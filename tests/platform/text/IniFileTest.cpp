@@ -251,9 +251,7 @@ TEST(TextFile, ReadsTheNameValueLinesOfTheDatabaseIni)
 
 TEST(TextFile, WritesLinesInWindows1252WithCrLf)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("LogErr.afb");
-    text::TextFile::writeLines(file, {QString::fromUtf8("05/03/2024 - Erro  -  não"), "b"});
-    EXPECT_EQ(readBytes(file), QByteArray("05/03/2024 - Erro  -  n\xE3o\r\nb\r\n"));
-    EXPECT_THROW(text::TextFile::writeLines(dir.filePath("no/such/file"), {"x"}), text::Error);
+    EXPECT_EQ(text::TextFile::bytes(
+                  {QString::fromUtf8("05/03/2024 - Erro  -  não"), "b", QString::fromUtf8("€ ✓")}),
+              QByteArray("05/03/2024 - Erro  -  n\xE3o\r\nb\r\n\x80 ?\r\n"));
 }

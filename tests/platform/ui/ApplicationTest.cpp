@@ -8,11 +8,13 @@
 #include "platform/ui/Hint.h"
 #include "platform/ui/Tag.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -271,6 +273,19 @@ void endedBy(int signal)
 }
 
 } // namespace
+
+// Qt's own dialogs (message-box buttons, file and print dialogs) speak the user's language.
+TEST(QtTexts, QtsOwnDialogsSpeakPortuguese)
+{
+    EXPECT_EQ(QLocale().name(), "pt_BR");
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Cancelar");
+    const QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), "Salvar");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text(), "Abrir");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
+}
 
 TEST(TerminationSignals, EndTheProgramAsClosingItsMainWindowDoes)
 {

@@ -39,6 +39,15 @@ TEST_F(DBEditTest, ShowsTheFieldOfTheCurrentRecord)
     EXPECT_EQ(edtNome->text(), "ANÁPOLIS");
 }
 
+TEST_F(DBEditTest, ARecordsTextWiderThanTheEditShowsItsBeginning)
+{
+    edtPopulacao->setFocus(Qt::OtherFocusReason);
+    edtNome->setFixedWidth(edtNome->fontMetrics().horizontalAdvance("ANÁ"));
+    cdsCidade.next();
+    EXPECT_EQ(edtNome->text(), "ANÁPOLIS");
+    EXPECT_EQ(edtNome->cursorPosition(), 0);
+}
+
 TEST_F(DBEditTest, TypingEditsTheRecordAndThePostWritesItUpperCased)
 {
     edtNome->selectAll();
@@ -63,6 +72,17 @@ TEST_F(DBEditTest, LeavingTheEditWritesTheFieldAndEscapeTakesTheTypingBack)
     press(edtPopulacao, Qt::Key_Return); // Enter moves the focus on, and leaving writes the field
     EXPECT_NE(QApplication::focusWidget(), edtPopulacao);
     EXPECT_EQ(cdsCidade.field("VLR_POPULACAO").asInteger(), 500);
+}
+
+// Text dropped with the mouse into a browsed record is an edit of it, as typing is: it is kept.
+TEST_F(DBEditTest, TextDroppedIntoTheEditEditsTheRecord)
+{
+    ASSERT_EQ(cdsCidade.state(), data::State::Browse);
+    drop(edtNome, " velha");
+    EXPECT_EQ(edtNome->text(), "GOIÂNIA VELHA");
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    cdsCidade.post();
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "GOIÂNIA VELHA");
 }
 
 TEST_F(DBEditTest, ARefusedValueIsShownAndTheFocusComesBack)

@@ -3,7 +3,9 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -188,6 +190,39 @@ TEST_F(DBGridTest, CellStyleReadsTheRowDrawnWithoutMovingTheCursor)
     EXPECT_EQ(city(), 1);
 }
 
+TEST_F(DBGridTest, ACellStylesIndentPutsTheTextThatManyPixelsFromTheCellsLeftEdge)
+{
+    // The first column of the cell holding a dark pixel, counted from the cell's left edge, in the
+    // middle band of its rows (clear of the grid's lines).
+    auto tinta = [](const QImage& imagem, const QRect& celula) {
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            for (int y = celula.center().y() - 4; y <= celula.center().y() + 4; ++y)
+                if (qGray(imagem.pixel(x, y)) < 128)
+                    return x - celula.left();
+        return -1;
+    };
+    const QRect celula = grid->visualRect(grid->model()->index(1, 1)); // not the current cell
+    auto desenhada = [&](int recuo) {
+        grid->setCellStyle([recuo](ui::CellStyle& s) {
+            s.text = Qt::black;
+            s.background = Qt::white;
+            s.textIndent = recuo;
+        });
+        return tinta(grid->viewport()->grab().toImage(), celula);
+    };
+    // The same text drawn alone 2 pixels from the edge of a cell of that size.
+    QImage referencia(celula.size(), QImage::Format_RGB32);
+    referencia.fill(Qt::white);
+    {
+        QPainter p(&referencia);
+        p.setFont(grid->font());
+        p.drawText(referencia.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cell(1, 1));
+    }
+    ASSERT_GE(tinta(referencia, referencia.rect()), 2);
+    EXPECT_EQ(desenhada(2), tinta(referencia, referencia.rect()));
+    EXPECT_EQ(desenhada(12), desenhada(2) + 10);
+}
+
 TEST_F(DBGridTest, SelectedRowsGiveBookmarksOfTheChosenRows)
 {
     grid->setOptions(grid->options() | ui::DBGrid::RowSelect | ui::DBGrid::MultiSelect);
@@ -358,6 +393,37 @@ TEST_F(DBGridTest, TypingIntoAMaskedDateCellWithoutOpeningItFillsTheMaskFromItsS
         press(fim, Qt::Key_Return);
         EXPECT_EQ(datas.field("DATA_FIM").asDate(), QDate(2027, 3, 13));
     }
+    delete fim;
+}
+
+// A text that is no date is told in Portuguese and left in the open cell as typed, ready to be mended.
+TEST_F(DBGridTest, ATextThatIsNoDateStaysInTheCellAsTypedAndIsToldInPortuguese)
+{
+    data::ClientDataSet datas;
+    datas.addField("DATA_FIM", data::FieldType::Date);
+    datas.createDataSet();
+    datas.append();
+    datas.field("DATA_FIM").setValue(QDate(2026, 12, 31));
+    datas.post();
+    datas.field("DATA_FIM").setEditMask("!99/99/9999;1;_");
+    data::DataSource ds{&datas};
+    ui::DBGrid* fim = new ui::DBGrid(&form);
+    form.layout()->addWidget(fim);
+    fim->setDataSource(&ds);
+    QTest::mouseClick(fim->viewport(), Qt::LeftButton, {},
+                      fim->visualRect(fim->model()->index(0, 0)).center());
+    type(fim, "31022026");
+    press(fim, Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8("'31/02/2026' não é uma data válida")});
+    EXPECT_EQ(datas.field("DATA_FIM").asDate(), QDate(2026, 12, 31));
+    auto* cell = qobject_cast<QLineEdit*>(fim->indexWidget(fim->currentIndex()));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->displayText(), "31/02/2026");
+    EXPECT_TRUE(cell->hasFocus());
+    type(fim, "28022026");
+    press(fim, Qt::Key_Return);
+    EXPECT_EQ(datas.field("DATA_FIM").asDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(dialogs.messages().size(), 1);
     delete fim;
 }
 

@@ -11,6 +11,10 @@
 #include "platform/ui/Form.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -132,6 +136,27 @@ TEST_F(FieldControlsTest, MemoTypesUpperCaseWithinTheFieldSize)
     EXPECT_EQ(memo->toPlainText(), "CLIENTE AN");
     cds.post();
     EXPECT_EQ(cds.field("OBSERVACAO").asString(), "CLIENTE AN");
+    // What is pasted into the full memo over all it holds is typed in upper case, within the size too.
+    QGuiApplication::clipboard()->setText("vip da zona sul");
+    press(memo, Qt::Key_A, Qt::ControlModifier);
+    press(memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "VIP DA ZON");
+    cds.post();
+    EXPECT_EQ(cds.field("OBSERVACAO").asString(), "VIP DA ZON");
+}
+
+// Text dropped with the mouse into a browsed record is an edit of it, as typing is: it is kept.
+TEST_F(FieldControlsTest, TextDroppedIntoAMemoEditsTheRecord)
+{
+    auto* memo = add(new ui::DBMemo(&ds, "OBSERVACAO"));
+    memo->setUpperCase(true);
+    activate(form);
+    ASSERT_EQ(cds.state(), data::State::Browse);
+    drop(memo, "vip");
+    EXPECT_EQ(memo->toPlainText(), "VIP");
+    EXPECT_EQ(cds.state(), data::State::Edit);
+    cds.post();
+    EXPECT_EQ(cds.field("OBSERVACAO").asString(), "VIP");
 }
 
 TEST_F(FieldControlsTest, ImageShowsTheJpegOfItsBlobAndNothingForAnEmptyOne)

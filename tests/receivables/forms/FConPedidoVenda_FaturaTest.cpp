@@ -93,7 +93,7 @@ TEST_F(ConPedidoVendaTest, ACouponOfOneOrderIsStoredInALoadOfItsOwnAndHandedToTh
     dialogs.clear();
     dialogs.answerInput("abc");
     click(form->btnGerarArqCupom);
-    EXPECT_EQ(dialogs.lastMessage(), "'abc' is not a valid integer value");
+    EXPECT_EQ(dialogs.lastMessage(), "'abc' não é um número inteiro válido");
     EXPECT_EQ(arquivosNfce(), QStringList());
 }
 

@@ -389,15 +389,18 @@ TEST_F(GeraRemessaTest, AFolderThatCannotBeMadeOrAFolderInThePlaceOfTheFileGives
         ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
     }
     click(form.btnGerar);
-    EXPECT_TRUE(dialogs.lastMessage().startsWith("Erro de entrada/saída ao criar a pasta "))
-        << dialogs.lastMessage().toStdString();
+    // The cause, and the folder and file as the program shows them elsewhere.
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8(
+                  "Erro de entrada/saída ao criar a pasta C:\\Itau: Parte do caminho não é uma pasta"));
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
 
     QFile::remove(drive.file("Itau"));
     ASSERT_TRUE(QDir().mkpath(drive.file("Itau/C" + hoje() + "C.txt")));
     click(form.btnGerar);
-    EXPECT_TRUE(dialogs.lastMessage().startsWith("Erro de entrada/saída ao gravar o arquivo "))
-        << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Erro de entrada/saída ao gravar o arquivo C:\\Itau\\C") + hoje() +
+                  "C.txt: Existe uma pasta com esse nome");
     EXPECT_EQ(pasta("Itau"), QStringList{"C" + hoje() + "C.txt"}); // no temporary file left
 }
 

@@ -230,7 +230,7 @@ TEST_F(PesquisasTest, HostileTextsChangeNothingButTheSearch)
             // lookup's field refuses what is not its type when "Pesquisar" takes the focus); an error
             // of the database or of the program is not.
             static const QRegularExpression recusaDoCampo(
-                "^'.*' is not a valid (date|integer value|floating point value)$",
+                "^'.*' não é (uma data válida|um número inteiro válido|um valor numérico válido)$",
                 QRegularExpression::DotMatchesEverythingOption);
             for (const ui::DialogScript::Shown& m : dialogs.shown())
                 EXPECT_TRUE(m.icon != ui::Icon::Error || recusaDoCampo.match(m.text).hasMatch())

@@ -9,6 +9,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/RadioGroup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProgressBar>
 #include <chrono>
@@ -79,6 +80,26 @@ const char* const Historico = "VLR_PRECO_AVISTA || '/' || coalesce(VLR_PRC_ENTEP
                               "|| '/' || coalesce(VLR_PRC_ULTIMO, '')";
 
 } // namespace
+
+// Typed as a person types it: Ctrl+A over "0,00" and 10 is ten, not a hundred; a click back into
+// "10,00" and 5 is five.
+TEST_F(AltVariosPrecosTest, TheValueIsTypedOverAsAPersonTypesIt)
+{
+    TF_AltVariosPrecos form;
+    form.show();
+    activate(form);
+    form.edtValor->setFocus(Qt::OtherFocusReason);
+    form.edtValor->end(false);
+    press(form.edtValor, Qt::Key_A, Qt::ControlModifier);
+    type(form.edtValor, "10");
+    EXPECT_EQ(form.edtValor->text(), "10");
+    form.edtCodLinha->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.edtValor->text(), "10,00"); // as it is left
+    click(form.edtValor);
+    type(form.edtValor, "5");
+    EXPECT_EQ(form.edtValor->text(), "5");
+}
 
 TEST_F(AltVariosPrecosTest, APercentageRaisesEveryRowOfTheLineAndShiftsTheHistory)
 {
@@ -197,7 +218,7 @@ TEST_F(AltVariosPrecosTest, AnEmptyLineCodeIsNotANumber)
     form.show();
     click(form.btnPesquisa);
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.lastMessage().contains("integer")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("'' não é um número inteiro válido"));
     EXPECT_FALSE(DMCadastro->cdsAltVariosPrecos.isActive());
 }
 

@@ -3,6 +3,7 @@
 #include "PedidoTeste.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
+#include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
 #include "sales/FConProdutoTabela.h"
@@ -109,6 +110,7 @@ TEST_F(PedidoTest, TheProductLookupHandsTheCurrentRowBackHoweverItCloses)
         TF_ConProdutoTabela consulta;
         activate(consulta);
         data::ClientDataSet& lista = consulta.cdsConsulta;
+        click(consulta.btnBusca);
         ASSERT_TRUE(lista.locate("COD_PROD_EMB", {10}));
         EXPECT_EQ(lista.field("QTD_RESERVADO").displayText(), "18");
         EXPECT_EQ(lista.field("VLR_PRECO_AVISTA").displayText(), "182,25");
@@ -118,14 +120,25 @@ TEST_F(PedidoTest, TheProductLookupHandsTheCurrentRowBackHoweverItCloses)
         EXPECT_EQ(Filtro.ControlePorLote, "N");
         EXPECT_EQ(Filtro.NumLote, "");
     }
-    // Another sale table's list holds no row: the caller's value stays.
-    Filtro.CodProduto = 0;
-    Filtro.CodTabelaVenda = 99;
-    TF_ConProdutoTabela vazia;
-    activate(vazia);
-    EXPECT_TRUE(vazia.cdsConsulta.isEmpty());
-    vazia.close();
-    EXPECT_EQ(Filtro.CodProduto, 0);
+    // Closed before any search (the table's rows are not listed yet), or after a search of another
+    // sale table's rows that found none: the caller's values stay.
+    for (const int tabela : {1, 99}) {
+        SCOPED_TRACE(tabela);
+        Filtro.CodProduto = 0;
+        Filtro.ControlePorLote = "?";
+        Filtro.NumLote = "?";
+        Filtro.CodTabelaVenda = tabela;
+        TF_ConProdutoTabela vazia;
+        activate(vazia);
+        if (tabela == 99)
+            click(vazia.btnBusca);
+        EXPECT_TRUE(vazia.cdsConsulta.isEmpty());
+        press(vazia.dbgrdConsulta, Qt::Key_Escape);
+        EXPECT_FALSE(vazia.isVisible());
+        EXPECT_EQ(Filtro.CodProduto, 0);
+        EXPECT_EQ(Filtro.ControlePorLote, "?");
+        EXPECT_EQ(Filtro.NumLote, "?");
+    }
 }
 
 TEST_F(PedidoTest, F3PricesTheRowChosenInTheLookupWithItsLot)
@@ -140,6 +153,7 @@ TEST_F(PedidoTest, F3PricesTheRowChosenInTheLookupWithItsLot)
         auto& consulta = dynamic_cast<TF_ConProdutoTabela&>(f);
         EXPECT_EQ(Filtro.CodTabelaVenda, 1);
         EXPECT_EQ(Filtro.CodProduto, 0);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PROD_EMB;NUM_LOTE", {12400, "L2"}));
         press(consulta.dbgrdConsulta, Qt::Key_Return);
     });
@@ -150,4 +164,11 @@ TEST_F(PedidoTest, F3PricesTheRowChosenInTheLookupWithItsLot)
     EXPECT_EQ(itens.field("NUM_LOTE").asString(), "L2");
     EXPECT_EQ(itens.field("VLR_PRC_TABELA").asDecimal().toString(), "10.000000");
     EXPECT_EQ(Filtro.NumLote, "");
+
+    // The lookup closed again at once: the row keeps its product and lot.
+    dialogs.answerForm([](ui::Form& f) { f.close(); });
+    press(form->dbgrdItensPedido, Qt::Key_F3);
+    EXPECT_EQ(dialogs.last()->caption, "TF_ConProdutoTabela");
+    EXPECT_EQ(itens.field("COD_PROD_EMB").asInteger(), 12400);
+    EXPECT_EQ(itens.field("NUM_LOTE").asString(), "L2");
 }

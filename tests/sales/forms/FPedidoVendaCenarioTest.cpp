@@ -63,6 +63,7 @@ TEST_F(PedidoTest, ANewUserEntersAnOrderFromTheDemoCompany)
     Filtro.CodTabelaVenda = 1;
     dialogs.answerForm([reservados](ui::Form& f) {
         auto& consulta = dynamic_cast<TF_ConProdutoTabela&>(f);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PROD_EMB", {10}));
         EXPECT_EQ(consulta.cdsConsulta.field("QTD_RESERVADO").displayText(),
                   QString::number(reservados + 18));

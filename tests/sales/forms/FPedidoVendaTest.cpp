@@ -149,6 +149,33 @@ TEST_F(PedidoTest, AClientWithOverdueTitlesIsToldOfAndTheEntryGoesOn)
     EXPECT_EQ(form->cbxCliente->currentText(), "MERCEARIA SAO JOSE LTDA");
 }
 
+TEST_F(PedidoTest, AClientCodeNoClientHasIsToldAndNotTaken)
+{
+    novo();
+    digita(form->edtCodCliente, "9999");
+    EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8("Cliente não cadastrado.")});
+    EXPECT_EQ(QApplication::focusWidget(), form->edtCodCliente);
+    EXPECT_TRUE(cabecalhoPedido().field("COD_CLIENTE").isNull());
+    EXPECT_EQ(form->edtCodCliente->text(), "");
+    dialogs.clear();
+    // The next step is not reached with no client: the header asks for one.
+    digita(form->edtCodTipoVenda, "4");
+    digita(form->edtCodTipoDocumento, "1");
+    digita(form->edtCodVendedor, "1");
+    form->dbgrdItensPedido->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Por favor!!!\rSelecione um registro -   Código cliente"));
+    dialogs.clear();
+
+    // A client the order had stays when another code is refused.
+    digita(form->edtCodCliente, "3");
+    digita(form->edtCodCliente, "9999");
+    EXPECT_EQ(dialogs.lastMessage(), QString::fromUtf8("Cliente não cadastrado."));
+    EXPECT_EQ(cabecalhoPedido().field("COD_CLIENTE").asInteger(), 3);
+    EXPECT_EQ(form->cbxCliente->currentText(), "MERCEARIA SAO JOSE LTDA");
+}
+
 TEST_F(PedidoTest, TheCreditSituationOfTheTypedClientIsChecked)
 {
     db::Connection& cn = db.connection();
@@ -226,8 +253,9 @@ TEST_F(PedidoTest, ATypedCodeIsCheckedPricedAndFilledOrRefused)
         {"update TABELA_PRECO set VLR_PRECO_AVISTA = 0 where COD_PRODUTO = 1234", "12345",
          "Produto não foi encontrado."},
         {"", "99999999999", "Produto não foi encontrado."},
-        {"", "0", ""},
-        {"", "7", ""},
+        // One digit is a package's digit alone: no product, refused as an unknown code.
+        {"", "0", "Produto não foi encontrado."},
+        {"", "7", "Produto não foi encontrado."},
     };
     form->dbgrdItensPedido->setFocus(Qt::OtherFocusReason);
     for (const Caso& c : casos) {

@@ -64,6 +64,44 @@ TEST_F(PedidoTest, TheDiscountIsTheItemsOwnPriceRowsWithItsRunningPromotion)
     }
 }
 
+TEST_F(PedidoTest, ADiscountCorrectedToTheTablesThreeDecimalsIsCutToTheItemsTwoAndThenAccepted)
+{
+    produtoNovo(1234, 0, "10.00");
+    const struct
+    {
+        const char* permitido; // the table's PER_DESC, 3 decimals
+        const char* mostrado;
+        const char* corrigido; // the item's PER_DESC, 2 decimals
+    } casos[] = {{"6.667", "6,667", "6,66"},
+                 {"7.135", "7,135", "7,13"},
+                 {"7.136", "7,136", "7,13"},
+                 {"0.005", "0,005", "0,00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.permitido);
+        db.connection().execute("update TABELA_PRECO set PER_DESC = :D where COD_PRODUTO = 1234",
+                                {QString(c.permitido)});
+        dialogs.clear();
+        novo();
+        cabecalho(4, 1, 1, 5, 1);
+        produto("12340");
+        celula("PER_DESC", "9");
+        posta();
+        EXPECT_EQ(
+            dialogs.messages(),
+            QStringList{QString::fromUtf8("Valor do desconto maior que o valor permitido pela tabela de "
+                                          "preço!!!!\rO Valor permitido é ") +
+                        c.mostrado});
+        EXPECT_EQ(itensDoPedido().viewCount(), 1); // refused
+        // The corrected row goes through as it stands.
+        dialogs.clear();
+        posta();
+        EXPECT_EQ(dialogs.messages(), QStringList());
+        EXPECT_EQ(linha(12340, "PER_DESC;PER_DESC_TABELA"), QString(c.corrigido) + "|" + c.mostrado);
+        EXPECT_EQ(itensDoPedido().state(), data::State::Insert); // posted, a new row begun
+        descarta();
+    }
+}
+
 TEST_F(PedidoTest, AnEarlierItemAndAStoredOrdersItemKeepTheirOwnDiscounts)
 {
     db::Connection& cn = db.connection();

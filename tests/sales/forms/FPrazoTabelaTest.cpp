@@ -58,7 +58,7 @@ TEST_F(TabelasTest, PrazoTabelaShowsTheTermsOfItsTableAndKeepsSevenAtMost)
     EXPECT_EQ(db.count("PRZ_TABELA", "COD_TABELA_VENDA = 1"), 7);
 }
 
-TEST_F(TabelasTest, PrazoTabelaRefusesATermNameTwiceWithTheDatabasesMessage)
+TEST_F(TabelasTest, PrazoTabelaRefusesATermNameTwiceAndKeepsItAsTyped)
 {
     Filtro.CodTabelaVenda = 2;
     TF_PrazoTabela form;
@@ -66,7 +66,11 @@ TEST_F(TabelasTest, PrazoTabelaRefusesATermNameTwiceWithTheDatabasesMessage)
     novoPrazo(form, "A VISTA", "1");
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
-    EXPECT_TRUE(dialogs.lastMessage().contains("PK_PRZ_TABELA")) << dialogs.lastMessage().toStdString();
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString::fromUtf8("Já existe um registro com esta chave: Código da empresa 1, Código da tabela "
+                                "de venda 2, Descrição A VISTA."));
+    EXPECT_EQ(DMCadastro->CdsPrzTabela.state(), State::Insert) << "still typed, to be mended";
+    press(form, Qt::Key_F8);
     EXPECT_EQ(DMCadastro->CdsPrzTabela.recordCount(), 2);
     EXPECT_EQ(db.scalar("select PER_JURO from PRZ_TABELA where COD_TABELA_VENDA = 2 and DES_PRZ = 'A VISTA'"),
               "0.00");

@@ -5,6 +5,7 @@
 #include "comum/U_Filtro.h"
 #include "masterdata/FConProduto.h"
 #include "masterdata/U_DMCadastro.h"
+#include "platform/ui/BitBtn.h"
 #include "sales/FTabelaPrecoItem.h"
 #include "sales/FTabelaPrecoItemPromocao.h"
 
@@ -189,7 +190,8 @@ TEST_F(TabelaPrecoTest, APromotionAfterTodayRunsOtherwiseItStopsToday)
     EXPECT_EQ(preco(5, 1, 1, "PER_DESC_PROMOCAO"), "4.000");
 }
 
-TEST_F(TabelaPrecoTest, AWriteBackTheDatabaseRefusesHalfwayWritesNothing)
+// Nothing typed is lost: the dialog stays open with the prices typed, to be mended or given up.
+TEST_F(TabelaPrecoTest, AWriteBackTheDatabaseRefusesHalfwayWritesNothingAndKeepsTheDialogAsTyped)
 {
     db.connection().execute(
         "insert into TABELA_PRECO (COD_EMP, COD_TABELA_VENDA, COD_PRODUTO, COD_EMBALAGEM, "
@@ -203,6 +205,10 @@ TEST_F(TabelaPrecoTest, AWriteBackTheDatabaseRefusesHalfwayWritesNothing)
         digitaCelula(d.dbgrdEdicao, 0, "VLR_PRECO_AVISTA", "11");
         digitaCelula(d.dbgrdEdicao, 1, "VLR_PRECO_AVISTA", "3");
         confirma(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(linhaDialogo(d, 0, "VLR_PRECO_AVISTA") + "/" + linhaDialogo(d, 1, "VLR_PRECO_AVISTA"),
+                  "11,00/3,00");
+        d.setModalResult(ui::ModalResult::Cancel);
     });
     EXPECT_EQ(dialogs.lastMessage(),
               QString::fromUtf8("Registro não encontrado ou alterado por outro usuário"));
@@ -267,11 +273,19 @@ TEST_F(TabelaPrecoTest, F3TakesTheProductTheLookupChose)
     form.show();
     dialogs.answerForm([](ui::Form& f) {
         auto& consulta = static_cast<TF_ConProduto&>(f);
+        click(consulta.btnBusca);
         ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PRODUTO", {3}));
         press(consulta.dbgrdConsulta, Qt::Key_Return); // Enter closes the lookup on its row
     });
     press(form.grdPrecos, Qt::Key_F3);
     ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
+    EXPECT_EQ(form.CdsLocal.field("COD_PRODUTO").asInteger(), 3);
+    EXPECT_EQ(form.edtCodigo->text(), "3");
+
+    // The lookup closed again before any search: the product stays.
+    dialogs.answerForm([](ui::Form& f) { f.close(); });
+    press(form.grdPrecos, Qt::Key_F3);
     EXPECT_EQ(dialogs.last()->caption, "TF_ConProduto");
     EXPECT_EQ(form.CdsLocal.field("COD_PRODUTO").asInteger(), 3);
     EXPECT_EQ(form.edtCodigo->text(), "3");
