@@ -147,7 +147,7 @@ void DBEdit::focusInEvent(QFocusEvent* event)
     showField();
     // Reached by the keyboard or by code, a masked text is typed over from its first position (its
     // cursor may stand after the last one, where keys go nowhere).
-    if (selectsAllOn(event->reason()) || (!inputMask().isEmpty() && event->reason() != Qt::MouseFocusReason))
+    if (selectsAllOn(event) || (!inputMask().isEmpty() && event->reason() != Qt::MouseFocusReason))
         selectAll();
 }
 

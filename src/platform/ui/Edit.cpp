@@ -33,17 +33,27 @@ void Edit::keyPressEvent(QKeyEvent* event)
     });
 }
 
-bool Edit::selectsAllOn(Qt::FocusReason reason)
+bool Edit::selectsAllOn(const QFocusEvent* event) const
 {
+    const Qt::FocusReason reason = event->reason();
+    // The box a window opens on is typed over as well (a click places the cursor itself).
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-           reason == Qt::ShortcutFocusReason;
+           reason == Qt::ShortcutFocusReason ||
+           (m_openingFocus && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason);
+}
+
+void Edit::showEvent(QShowEvent* event)
+{
+    QLineEdit::showEvent(event);
+    m_focusedSinceShown = false;
 }
 
 void Edit::focusInEvent(QFocusEvent* event)
 {
+    m_openingFocus = !std::exchange(m_focusedSinceShown, true);
     QLineEdit::focusInEvent(event);
     // A masked text too: Qt would put its cursor on the first blank and keep what follows.
-    if (selectsAllOn(event->reason()))
+    if (selectsAllOn(event))
         selectAll();
     m_clickedIn = event->reason() == Qt::MouseFocusReason;
 }

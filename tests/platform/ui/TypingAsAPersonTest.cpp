@@ -48,7 +48,8 @@ struct Window
     ui::DBEdit* edit;
     ui::Edit* after = new ui::Edit;
 
-    explicit Window(const Kind& kind)
+    // The window opens with the focus on `before`, or on the edit of the kind.
+    explicit Window(const Kind& kind, bool opensOnTheEdit = false)
     {
         cds.addField("NOME", data::FieldType::String, 20);
         cds.addField("CPF", data::FieldType::String, 14);
@@ -67,8 +68,11 @@ struct Window
         layout->addWidget(before);
         layout->addWidget(edit);
         layout->addWidget(after);
+        if (opensOnTheEdit)
+            edit->setFocus(Qt::OtherFocusReason); // taken as the window opens
         activate(window);
-        before->setFocus(Qt::OtherFocusReason);
+        if (!opensOnTheEdit)
+            before->setFocus(Qt::OtherFocusReason);
     }
 
     // All the edit shows: a masked text with its literals and blanks.
@@ -119,6 +123,20 @@ TEST_F(TypingAsAPersonTest, ReachedByTabOrByAClickTypingReplacesTheValue)
             press(t.edit, Qt::Key_Tab);
             EXPECT_EQ(t.cds.field(k.field).asString(), k.stored);
         }
+    }
+}
+
+// The box a window opens on is typed over too, as the first box of a filter or a prompt.
+TEST_F(TypingAsAPersonTest, TheBoxAWindowOpensOnIsTypedOver)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        Window t(k, true);
+        ASSERT_EQ(QApplication::focusWidget(), t.edit);
+        EXPECT_EQ(t.edit->selectedText(), t.whole());
+        type(t.edit, k.typed);
+        press(t.edit, Qt::Key_Tab);
+        EXPECT_EQ(t.cds.field(k.field).asString(), k.stored);
     }
 }
 
