@@ -14,8 +14,11 @@ int StatusBar::addPanel(int width, Qt::Alignment alignment, bool bevel)
     auto* label = new QLabel(this);
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setFrameStyle(bevel ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-    if (width > 0)
-        label->setFixedWidth(width);
+    // A panel keeps its width unless its text needs more: the text is never cut.
+    if (width > 0) {
+        label->setMinimumWidth(width);
+        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    }
     addWidget(label, width > 0 ? 0 : 1);
     m_panels << label;
     return int(m_panels.size()) - 1;

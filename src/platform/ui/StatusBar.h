@@ -1,6 +1,7 @@
 #pragma once
 
-// A status bar of fixed panels, addressed by number. A panel of width 0 takes the room left.
+// A status bar of panels, addressed by number, each as wide as given or as its text needs (its text
+// is never cut). A panel of width 0 takes the room left.
 //
 //   auto* bar = new ui::StatusBar(this);
 //   bar->addPanel(175);  bar->addPanel(650);  bar->addPanel(0, Qt::AlignRight, false);
