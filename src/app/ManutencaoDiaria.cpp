@@ -54,15 +54,10 @@ bool TManutencaoDiaria::Executa()
 {
     if (!Pendente())
         return false;
-    m_conexao.startTransaction();
+    // The date table held for this workstation's writes until the end (an empty one as well): a
+    // second workstation starting at the same time waits here and then meets this one's commit.
+    m_conexao.startTransactionReserving({QStringLiteral("ATUALIZACAO_DIARIA")});
     try {
-        // The latest date rows, held until the end: a second workstation waits here and then meets
-        // this one's commit.
-        cdsSalvar.close();
-        cdsSalvar.setCommandText("select DATA_ULTIMA from ATUALIZACAO_DIARIA where DATA_ULTIMA = "
-                                 "(select max(DATA_ULTIMA) from ATUALIZACAO_DIARIA) with lock");
-        cdsSalvar.open();
-        cdsSalvar.close();
         if (!Pendente()) {
             m_conexao.commit();
             return false;

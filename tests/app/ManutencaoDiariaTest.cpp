@@ -119,6 +119,7 @@ TEST_F(ManutencaoDiariaTest, AFailureHalfwayLeavesTheOldHistoryAndDates)
 TEST_F(ManutencaoDiariaTest, TwoWorkstationsStartingTogetherRebuildOnce)
 {
     for (const bool comData : {true, false}) { // with a date row, and on an empty table
+        SCOPED_TRACE(comData ? "with a date row" : "on an empty table");
         db::Connection& cn = db.connection();
         cn.execute("delete from ATUALIZACAO_DIARIA");
         cn.execute("delete from PEDIDO_HIST");

@@ -55,7 +55,8 @@ bool namesServer(const QString& database)
     return !database.left(colon).contains(u'\\') && !database.startsWith(u'/');
 }
 
-ITransaction* startReadCommitted(IAttachment* attachment, int lockTimeoutSeconds = 0, bool readOnly = false)
+ITransaction* startReadCommitted(IAttachment* attachment, int lockTimeoutSeconds = 0, bool readOnly = false,
+                                 const QStringList& reserved = {})
 {
     return fb::call([&](fb::Status* st) {
         IXpbBuilder* tpb = fb::util()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
@@ -65,6 +66,10 @@ ITransaction* startReadCommitted(IAttachment* attachment, int lockTimeoutSeconds
         tpb->insertTag(st, isc_tpb_wait);
         if (lockTimeoutSeconds > 0)
             tpb->insertInt(st, isc_tpb_lock_timeout, lockTimeoutSeconds);
+        for (const QString& table : reserved) {
+            tpb->insertString(st, isc_tpb_lock_write, table.toUtf8().constData());
+            tpb->insertTag(st, isc_tpb_protected);
+        }
         ITransaction* tra = attachment->startTransaction(st, tpb->getBufferLength(st), tpb->getBuffer(st));
         tpb->dispose();
         return tra;
@@ -262,6 +267,14 @@ void Connection::startTransaction(int lockTimeoutSeconds)
     if (m_transaction)
         throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
     m_transaction = startReadCommitted(m_attachment, lockTimeoutSeconds);
+}
+
+void Connection::startTransactionReserving(const QStringList& tables)
+{
+    requireOpen();
+    if (m_transaction)
+        throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
+    m_transaction = startReadCommitted(m_attachment, 0, false, tables);
 }
 
 void Connection::commit()

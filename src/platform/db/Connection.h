@@ -67,6 +67,10 @@ public:
     // A row another transaction holds is waited for until it ends; with lockTimeoutSeconds > 0 at
     // most that long, then the statement fails with UpdateConflict (the transaction stays open).
     void startTransaction(int lockTimeoutSeconds = 0);
+    // A transaction that holds the tables named for its writes alone until it ends (others may read
+    // them): another transaction that asks for one of them waits for it to end, so work that finds
+    // nothing to lock (an empty table) still runs one at a time.
+    void startTransactionReserving(const QStringList& tables);
     void commit();
     void rollback();
     bool inTransaction() const;
