@@ -11,6 +11,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -67,7 +68,7 @@ TInducaoLote induzNaTransacao(db::Connection& cn, int CodEmp, int CodPedido)
                           " as Qtd_disp from estoque_lote_venda where cod_produto = :cod_prod and " + livre +
                           " > 0 %1 order by data_producao nulls last, cod_lote";
     db::Statement lotesProduto(cn, lotes.arg(QString()));
-    db::Statement loteEscolhido(cn, lotes.arg("and cod_lote = :cod_lote"));
+    std::optional<db::Statement> loteEscolhido; // prepared for the first item that names its lot
     db::Statement item(cn, "update pedido_item set QTD_ATENDIDA = coalesce(QTD_ATENDIDA,0) + :Q where "
                            "COD_EMP = :E and COD_PEDIDO = :P and COD_PROD_EMB = :PE and NUM_LOTE = :L and "
                            "QTD_VENDA - coalesce(QTD_ATENDIDA,0) >= :Q");
@@ -84,7 +85,9 @@ TInducaoLote induzNaTransacao(db::Connection& cn, int CodEmp, int CodPedido)
         if (i.Falta <= db::Decimal())
             continue;
         // A lot chosen on the order is the one the invoice will name: only that one serves the item.
-        db::Statement& consulta = i.NumLote.isEmpty() ? lotesProduto : loteEscolhido;
+        if (!i.NumLote.isEmpty() && !loteEscolhido)
+            loteEscolhido.emplace(cn, lotes.arg("and cod_lote = :cod_lote"));
+        db::Statement& consulta = i.NumLote.isEmpty() ? lotesProduto : *loteEscolhido;
         consulta.bindAll(i.NumLote.isEmpty() ? QList<db::Value>{i.CodProduto}
                                              : QList<db::Value>{i.CodProduto, i.NumLote});
         consulta.execute();

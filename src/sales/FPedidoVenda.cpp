@@ -34,9 +34,10 @@ ui::DBLookupComboBox* Lookup(data::DataSource* Dados, const QString& Campo, data
                              const QString& Chave, const QString& Campos)
 {
     auto* cbx = new ui::DBLookupComboBox;
-    cbx->setListSource(Lista);
+    // Its fields before its list: the list's rows are laid out once, not once for each.
     cbx->setKeyField(Chave);
     cbx->setListField(Campos);
+    cbx->setListSource(Lista);
     cbx->setDataField(Campo);
     cbx->setDataSource(Dados);
     cbx->setMinimumWidth(160);

@@ -15,8 +15,32 @@
 
 namespace ui {
 
+namespace {
+
+// The row indicator: its width is fixed, so the table needs no size measured from every row's
+// number (which it asks for again after each row added).
+class IndicatorHeader : public QHeaderView
+{
+public:
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumWidth() != maximumWidth())
+            return QHeaderView::sizeHint();
+        return {minimumWidth(), defaultSectionSize()};
+    }
+};
+
+} // namespace
+
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
 {
+    setVerticalHeader(new IndicatorHeader(this));
     setModel(&m_model);
     setItemDelegate(new GridDelegate(this));
     setMouseTracking(true);

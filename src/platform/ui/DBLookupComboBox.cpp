@@ -27,9 +27,12 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FieldBi
 void DBLookupComboBox::setupView()
 {
     // Several list fields: a table drops down, one column per field.
+    // Known without asking view(), which would build the combo's own drop-down at once for every
+    // list built (most never drop down).
     const bool table = m_list.columnCount() > 1;
-    if (table == bool(qobject_cast<QTableView*>(view())))
+    if (table == m_tableView)
         return;
+    m_tableView = table;
     if (!table) {
         setView(new QListView(this));
         return;

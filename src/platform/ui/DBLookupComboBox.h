@@ -58,6 +58,7 @@ private:
     db::Value m_keyValue; // without a field
     bool m_readOnly = false;
     bool m_loading = false;
+    bool m_tableView = false; // the drop-down is a table set by setupView
 };
 
 } // namespace ui
