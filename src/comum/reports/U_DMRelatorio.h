@@ -12,8 +12,8 @@
 
 // The report data module: the datasets, computed fields and data connections the report project
 // reads by connection name, and one routine a report. It lives for one report action (see
-// AcoesRelatorio.h): created, one routine run, freed; or for a run of actions a caller keeps it for. Every
-// dataset works on the principal connection with bound parameters.
+// AcoesRelatorio.h): created, one routine run, freed; or for a run of actions a caller keeps it
+// for. Every dataset works on the principal connection with bound parameters.
 //
 //   DMRelatorio = std::make_unique<TDMRelatorio>();
 //   DMRelatorio->ImprimeMapaExpedicao(1, 7);
