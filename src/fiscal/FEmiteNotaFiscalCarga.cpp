@@ -1,6 +1,5 @@
 #include "FEmiteNotaFiscalCarga.h"
 
-#include "comum/U_DMPrincipal.h"
 #include "comum/reports/AcoesRelatorio.h"
 #include "sales/U_DMVenda.h"
 
@@ -41,10 +40,7 @@ void TF_EmiteNotaFiscalCarga::Imprime(data::ClientDataSet& Linhas, int, int)
     ProgressBar1->setRange(0, int(notas.size()));
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
-    // One report module for the run, not one an invoice, and its selects prepared once: the run
-    // only reads, and its statements are let go of when it ends.
-    const TMantemModuloRelatorio modulo;
-    const db::KeepPrepared preparados(DMPrincipal->SQLCnctnPrincipal);
+    const TMantemModuloRelatorio modulo; // one report module for the run, not one an invoice
     for (const auto& [empresa, numero, serie] : notas) {
         DMVenda->ImprimeNotaFiscal(empresa, numero, serie);
         ProgressBar1->setValue(ProgressBar1->value() + 1);

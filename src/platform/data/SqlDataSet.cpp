@@ -71,28 +71,8 @@ void SqlDataSet::doOpen()
     if (m_commandText.trimmed().isEmpty())
         throw Error(QStringLiteral("SQL statement for dataset '%1' is empty").arg(name()));
     db::Connection& cn = requireConnection();
-    const auto reusable = [&](const std::unique_ptr<db::Statement>& st) {
-        return st && (st->isKept() || (m_keepPrepared && st->isPrepared())) && &st->connection() == &cn &&
-               st->sql() == m_commandText;
-    };
-    if (!reusable(m_prepared)) {
-        // Inside a scope a scratch dataset that takes turns among a few texts keeps a statement for
-        // each; what the scope kept is let go of when it ends, so a map kept past it only holds husks.
-        if (!cn.keepsPrepared())
-            m_otherTexts.clear();
-        else if (m_prepared && m_prepared->isKept()) {
-            if (m_otherTexts.size() >= MaxOtherTexts)
-                m_otherTexts.clear();
-            m_otherTexts[m_prepared->sql()] = std::move(m_prepared);
-        }
-        const auto other = m_otherTexts.find(m_commandText);
-        if (other != m_otherTexts.end()) {
-            if (reusable(other->second))
-                m_prepared = std::move(other->second);
-            m_otherTexts.erase(other);
-        }
-    }
-    if (reusable(m_prepared)) {
+    if (m_prepared && (m_prepared->isKept() || (m_keepPrepared && m_prepared->isPrepared())) &&
+        &m_prepared->connection() == &cn && m_prepared->sql() == m_commandText) {
         m_prepared->clearBindings(); // what this open does not bind is NULL, as in a new statement
     } else {
         m_prepared = std::make_unique<db::Statement>(cn, m_commandText);

@@ -16,9 +16,6 @@
 #include "DataSet.h"
 #include "Params.h"
 
-#include <memory>
-#include <unordered_map>
-
 namespace db {
 class Connection;
 class Statement;
@@ -78,9 +75,6 @@ private:
     // of at each close.
     std::unique_ptr<db::Statement> m_prepared;
     bool m_keepPrepared = false;
-    // Inside a scope, the kept statements of the other texts the dataset was given (a few at most).
-    static constexpr size_t MaxOtherTexts = 8;
-    std::unordered_map<QString, std::unique_ptr<db::Statement>> m_otherTexts;
     db::Statement* m_statement = nullptr; // while open
     bool m_providerMode = false;
     quint64 m_openCount = 0;

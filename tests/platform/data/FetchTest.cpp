@@ -371,37 +371,3 @@ TEST_F(FetchTest, ADataSetKeptPreparedRunsItsSelectAgainUntilLetGo)
     trabalho.open(db.params());
     EXPECT_EQ(le(20), vinte);
 }
-
-// Inside a scope a scratch dataset that takes turns between texts runs each text's statement again,
-// with that open's values; the scope's end lets go of them all.
-TEST_F(FetchTest, AScratchDataSetKeepsAStatementForEachTextInAScope)
-{
-    db::Connection trabalho;
-    trabalho.open(db.params());
-    const db::Value anexo = trabalho.scalar("select current_connection from RDB$DATABASE");
-    Chain chain{trabalho, "select 1 from RDB$DATABASE", "SQL"};
-    chain.dsp.setOptions({.allowCommandText = true});
-    const QString porCidade = "select COD_BAIRRO from DT_BAIRRO where COD_CIDADE = :C order by 1";
-    const QString porCodigo = "select COD_BAIRRO from DT_BAIRRO where COD_BAIRRO <= :C order by 1";
-    auto le = [&](const QString& sql, int valor) {
-        chain.cds.close();
-        chain.cds.setCommandText(sql);
-        chain.cds.params().param("C").setValue(valor);
-        chain.cds.open();
-        return column(chain.cds, "COD_BAIRRO");
-    };
-    {
-        const db::KeepPrepared keep(trabalho);
-        le(porCidade, 10);
-        le(porCodigo, 2);
-        const QString depoisDosDois = preparados(anexo);
-        EXPECT_EQ(depoisDosDois.count(u',') + 1, 2);
-        EXPECT_EQ(le(porCidade, 20), QStringList({"2", "4", "6"}));
-        EXPECT_EQ(le(porCodigo, 3), QStringList({"1", "2", "3"}));
-        EXPECT_EQ(le(porCidade, 10), QStringList({"1", "3", "5", "7"}));
-        EXPECT_EQ(preparados(anexo), depoisDosDois);
-    }
-    EXPECT_EQ(preparados(anexo), QString());
-    EXPECT_EQ(le(porCodigo, 1), QStringList({"1"}));
-    EXPECT_EQ(preparados(anexo), QString());
-}
