@@ -36,7 +36,32 @@ std::optional<LinhaNfe> Primeira(data::ClientDataSet& Cds)
     return linhas.isEmpty() ? std::nullopt : std::optional<LinhaNfe>(linhas.first());
 }
 
+int leiturasPreparadas = 0; // TLeituraNfePreparada living
+
+// The module of the moment: one made again after the scope began never had its statements kept.
+void MantemPreparadas(bool Sim)
+{
+    if (!DMCadastro)
+        return;
+    TDMCadastro& c = *DMCadastro;
+    for (data::SqlDataSet* sds :
+         {&c.sdsEmpresa1, &c.SqlDsNfe, &c.SQLDsNfeItens, &c.SqlDsNfeTransp, &c.SqlDsCobrDup})
+        sds->setKeepPrepared(Sim);
+}
+
 } // namespace
+
+TLeituraNfePreparada::TLeituraNfePreparada()
+{
+    if (leiturasPreparadas++ == 0)
+        MantemPreparadas(true);
+}
+
+TLeituraNfePreparada::~TLeituraNfePreparada()
+{
+    if (--leiturasPreparadas == 0)
+        MantemPreparadas(false);
+}
 
 DadosNfe LeDadosNfe(TDMCadastro& Cadastro, TipoRequisicao Tipo, int Numero, const QString& Serie)
 {

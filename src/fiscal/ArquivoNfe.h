@@ -15,6 +15,19 @@ class TDMCadastro;
 // NF-e, "CF" for an NFC-e), with the company switches.
 DadosNfe LeDadosNfe(TDMCadastro& Cadastro, TipoRequisicao Tipo, int Numero, const QString& Serie);
 
+// While one lives, the statements through which DMCadastro reads a document for its request stay
+// prepared from one document to the next (the NF-e form holds one while it is open, a request a
+// click). They select from tables alone, so a statement kept runs no trigger or procedure as it was
+// when prepared; when the last one ends they are let go of, and each reading prepares them again.
+class TLeituraNfePreparada
+{
+public:
+    TLeituraNfePreparada();
+    ~TLeituraNfePreparada();
+    TLeituraNfePreparada(const TLeituraNfePreparada&) = delete;
+    TLeituraNfePreparada& operator=(const TLeituraNfePreparada&) = delete;
+};
+
 // Writes the request file of the document and shows the success message. A document the sender must
 // not get (missing, authorised, incomplete, totals that are not its items' sums) shows why, and a file
 // that cannot be written shows "Unable to write to ..." with its cause; either way nothing is written,

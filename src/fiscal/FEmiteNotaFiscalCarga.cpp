@@ -1,5 +1,6 @@
 #include "FEmiteNotaFiscalCarga.h"
 
+#include "comum/reports/AcoesRelatorio.h"
 #include "sales/U_DMVenda.h"
 
 #include <QProgressBar>
@@ -39,6 +40,7 @@ void TF_EmiteNotaFiscalCarga::Imprime(data::ClientDataSet& Linhas, int, int)
     ProgressBar1->setRange(0, int(notas.size()));
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
+    const TMantemModuloRelatorio modulo; // one report module for the run, not one an invoice
     for (const auto& [empresa, numero, serie] : notas) {
         DMVenda->ImprimeNotaFiscal(empresa, numero, serie);
         ProgressBar1->setValue(ProgressBar1->value() + 1);

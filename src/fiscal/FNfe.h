@@ -3,6 +3,7 @@
 // The NF-e form: today's invoices of series 01, and the request file of the one the user clicks or
 // types, handed to the electronic-document sender.
 
+#include "ArquivoNfe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Provider.h"
@@ -37,6 +38,9 @@ public:
     data::Provider dspNotasEmitidas{nullptr, "dspNotasEmitidas"};
     data::ClientDataSet sdsNotasEmitidas{nullptr, "sdsNotasEmitidas"};
     data::DataSource dsNotasEmitidas;
+
+    // Each request's reading prepared once while the form is open.
+    TLeituraNfePreparada LeituraNfe;
 
     // SITUACAO_NFE of the row last clicked (an empty one is 0); a key typed in the number sets it to 0.
     int SituacaoNfe = 0;

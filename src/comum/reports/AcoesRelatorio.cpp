@@ -11,6 +11,9 @@
 
 namespace {
 
+int modulosMantidos = 0;           // TMantemModuloRelatorio scopes living
+bool moduloDeAcaoAnterior = false; // DMRelatorio was kept by an earlier action
+
 void reiniciaPedido()
 {
     Filtro.CodEmp = -1;
@@ -43,16 +46,36 @@ void ExecutaAcaoRelatorio(const std::function<void(TDMRelatorio&)>& Rotina,
     struct Fim
     {
         const std::function<void()>& Reinicia;
+        bool terminou = false;
         ~Fim()
         {
             if (Reinicia)
                 Reinicia();
-            DMRelatorio.reset();
+            moduloDeAcaoAnterior = terminou && modulosMantidos > 0;
+            if (!moduloDeAcaoAnterior)
+                DMRelatorio.reset();
         }
     } fim{Reinicia};
     if (!DMRelatorio)
         DMRelatorio = std::make_unique<TDMRelatorio>();
+    else if (moduloDeAcaoAnterior)
+        DMRelatorio->LimpaParametros();
+    moduloDeAcaoAnterior = false;
     Rotina(*DMRelatorio);
+    fim.terminou = true;
+}
+
+TMantemModuloRelatorio::TMantemModuloRelatorio()
+{
+    ++modulosMantidos;
+}
+
+TMantemModuloRelatorio::~TMantemModuloRelatorio()
+{
+    if (--modulosMantidos == 0 && moduloDeAcaoAnterior) {
+        moduloDeAcaoAnterior = false;
+        DMRelatorio.reset();
+    }
 }
 
 void ImprimeTabelaPreco()

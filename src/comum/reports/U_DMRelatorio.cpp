@@ -16,11 +16,7 @@ TDMRelatorio::TDMRelatorio() : TDataModule(DMPrincipal->SQLCnctnPrincipal)
     ConfiguraNotaFiscal();
     ConfiguraCarga();
 
-    // Every parameter starts null: nothing a former report bound is taken for this one.
-    for (data::SqlDataSet* sds :
-         {&SdsEmpresa, &SdsTabelaVenda, &SdsTabelaPreco, &SdsPrazoTabela, &SdsGrupoProduto, &SdsCliente,
-          &SdsFornecedor, &SdsPedidoCab, &SdsPedidoItem, &sdsVencTitulosPed, &sdsRelEntrada})
-        sds->params().clearValues();
+    LimpaParametros();
 
     m_conexoes = {&RvEmpresa,
                   &RvTabelaVenda,
@@ -48,6 +44,15 @@ TDMRelatorio::TDMRelatorio() : TDataModule(DMPrincipal->SQLCnctnPrincipal)
                   &RvRomaneioBoni};
     for (report::Connection* c : std::as_const(m_conexoes))
         DMPrincipal->Rel.addConnection(*c);
+}
+
+// Every parameter starts null: nothing a former report bound is taken for this one.
+void TDMRelatorio::LimpaParametros()
+{
+    for (data::SqlDataSet* sds :
+         {&SdsEmpresa, &SdsTabelaVenda, &SdsTabelaPreco, &SdsPrazoTabela, &SdsGrupoProduto, &SdsCliente,
+          &SdsFornecedor, &SdsPedidoCab, &SdsPedidoItem, &sdsVencTitulosPed, &sdsRelEntrada})
+        sds->params().clearValues();
 }
 
 TDMRelatorio::~TDMRelatorio()

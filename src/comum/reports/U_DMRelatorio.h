@@ -12,8 +12,8 @@
 
 // The report data module: the datasets, computed fields and data connections the report project
 // reads by connection name, and one routine a report. It lives for one report action (see
-// AcoesRelatorio.h): created, one routine run, freed. Every dataset works on the principal
-// connection with bound parameters.
+// AcoesRelatorio.h): created, one routine run, freed; or for a run of actions a caller keeps it
+// for. Every dataset works on the principal connection with bound parameters.
 //
 //   DMRelatorio = std::make_unique<TDMRelatorio>();
 //   DMRelatorio->ImprimeMapaExpedicao(1, 7);
@@ -110,6 +110,8 @@ public:
     bool ImprimeRomaneioCarga(int CodEmp, int CodCarga, const QString& Serie);
 
     // --- supporting routines
+    // Every statement parameter null, as in a new module (one kept for the next report action).
+    void LimpaParametros();
     // The statement without the condition that holds ":" + Parametro (see the .cpp).
     static QString RemoveCondicaoParametro(const QString& SQL, const QString& Parametro);
     // The N-th term of the sale table (in interest order): its name, or "" when there are fewer;

@@ -71,8 +71,8 @@ void SqlDataSet::doOpen()
     if (m_commandText.trimmed().isEmpty())
         throw Error(QStringLiteral("SQL statement for dataset '%1' is empty").arg(name()));
     db::Connection& cn = requireConnection();
-    if (m_prepared && m_prepared->isKept() && &m_prepared->connection() == &cn &&
-        m_prepared->sql() == m_commandText) {
+    if (m_prepared && (m_prepared->isKept() || (m_keepPrepared && m_prepared->isPrepared())) &&
+        &m_prepared->connection() == &cn && m_prepared->sql() == m_commandText) {
         m_prepared->clearBindings(); // what this open does not bind is NULL, as in a new statement
     } else {
         m_prepared = std::make_unique<db::Statement>(cn, m_commandText);
@@ -90,9 +90,16 @@ void SqlDataSet::doOpen()
 void SqlDataSet::doClose()
 {
     m_statement = nullptr;
-    if (m_prepared && m_prepared->isKept())
+    if (m_prepared && (m_prepared->isKept() || m_keepPrepared))
         m_prepared->close();
     else
+        m_prepared.reset();
+}
+
+void SqlDataSet::setKeepPrepared(bool keep)
+{
+    m_keepPrepared = keep;
+    if (!keep && !m_statement && m_prepared && !m_prepared->isKept())
         m_prepared.reset();
 }
 

@@ -40,6 +40,12 @@ public:
     void setDataSource(DataSource* master);
     DataSource* dataSource() const { return m_master; }
 
+    // Kept prepared from one open to the next while set and the text stays the same, whether or not
+    // a db::KeepPrepared scope lives: for a select of tables alone (nothing in it a trigger or a
+    // procedure) that its owner opens again and again for a while. Unset lets go of it.
+    void setKeepPrepared(bool keep);
+    bool keepPrepared() const { return m_keepPrepared; }
+
     int execSql();                                    // rows affected
     bool canModify() const override { return false; } // its rows are read only
 
@@ -64,9 +70,11 @@ private:
     DataSource* m_master = nullptr;
     SqlDataSet* m_masterSql = nullptr;
     QList<SqlDataSet*> m_details; // SQL datasets whose data source shows this one
-    // Run again by later opens while a db::KeepPrepared scope lives on the connection and the text
-    // stays the same; otherwise prepared at each open and let go of at each close.
+    // Run again by later opens while a db::KeepPrepared scope lives on the connection or
+    // keepPrepared() holds, and the text stays the same; otherwise prepared at each open and let go
+    // of at each close.
     std::unique_ptr<db::Statement> m_prepared;
+    bool m_keepPrepared = false;
     db::Statement* m_statement = nullptr; // while open
     bool m_providerMode = false;
     quint64 m_openCount = 0;

@@ -7,8 +7,37 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace report {
+
+namespace {
+
+// The reports of the file last read. Reading the layouts is most of a short print's work, and a form
+// printed invoice after invoice opens the project once an invoice. The file is still read at each
+// open and its bytes compared whole, so an edited file (an installation calibrates its form by
+// editing it) is read anew. Each project takes its own copy (shared until written).
+struct LastRead
+{
+    QMutex mutex;
+    QString path;
+    QByteArray contents;
+    QList<ReportLayout> reports;
+};
+
+QList<ReportLayout> reportsOf(const QString& path, const QByteArray& contents)
+{
+    static LastRead lido;
+    const QMutexLocker lock(&lido.mutex);
+    if (lido.path != path || lido.contents != contents) {
+        lido.reports = readProject(contents, QFileInfo(path).absolutePath());
+        lido.path = path;
+        lido.contents = contents;
+    }
+    return lido.reports;
+}
+
+} // namespace
 
 void Project::open()
 {
@@ -17,7 +46,7 @@ void Project::open()
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível abrir o projeto de relatórios %1: %2")
                         .arg(m_fileName, file.errorString()));
-    m_reports = readProject(file.readAll(), QFileInfo(m_fileName).absolutePath());
+    m_reports = reportsOf(QFileInfo(m_fileName).absoluteFilePath(), file.readAll());
     m_open = true;
 }
 
@@ -40,7 +69,7 @@ bool Project::selectReport(const QString& name)
 {
     m_selected = -1;
     for (qsizetype i = 0; i < m_reports.size(); ++i)
-        if (m_reports[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_reports.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             m_selected = int(i);
     return m_selected >= 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/text/UserError.h"
 
 #include <QFile>
+#include <QMap>
 
 using Destino = report::OutputSystem::Destination;
 
@@ -268,5 +269,45 @@ TEST_F(NotaFiscalFormularioTest, AFailingPrinterLeavesTheOutputOnThePreview)
     EXPECT_EQ(saida.destination(), Destino::Preview);
     EXPECT_EQ(saida.defaultDestination(), Destino::Preview);
     EXPECT_FALSE(DMPrincipal->Rel.isOpen());
+    EXPECT_EQ(DMRelatorio, nullptr);
+}
+
+// A run of invoices on one kept module prints each as it prints alone: every action starts with the
+// module's parameters cleared, a refused invoice frees the module and the next one gets a new one,
+// and the last scope to end frees it.
+TEST_F(NotaFiscalFormularioTest, InvoicesOfOneRunOnAKeptModulePrintAsAlone)
+{
+    notaCom(6001, 21, false);
+    notaCom(6003, 3, true);
+    QMap<int, QStringList> sozinha;
+    for (int nota : {5001, 5002, 6003}) {
+        imprimeNota(nota, "01");
+        sozinha[nota] = pdfPages(impressora());
+        ASSERT_FALSE(sozinha[nota].isEmpty());
+    }
+    ASSERT_EQ(DMRelatorio, nullptr);
+
+    {
+        const TMantemModuloRelatorio fora;
+        {
+            const TMantemModuloRelatorio dentro; // scopes nest
+            imprimeNota(5002, "01");
+            EXPECT_EQ(pdfPages(impressora()), sozinha[5002]);
+        }
+        const TDMRelatorio* modulo = DMRelatorio.get();
+        ASSERT_NE(modulo, nullptr);
+        DMRelatorio->SdsEmpresa.params().param("COD_EMP").setValue(9);
+        imprimeNota(6003, "01");
+        EXPECT_EQ(pdfPages(impressora()), sozinha[6003]);
+        EXPECT_EQ(DMRelatorio.get(), modulo);
+        EXPECT_TRUE(DMRelatorio->SdsEmpresa.params().param("COD_EMP").value().isNull());
+
+        EXPECT_THROW(imprimeNota(6001, "01"), text::UserError);
+        EXPECT_EQ(DMRelatorio, nullptr);
+        EXPECT_EQ(int(Filtro.CodNotaFiscal), -1);
+        imprimeNota(5001, "01");
+        EXPECT_EQ(pdfPages(impressora()), sozinha[5001]);
+        EXPECT_NE(DMRelatorio, nullptr);
+    }
     EXPECT_EQ(DMRelatorio, nullptr);
 }

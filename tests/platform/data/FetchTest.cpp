@@ -20,6 +20,15 @@ protected:
             cn.execute("insert into DT_BAIRRO (COD_BAIRRO, DES_BAIRRO, COD_CIDADE) values (?, ?, ?)",
                        {i, QString("BAIRRO %1").arg(i), i % 2 ? 10 : 20});
     }
+    // The ids of the statements another attachment holds prepared, as this connection sees them.
+    QString preparados(const db::Value& anexo)
+    {
+        return cn
+            .scalar("select list(MON$STATEMENT_ID) from (select MON$STATEMENT_ID from MON$STATEMENTS "
+                    "where MON$ATTACHMENT_ID = ? order by 1)",
+                    {anexo})
+            .toString();
+    }
     TestDatabase db{TestDatabase::Seed::Base};
     db::Connection& cn = db.connection();
 };
@@ -291,13 +300,7 @@ TEST_F(FetchTest, StatementsStayPreparedOnlyWhileAScopeKeepsThem)
     Chain chain{trabalho, "select * from DT_BAIRRO where COD_CIDADE = :COD_CIDADE order by COD_BAIRRO"};
     chain.dsp.setOptions({.autoRefresh = true});
     // The statements the working connection holds prepared, by their ids.
-    auto preparados = [&] {
-        return cn
-            .scalar("select list(MON$STATEMENT_ID) from (select MON$STATEMENT_ID from MON$STATEMENTS "
-                    "where MON$ATTACHMENT_ID = ? order by 1)",
-                    {anexo})
-            .toString();
-    };
+    auto preparados = [&] { return FetchTest::preparados(anexo); };
     auto roda = [&](int cidade, int bairro) {
         chain.cds.close();
         chain.cds.params().param("COD_CIDADE").setValue(cidade);
@@ -331,4 +334,40 @@ TEST_F(FetchTest, StatementsStayPreparedOnlyWhileAScopeKeepsThem)
     EXPECT_EQ(column(chain.cds, "DES_FAX").last(), QString());
     EXPECT_EQ(db.count("DT_BAIRRO", "DES_FAX = 'GATILHO'"), 6);
     EXPECT_EQ(preparados(), QString()); // outside a scope nothing stays prepared
+}
+
+// A dataset kept prepared runs its select again from open to open without a scope, with each open's
+// values; unset, it lets go of it; after a reconnection it prepares it anew.
+TEST_F(FetchTest, ADataSetKeptPreparedRunsItsSelectAgainUntilLetGo)
+{
+    db::Connection trabalho;
+    trabalho.open(db.params());
+    const db::Value anexo = trabalho.scalar("select current_connection from RDB$DATABASE");
+    auto preparados = [&] { return FetchTest::preparados(anexo); };
+    Chain chain{trabalho, "select COD_BAIRRO from DT_BAIRRO where COD_CIDADE = :COD_CIDADE order by 1"};
+    auto le = [&](int cidade) {
+        chain.cds.close();
+        chain.cds.params().param("COD_CIDADE").setValue(cidade);
+        chain.cds.open();
+        return column(chain.cds, "COD_BAIRRO");
+    };
+    chain.sds.setKeepPrepared(true);
+    const QStringList dez = le(10);
+    const QString primeiro = preparados();
+    ASSERT_FALSE(primeiro.isEmpty());
+    const QStringList vinte = le(20);
+    EXPECT_NE(vinte, dez);
+    EXPECT_EQ(le(10), dez);
+    EXPECT_EQ(preparados(), primeiro);
+
+    chain.sds.setKeepPrepared(false);
+    EXPECT_EQ(preparados(), QString());
+    EXPECT_EQ(le(20), vinte);
+    EXPECT_EQ(preparados(), QString());
+
+    chain.sds.setKeepPrepared(true);
+    le(10);
+    trabalho.close();
+    trabalho.open(db.params());
+    EXPECT_EQ(le(20), vinte);
 }

@@ -154,3 +154,37 @@ TEST(ProjectTest, RunsOnlyTheReportsItHolds)
     rel.setFileName(dir.filePath("missing.rav"));
     EXPECT_THROW(rel.open(), Error);
 }
+
+// Opening again reads the file as it is now: an edit of the same size within the same second, a file
+// that no longer reads and its repair, and a second project on the file.
+TEST(ProjectTest, OpensTheFileAsItIsNow)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ZVK.rav");
+    auto write = [&](const QByteArray& contents) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contents);
+    };
+    Project rel;
+    rel.setFileName(file);
+    write(project(R"~({ "name": "RpA" })~"));
+    rel.open();
+    EXPECT_EQ(rel.reportNames(), QStringList{"RpA"});
+
+    write(project(R"~({ "name": "RpB" })~"));
+    rel.open();
+    EXPECT_EQ(rel.reportNames(), QStringList{"RpB"});
+
+    write(project(R"~({ "name": "RpB", "paper": 1 })~"));
+    EXPECT_THROW(rel.open(), Error);
+    EXPECT_FALSE(rel.isOpen());
+
+    write(project(R"~({ "name": "RpC" })~"));
+    Project other;
+    other.setFileName(file);
+    other.open();
+    rel.open();
+    EXPECT_EQ(rel.reportNames(), QStringList{"RpC"});
+    EXPECT_EQ(other.reportNames(), QStringList{"RpC"});
+}
