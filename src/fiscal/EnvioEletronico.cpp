@@ -1,6 +1,7 @@
 #include "EnvioEletronico.h"
 
 #include "platform/sys/Error.h"
+#include "platform/sys/FileReplace.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
 
@@ -17,18 +18,6 @@
 
 namespace {
 
-// Every byte to the file and to the disk; 0, or the errno of the step that failed.
-int GravaTudo(int Arquivo, const QByteArray& Conteudo)
-{
-    for (qsizetype feito = 0; feito < Conteudo.size();) {
-        const ssize_t n = ::write(Arquivo, Conteudo.constData() + feito, size_t(Conteudo.size() - feito));
-        if (n < 0 && errno != EINTR)
-            return errno;
-        feito += std::max<ssize_t>(n, 0);
-    }
-    return ::fsync(Arquivo) == 0 ? 0 : errno;
-}
-
 // The INI service's message for the request, with the cause the system gave.
 text::IniFileError Falha(const QString& Base, int Erro)
 {
@@ -36,16 +25,6 @@ text::IniFileError Falha(const QString& Base, int Erro)
     if (Erro != 0)
         mensagem += QStringLiteral(": ") + sys::errorText(Erro);
     return text::IniFileError(mensagem);
-}
-
-// The rename itself reaches the disk only with its folder.
-void SincronizaPasta(const QString& Pasta)
-{
-    const int fd = ::open(QFile::encodeName(Pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Closes a descriptor keeping the errno of the step that failed before.
@@ -106,12 +85,12 @@ void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo)
         if (aberto)
             ::close(arquivo);
     });
-    if (const int erro = GravaTudo(arquivo, Conteudo))
+    if (const int erro = sys::writeAllAndSync(arquivo, Conteudo))
         throw Falha(Base, erro);
     if (std::rename(QFile::encodeName(inacabado).constData(), QFile::encodeName(final).constData()) != 0)
         throw Falha(Base, errno);
     descarta.dismiss();
     ::close(arquivo);
     aberto = false;
-    SincronizaPasta(info.absolutePath());
+    sys::syncFolder(info.absolutePath()); // the rename reaches the disk with its folder
 }

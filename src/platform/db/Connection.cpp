@@ -263,18 +263,20 @@ void Connection::requireOpen() const
 
 void Connection::startTransaction(int lockTimeoutSeconds)
 {
-    requireOpen();
-    if (m_transaction)
-        throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
-    m_transaction = startReadCommitted(m_attachment, lockTimeoutSeconds);
+    startExplicit(lockTimeoutSeconds, {});
 }
 
 void Connection::startTransactionReserving(const QStringList& tables)
 {
+    startExplicit(0, tables);
+}
+
+void Connection::startExplicit(int lockTimeoutSeconds, const QStringList& reserved)
+{
     requireOpen();
     if (m_transaction)
         throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
-    m_transaction = startReadCommitted(m_attachment, 0, false, tables);
+    m_transaction = startReadCommitted(m_attachment, lockTimeoutSeconds, false, reserved);
 }
 
 void Connection::commit()

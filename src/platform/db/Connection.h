@@ -95,6 +95,7 @@ public:
     static Firebird::IMaster* master();
 
 private:
+    void startExplicit(int lockTimeoutSeconds, const QStringList& reserved);
     friend class Statement;
     friend class KeepPrepared;
     Firebird::ITransaction* beginAutoTransaction(bool readOnly);

@@ -64,16 +64,6 @@ int criaPastas(const QString& pasta)
     return 0;
 }
 
-// The folder's own entry is flushed too, so the new name survives a power cut.
-void sincronizaPasta(const QString& pasta)
-{
-    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // What a write of this name that was killed before its rename left: ".name.XXXXXX" files older than
 // a few minutes (a younger one may be another program's write in progress).
 void removeLeftovers(const QDir& pasta, const QString& nome)
@@ -86,7 +76,35 @@ void removeLeftovers(const QDir& pasta, const QString& nome)
             QFile::remove(resto.absoluteFilePath());
 }
 
+// Every byte to the file; 0, or the errno of the write that failed.
+int writeAll(int fd, QByteArrayView bytes)
+{
+    for (qsizetype feito = 0; feito < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + feito, size_t(bytes.size() - feito));
+        if (n < 0 && errno != EINTR)
+            return errno;
+        feito += std::max<ssize_t>(n, 0);
+    }
+    return 0;
+}
+
 } // namespace
+
+int writeAllAndSync(int fd, QByteArrayView bytes)
+{
+    if (const int erro = writeAll(fd, bytes))
+        return erro;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 void replaceFile(const QString& path, QByteArrayView bytes, const QString& shownAs)
 {
@@ -112,12 +130,8 @@ void replaceFile(const QString& path, QByteArrayView bytes, const QString& shown
             ::close(fd);
         ::unlink(temporario.constData());
     });
-    for (qsizetype feito = 0; feito < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + feito, size_t(bytes.size() - feito));
-        if (n < 0 && errno != EINTR)
-            falha(nomes, errno);
-        feito += std::max<ssize_t>(n, 0);
-    }
+    if (const int erro = writeAll(fd, bytes))
+        falha(nomes, erro);
     if (::fchmod(fd, permissoesDeArquivoNovo()) != 0 || ::fsync(fd) != 0)
         falha(nomes, errno);
     aberto = false;
@@ -126,7 +140,7 @@ void replaceFile(const QString& path, QByteArrayView bytes, const QString& shown
     if (std::rename(temporario.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
         falha(nomes, errno);
     descarta.dismiss(); // it is the file now
-    sincronizaPasta(pasta);
+    syncFolder(pasta);
 }
 
 } // namespace sys

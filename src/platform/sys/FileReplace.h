@@ -17,4 +17,10 @@ namespace sys {
 // files of this name that a killed write left behind, older than ten minutes, are removed.
 void replaceFile(const QString& path, QByteArrayView bytes, const QString& shownAs = {});
 
+// Two steps of that write, for a writer whose peer asks for a protocol of its own: every byte to the
+// open file `fd` and to the disk (0, or the errno of the step that failed), and a folder's own entry
+// flushed, so that a name just given in it survives a power cut.
+int writeAllAndSync(int fd, QByteArrayView bytes);
+void syncFolder(const QString& folder);
+
 } // namespace sys
