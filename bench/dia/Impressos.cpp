@@ -118,9 +118,9 @@ void PisoImpressos(db::Connection& Piso, Escritorio& Escritorio, int Carga, cons
                 db::Statement st(Piso, cds->commandText());
                 LeTudo(st, {1, Carga, QStringLiteral("01")});
             }
-            db::Statement cabecalho(Piso, relatorio.CdsNotaCab.commandText());
-            db::Statement itens(Piso, relatorio.CdsNotaItens.commandText());
-            db::Statement tributos(Piso, relatorio.CdsNotaItensCTF.commandText());
+            db::Statement cabecalho(Piso, relatorio.SdsNotaCab.commandText());
+            db::Statement itens(Piso, relatorio.SdsNotaItens.commandText());
+            db::Statement tributos(Piso, relatorio.SdsNotaItensCTF.commandText());
             for (int n : Notas) {
                 const QList<db::Value> chave{1, n, QStringLiteral("01")};
                 LeTudo(cabecalho, chave);

@@ -50,6 +50,11 @@ public:
     data::ClientDataSet cdsBoleto{nullptr, "cdsBoleto"}; // in memory
 
     // --- pre-printed invoice, expedition map, load manifest
+    // The invoice's selects (of tables alone) stay prepared while the module lives: a load's run
+    // prints each of its invoices through one module.
+    data::SqlDataSet SdsNotaCab, SdsNotaItens, SdsNotaItensCTF;
+    data::Provider DspNotaCab{nullptr, "DspNotaCab"}, DspNotaItens{nullptr, "DspNotaItens"},
+        DspNotaItensCTF{nullptr, "DspNotaItensCTF"};
     data::ClientDataSet CdsNotaCab{nullptr, "CdsNotaCab"}, CdsNotaItens{nullptr, "CdsNotaItens"},
         CdsNotaItensCTF{nullptr, "CdsNotaItensCTF"};
     data::ClientDataSet cds1{nullptr, "cds1"}; // in memory, no rows

@@ -39,9 +39,15 @@ void TDMRelatorio::ConfiguraNotaFiscal()
 {
     using enum data::FieldType;
 
+    const auto notaFiscal = [this](data::SqlDataSet& Sds, data::Provider& Dsp, data::ClientDataSet& Cds,
+                                   const char* Sql) {
+        chain(Sds, Dsp, Cds, QString::fromLatin1(Sql));
+        Sds.setKeepPrepared(true);
+    };
+
     // City, district and sale type are optional: a client without a district still gets its form.
-    scratch(
-        CdsNotaCab, dspSQL,
+    notaFiscal(
+        SdsNotaCab, DspNotaCab, CdsNotaCab,
         "SELECT NOTA_CAB.COD_NOTA_FISCAL, NOTA_CAB.COD_EMP, NOTA_CAB.COD_SERIE, NOTA_CAB.DAT_EMISSAO, "
         "NOTA_CAB.DAT_SAIDA, NOTA_CAB.COD_TIP_VENDA, TIP_VENDA.DES_TIP, NOTA_CAB.COD_VENDEDOR, "
         "NOTA_CAB.COD_SUPERVISOR, NOTA_CAB.COD_GERENTE, NOTA_CAB.COD_CLIENTE, NOTA_CAB.VLR_TOT_CUSTO, "
@@ -71,8 +77,8 @@ void TDMRelatorio::ConfiguraNotaFiscal()
     CdsNotaCab.addField("VOLUME", Currency, 0, data::FieldKind::Calculated); // declared, never computed
     CdsNotaCab.field("COD_NOTA_FISCAL").setDisplayFormat("00000");
 
-    scratch(
-        CdsNotaItens, dspSQL,
+    notaFiscal(
+        SdsNotaItens, DspNotaItens, CdsNotaItens,
         "SELECT PRODUTO.DES_PRODUTO, NOTA_ITENS.COD_EMP, NOTA_ITENS.COD_NOTA_FISCAL, NOTA_ITENS.COD_SERIE, "
         "NOTA_ITENS.COD_PRODUTO, NOTA_ITENS.COD_PROD_EMB, NOTA_ITENS.DES_EMBALAGEM, NOTA_ITENS.COD_PEDIDO, "
         "NOTA_ITENS.QTD_VENDA, NOTA_ITENS.VLR_PRC_TABELA, NOTA_ITENS.COD_CTF, NOTA_ITENS.VLR_CUE_TOT, "
@@ -88,8 +94,8 @@ void TDMRelatorio::ConfiguraNotaFiscal()
         "NOTA_ITENS.COD_SERIE = :COD_SERIE "
         "order by NOTA_ITENS.COD_PROD_EMB, NOTA_ITENS.NUM_LOTE");
 
-    scratch(
-        CdsNotaItensCTF, dspSQL,
+    notaFiscal(
+        SdsNotaItensCTF, DspNotaItensCTF, CdsNotaItensCTF,
         "SELECT NOTA_ITENS.COD_EMP, NOTA_ITENS.COD_NOTA_FISCAL, NOTA_ITENS.COD_SERIE, NOTA_ITENS.COD_CTF, "
         "NOTA_ITENS.ALQ_ICMS, NOTA_ITENS.COD_CFOP, SUM(NOTA_ITENS.VLR_BASE_ICMS) as VLR_BASE_ICMS, "
         "SUM(NOTA_ITENS.VLR_ICMS) as VLR_ICMS "
