@@ -2,6 +2,7 @@
 
 #include "U_DMRelatorio.h"
 #include "comum/U_DMAcao.h"
+#include "comum/U_DMPrincipal.h"
 #include "comum/U_Filtro.h"
 
 #include "platform/ui/Abort.h"
@@ -65,7 +66,14 @@ void ExecutaAcaoRelatorio(const std::function<void(TDMRelatorio&)>& Rotina,
     fim.terminou = true;
 }
 
+struct TMantemModuloRelatorio::Impressora
+{
+    report::OutputSystem::PrinterRun Run;
+};
+
 TMantemModuloRelatorio::TMantemModuloRelatorio()
+    : m_impressora(DMPrincipal ? new Impressora{report::OutputSystem::PrinterRun(DMPrincipal->RvSystem)}
+                               : nullptr)
 {
     ++modulosMantidos;
 }

@@ -14,6 +14,19 @@ namespace report {
 
 OutputSystem::OutputSystem(QObject* parent) : QObject(parent) {}
 
+OutputSystem::~OutputSystem() = default;
+
+OutputSystem::PrinterRun::PrinterRun(OutputSystem& output) : m_output(output)
+{
+    ++m_output.m_printerRuns;
+}
+
+OutputSystem::PrinterRun::~PrinterRun()
+{
+    if (--m_output.m_printerRuns == 0)
+        m_output.m_keptPrinter.reset();
+}
+
 void OutputSystem::pageStatus(const QString& text, int page)
 {
     emit status(QString(text).replace(QStringLiteral("%p"), QString::number(page)));
@@ -107,16 +120,35 @@ bool printerAvailable(const QString& name)
 
 } // namespace
 
+QPrinter& OutputSystem::directPrinter(const QString& printerName, std::unique_ptr<QPrinter>& own)
+{
+    if (m_keptPrinter && m_keptPrinterName == printerName && m_keptPrintToFile == m_printToFile)
+        return *m_keptPrinter;
+    own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_printerRuns == 0)
+        return *own;
+    m_keptPrinter = std::move(own);
+    m_keptPrinterName = printerName;
+    m_keptPrintToFile = m_printToFile;
+    return *m_keptPrinter;
+}
+
 void OutputSystem::print(const Document& document, int copies, const QString& printerName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(printer, copies, printerName);
-    const bool toFile = !m_printToFile.isEmpty();
-    if (!printer.isValid() ||
-        (!toFile && !printerAvailable(printerName.isEmpty() ? m_printerName : printerName)))
-        throw Error(
-            QStringLiteral("Nenhuma impressora disponível para imprimir o relatório %1").arg(document.title));
-    print(document, printer);
+    const QString name = printerName.isEmpty() ? m_printerName : printerName;
+    std::unique_ptr<QPrinter> own;
+    QPrinter& printer = directPrinter(name, own);
+    try {
+        configurePrinter(printer, copies, name);
+        const bool toFile = !m_printToFile.isEmpty();
+        if (!printer.isValid() || (!toFile && !printerAvailable(name)))
+            throw Error(QStringLiteral("Nenhuma impressora disponível para imprimir o relatório %1")
+                            .arg(document.title));
+        print(document, printer);
+    } catch (...) {
+        m_keptPrinter.reset(); // a printer that failed is looked up again
+        throw;
+    }
 }
 
 void OutputSystem::print(const Document& document, QPrinter& printer)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -50,6 +52,7 @@ public:
     };
 
     explicit OutputSystem(QObject* parent = nullptr);
+    ~OutputSystem() override;
 
     Texts texts;
     PdfInfo pdfInfo;
@@ -92,12 +95,31 @@ public:
     // The printer a report goes to without asking.
     void configurePrinter(QPrinter& printer, int copies, const QString& printerName = {}) const;
 
+    // While one lives, reports sent straight to the same printer (or the same print file) print
+    // through one printer, looked up in the print system once rather than once a report: a form
+    // that prints a load's invoices one by one holds one around its run. Each report is still a
+    // job of its own. Scopes nest.
+    class PrinterRun
+    {
+    public:
+        explicit PrinterRun(OutputSystem& output);
+        ~PrinterRun();
+        PrinterRun(const PrinterRun&) = delete;
+        PrinterRun& operator=(const PrinterRun&) = delete;
+
+    private:
+        OutputSystem& m_output;
+    };
+
 signals:
     void status(const QString& text);
 
 private:
     Document generate(const ReportLayout& report, const Engine::ConnectionLookup& connections);
     void pageStatus(const QString& text, int page);
+    // The printer of a direct print: the one kept by a living PrinterRun when it goes to the same
+    // place, else a new one (kept when a run lives).
+    QPrinter& directPrinter(const QString& printerName, std::unique_ptr<QPrinter>& own);
 
     Destination m_defaultDestination = Destination::Preview;
     Destination m_destination = Destination::Preview;
@@ -106,6 +128,9 @@ private:
     FileFormat m_fileFormat = FileFormat::Pdf;
     QString m_printerName;
     QString m_printToFile;
+    int m_printerRuns = 0;                   // PrinterRun scopes living
+    std::unique_ptr<QPrinter> m_keptPrinter; // while one does
+    QString m_keptPrinterName, m_keptPrintToFile;
 };
 
 } // namespace report

@@ -146,6 +146,41 @@ TEST_F(PdfOutputTest, PrinterGetsThePagesThePdfGets)
     EXPECT_EQ(pdfInfo(printed, "Page size"), "612 x 794 pts");
 }
 
+TEST_F(PdfOutputTest, EachPrintOfAPrinterRunIsAJobOfItsOwnWhereverItGoes)
+{
+    output.setDestination(OutputSystem::Destination::Printer);
+    const QString alone = dir.filePath("sozinha.pdf");
+    output.setPrintToFile(alone);
+    ASSERT_TRUE(rel.executeReport("RpFormulario"));
+    const QList<PdfWord> expected = pdfWords(alone);
+    ASSERT_FALSE(expected.isEmpty());
+
+    const auto sameWords = [&](const QString& pdf) {
+        const QList<PdfWord> words = pdfWords(pdf);
+        EXPECT_EQ(words.size(), expected.size()) << pdf.toStdString();
+        for (qsizetype i = 0; i < std::min(words.size(), expected.size()); ++i) {
+            EXPECT_EQ(words[i].page, 1);
+            EXPECT_EQ(words[i].text, expected[i].text);
+            EXPECT_NEAR(words[i].box.left(), expected[i].box.left(), 0.01) << expected[i].text.toStdString();
+            EXPECT_NEAR(words[i].box.top(), expected[i].box.top(), 0.01) << expected[i].text.toStdString();
+        }
+    };
+    {
+        const OutputSystem::PrinterRun run(output);
+        // The same place twice (the second job writes the file anew, nothing of the first kept),
+        // then another place.
+        for (const QString name : {"carga.pdf", "carga.pdf", "outra.pdf"}) {
+            const QString pdf = dir.filePath(name);
+            QFile::remove(pdf);
+            output.setPrintToFile(pdf);
+            ASSERT_TRUE(rel.executeReport("RpFormulario"));
+            sameWords(pdf);
+        }
+    }
+    EXPECT_EQ(statuses.count("Imprimindo página 1"), 4);
+    EXPECT_EQ(statuses.count("Imprimindo página 2"), 0);
+}
+
 TEST_F(PdfOutputTest, APrinterThatIsNotThereIsSaidSoBeforeAnythingPrints)
 {
     output.setDestination(OutputSystem::Destination::Printer);
