@@ -40,7 +40,9 @@ void TF_MontaListSep::InduzLote()
         return;
     TInducaoLote inducao;
     try {
-        inducao = InduzLotePedido(DMPrincipal->SQLCnctnPrincipal, int(lista.field("COD_EMP").asInteger()),
+        if (!m_inducao)
+            m_inducao = std::make_unique<TInducaoPreparada>(DMPrincipal->SQLCnctnPrincipal);
+        inducao = InduzLotePedido(*m_inducao, int(lista.field("COD_EMP").asInteger()),
                                   int(lista.field("COD_PEDIDO").asInteger()));
     } catch (const db::Error& e) {
         ui::messageBox(e.message(), ui::Icon::Error);

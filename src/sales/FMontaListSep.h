@@ -7,6 +7,8 @@
 #include "FMontaPadrao.h"
 #include "platform/db/Decimal.h"
 
+#include <memory>
+
 namespace db {
 class Connection;
 }
@@ -29,6 +31,30 @@ struct TInducaoLote
 // db::Error with the message when the run could not be done; nothing of it stays then.
 TInducaoLote InduzLotePedido(db::Connection& Conexao, int CodEmp, int CodPedido);
 
+// The reads of the allocation (the order's items, a product's free lots), prepared once and run by
+// every allocation made through it: the picking list keeps one while it is open. Its writes are
+// prepared by each run, so they fire the tables' triggers as they are then (a kept write goes on
+// without a trigger made after it was prepared).
+class TInducaoPreparada
+{
+public:
+    explicit TInducaoPreparada(db::Connection& Conexao);
+    ~TInducaoPreparada();
+    TInducaoPreparada(const TInducaoPreparada&) = delete;
+    TInducaoPreparada& operator=(const TInducaoPreparada&) = delete;
+
+    db::Connection& Conexao() const { return m_conexao; }
+    struct Comandos;
+    Comandos& comandos(); // prepared again when the connection closed meanwhile
+
+private:
+    db::Connection& m_conexao;
+    std::unique_ptr<Comandos> m_comandos;
+};
+
+// As InduzLotePedido, through the statements kept by Preparada (on its connection).
+TInducaoLote InduzLotePedido(TInducaoPreparada& Preparada, int CodEmp, int CodPedido);
+
 class TF_MontaListSep : public TF_MontaPadrao
 {
     Q_OBJECT
@@ -42,4 +68,7 @@ public:
     void btnImprimirClick();
     // The lots of the current order allocated, when it is marked.
     void InduzLote();
+
+private:
+    std::unique_ptr<TInducaoPreparada> m_inducao; // made at the first allocation
 };

@@ -45,36 +45,71 @@ struct LoteLivre
     db::Decimal Livre;
 };
 
+const QString Livre =
+    QStringLiteral("coalesce(qtd_est,0) - coalesce(qtd_reservada,0) - coalesce(qtd_utilizada,0)");
+
+QString lotesLivres(const QString& condicao)
+{
+    return "select cod_lote, " + Livre +
+           " as Qtd_disp from estoque_lote_venda where cod_produto = :cod_prod and " + Livre + " > 0 " +
+           condicao + " order by data_producao nulls last, cod_lote";
+}
+
+} // namespace
+
+struct TInducaoPreparada::Comandos
+{
+    explicit Comandos(db::Connection& cn)
+        : itens(cn, "select pedido_item.*, coalesce(pedido_item.qtd_venda,0) - "
+                    "coalesce(pedido_item.qtd_atendida,0) as Qtd_AFat from pedido_item where "
+                    "pedido_item.cod_emp = :cod_emp and pedido_item.cod_pedido = :cod_pedido "
+                    "order by pedido_item.cod_prod_emb, pedido_item.num_lote"),
+          lotesProduto(cn, lotesLivres({}))
+    {}
+
+    db::Statement itens;
+    db::Statement lotesProduto;
+    std::optional<db::Statement> loteEscolhido; // prepared for the first item that names its lot
+
+    bool preparados() const
+    {
+        return itens.isPrepared() && lotesProduto.isPrepared() &&
+               (!loteEscolhido || loteEscolhido->isPrepared());
+    }
+};
+
+TInducaoPreparada::TInducaoPreparada(db::Connection& Conexao) : m_conexao(Conexao) {}
+
+TInducaoPreparada::~TInducaoPreparada() = default;
+
+TInducaoPreparada::Comandos& TInducaoPreparada::comandos()
+{
+    if (!m_comandos || !m_comandos->preparados())
+        m_comandos = std::make_unique<Comandos>(m_conexao);
+    return *m_comandos;
+}
+
+namespace {
+
 // What one try does, inside its transaction.
-TInducaoLote induzNaTransacao(db::Connection& cn, int CodEmp, int CodPedido)
+TInducaoLote induzNaTransacao(TInducaoPreparada::Comandos& c, db::Connection& cn, int CodEmp, int CodPedido)
 {
     TInducaoLote inducao;
     inducao.NumTransSai = TDMPrincipal::GeraCodigo(cn, 1, "NUM_TRANS_SAI");
     QList<ItemPedido> itens;
-    {
-        db::Statement st(cn, "select pedido_item.*, coalesce(pedido_item.qtd_venda,0) - "
-                             "coalesce(pedido_item.qtd_atendida,0) as Qtd_AFat from pedido_item where "
-                             "pedido_item.cod_emp = :cod_emp and pedido_item.cod_pedido = :cod_pedido "
-                             "order by pedido_item.cod_prod_emb, pedido_item.num_lote");
-        st.bindAll({CodEmp, CodPedido});
-        st.execute();
-        while (st.next())
-            if (!st.value("COD_PRODUTO").isNull())
-                itens.append({st.value("COD_PRODUTO").toInt(), st.value("COD_PROD_EMB").toInt(),
-                              st.value("NUM_LOTE").toString(), st.value("QTD_AFAT").toDecimal()});
-    }
-    const QString livre = "coalesce(qtd_est,0) - coalesce(qtd_reservada,0) - coalesce(qtd_utilizada,0)";
-    const QString lotes = "select cod_lote, " + livre +
-                          " as Qtd_disp from estoque_lote_venda where cod_produto = :cod_prod and " + livre +
-                          " > 0 %1 order by data_producao nulls last, cod_lote";
-    db::Statement lotesProduto(cn, lotes.arg(QString()));
-    std::optional<db::Statement> loteEscolhido; // prepared for the first item that names its lot
+    c.itens.bindAll({CodEmp, CodPedido});
+    c.itens.execute();
+    while (c.itens.next())
+        if (!c.itens.value("COD_PRODUTO").isNull())
+            itens.append({c.itens.value("COD_PRODUTO").toInt(), c.itens.value("COD_PROD_EMB").toInt(),
+                          c.itens.value("NUM_LOTE").toString(), c.itens.value("QTD_AFAT").toDecimal()});
+    // The writes fire the tables' triggers as they are now: prepared for this run.
     db::Statement item(cn, "update pedido_item set QTD_ATENDIDA = coalesce(QTD_ATENDIDA,0) + :Q where "
                            "COD_EMP = :E and COD_PEDIDO = :P and COD_PROD_EMB = :PE and NUM_LOTE = :L and "
                            "QTD_VENDA - coalesce(QTD_ATENDIDA,0) >= :Q");
     db::Statement lote(cn, "update estoque_lote_venda set QTD_RESERVADA = coalesce(QTD_RESERVADA,0) + :Q "
                            "where COD_PRODUTO = :PROD and COD_LOTE = :LOTE and " +
-                               livre + " >= :Q");
+                               Livre + " >= :Q");
     db::Statement registro(cn, "insert into pedido_item_lote (COD_EMP, COD_PEDIDO, COD_PRODUTO, QTD, "
                                "NUM_LOTE, STATUS, DATA, NUM_TRANS_SAI) values (:E, :P, :PROD, :Q, :LOTE, "
                                "'M', current_date, :N)");
@@ -85,9 +120,9 @@ TInducaoLote induzNaTransacao(db::Connection& cn, int CodEmp, int CodPedido)
         if (i.Falta <= db::Decimal())
             continue;
         // A lot chosen on the order is the one the invoice will name: only that one serves the item.
-        if (!i.NumLote.isEmpty() && !loteEscolhido)
-            loteEscolhido.emplace(cn, lotes.arg("and cod_lote = :cod_lote"));
-        db::Statement& consulta = i.NumLote.isEmpty() ? lotesProduto : *loteEscolhido;
+        if (!i.NumLote.isEmpty() && !c.loteEscolhido)
+            c.loteEscolhido.emplace(cn, lotesLivres("and cod_lote = :cod_lote"));
+        db::Statement& consulta = i.NumLote.isEmpty() ? c.lotesProduto : *c.loteEscolhido;
         consulta.bindAll(i.NumLote.isEmpty() ? QList<db::Value>{i.CodProduto}
                                              : QList<db::Value>{i.CodProduto, i.NumLote});
         consulta.execute();
@@ -120,6 +155,13 @@ TInducaoLote induzNaTransacao(db::Connection& cn, int CodEmp, int CodPedido)
 
 TInducaoLote InduzLotePedido(db::Connection& Conexao, int CodEmp, int CodPedido)
 {
+    TInducaoPreparada preparada(Conexao);
+    return InduzLotePedido(preparada, CodEmp, CodPedido);
+}
+
+TInducaoLote InduzLotePedido(TInducaoPreparada& Preparada, int CodEmp, int CodPedido)
+{
+    db::Connection& Conexao = Preparada.Conexao();
     // A conflict waits for the other workstation and tries again as long as they race; a statement
     // that finds its row changed tries again a few times only (the order may be gone).
     constexpr int TentativasSemLinha = 3;
@@ -129,7 +171,7 @@ TInducaoLote InduzLotePedido(db::Connection& Conexao, int CodEmp, int CodPedido)
     for (;;) {
         Conexao.startTransaction(); // never joins a transaction someone else opened
         try {
-            const TInducaoLote inducao = induzNaTransacao(Conexao, CodEmp, CodPedido);
+            const TInducaoLote inducao = induzNaTransacao(Preparada.comandos(), Conexao, CodEmp, CodPedido);
             Conexao.commit();
             return inducao;
         } catch (const LinhaNaoAlterada& e) {

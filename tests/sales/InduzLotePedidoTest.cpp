@@ -117,6 +117,24 @@ TEST_F(CargasTest, ASecondRunTakesOnlyWhatIsStillOutstandingAndAlwaysDrawsANumbe
     EXPECT_EQ(db.count("PEDIDO_ITEM_LOTE", "COD_PEDIDO = 501"), 2);
 }
 
+TEST_F(CargasTest, RunsThroughOneKeptPreparationReadWhatEarlierRunsLeftEvenAfterTheConnectionOpensAgain)
+{
+    lotes(25, {{"L1", "2025-01-10", 12}, {"L2", "2025-02-10", 100}});
+    pedidoLotes(510, {{25, 1, 10, 10}});
+    pedidoLotes(511, {{25, 1, 5, 5, "L2"}});
+    pedidoLotes(512, {{25, 1, 5, 5}});
+    db::Connection& cn = db.connection();
+    TInducaoPreparada preparada(cn);
+    InduzLotePedido(preparada, 1, 510);
+    InduzLotePedido(preparada, 1, 511);
+    cn.close();
+    cn.open(db.params());
+    InduzLotePedido(preparada, 1, 512);
+    EXPECT_EQ(alocado(510), "L1=10");
+    EXPECT_EQ(alocado(511), "L2=5");
+    EXPECT_EQ(alocado(512), "L1=2 L2=3");
+}
+
 TEST_F(CargasTest, AFailingRunLeavesNothingNotEvenItsNumber)
 {
     lotes(25, {{"L1", "2025-01-10", 4}, {"L2", "2025-02-10", 8}});

@@ -5,6 +5,7 @@
 #include "FilterExpression.h"
 #include "RowSet.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace data {
@@ -653,12 +654,14 @@ void DataSet::fetchAll()
 
 // --- notifications ---------------------------------------------------------------------------------
 
-void DataSet::notify(void (DataSource::*signal)())
+void DataSet::notify(void (DataSource::*signal)(), int changedRow)
 {
     if (m_disableCount > 0) {
         m_pendingChange = true;
         return;
     }
+    // A change told from inside a listener tells its own row (or none) and gives this one back after.
+    const QScopedValueRollback told(m_changedRow, changedRow);
     for (DataSource* s : std::as_const(m_sources))
         if (s->isEnabled())
             (s->*signal)();
@@ -677,6 +680,13 @@ void DataSet::notifyScrolled()
 void DataSet::notifyStateChanged()
 {
     notify(&DataSource::stateChanged);
+}
+
+void DataSet::notifyRowChanged(int row, bool data)
+{
+    notify(&DataSource::stateChanged, row);
+    if (data)
+        notify(&DataSource::dataChanged, row);
 }
 
 void DataSet::notifyFieldChanged(Field* field)
@@ -1019,7 +1029,7 @@ void DataSet::edit()
     m_buffer.resize(m_fields.size());
     m_modified = false;
     m_state = State::Edit;
-    notifyStateChanged();
+    notifyRowChanged(m_current, false);
     notifyFieldChanged(nullptr);
     afterEdit(*this);
 }
@@ -1104,13 +1114,19 @@ void DataSet::post()
     }
     m_buffer.clear();
     m_bufferDetails.clear();
+    const int place = m_current;
     placeRow(row, inserting ? m_insertAt : m_current);
+    const bool inPlace = !inserting && m_current == place && currentRow() == row;
     m_insertAt = -1;
     m_modified = false;
     m_bof = m_eof = false;
     m_state = State::Browse;
-    notifyStateChanged();
-    notifyDataChanged();
+    if (inPlace) {
+        notifyRowChanged(m_current, true);
+    } else {
+        notifyStateChanged();
+        notifyDataChanged();
+    }
     activeRowChanged();
     afterPost(*this);
 }
@@ -1123,6 +1139,7 @@ void DataSet::cancel()
     if (!isEditing())
         return;
     detailsCancel();
+    const bool editing = m_state == State::Edit; // the row shown as it was; no row comes or goes
     m_buffer.clear();
     m_bufferDetails.clear();
     m_insertAt = -1;
@@ -1130,8 +1147,12 @@ void DataSet::cancel()
     m_state = State::Browse;
     if (m_current >= int(m_view.size()))
         m_current = int(m_view.size()) - 1;
-    notifyStateChanged();
-    notifyDataChanged();
+    if (editing) {
+        notifyRowChanged(m_current, true);
+    } else {
+        notifyStateChanged();
+        notifyDataChanged();
+    }
     activeRowChanged();
     afterCancel(*this);
 }

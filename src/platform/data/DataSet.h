@@ -166,6 +166,10 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
+    // While a state or data change is being told: the one view row it concerns when only that row's
+    // state or own values changed in place (edit, a post that left the row where it was, cancelling an
+    // edit; aggregates over the rows follow it), else -1 (the rows may all differ).
+    int changedRow() const { return m_changedRow; }
 
     // --- rows for grids, without moving the cursor. The view holds the unposted new row too.
     int viewCount() const;
@@ -273,7 +277,8 @@ private:
     void updateSortOrder();
     void placeRow(Row* row, int preferred);
     void compileFilter();
-    void notify(void (DataSource::*signal)());
+    void notify(void (DataSource::*signal)(), int changedRow = -1);
+    void notifyRowChanged(int row, bool data); // the state (and the values) of that row alone
 
     QString m_name;
     State m_state = State::Inactive;
@@ -323,6 +328,7 @@ private:
     int m_disableCount = 0;
     bool m_fetchingAll = false; // rows read are placed in the view when the last is read
     bool m_pendingChange = false;
+    int m_changedRow = -1;
 };
 
 // Controls frozen for a scope: disableControls now, enableControls however the scope ends.

@@ -59,6 +59,8 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });
     connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
+    connect(&m_model, &DataSetModel::indicatorChanged, this,
+            [this](int first, int last) { verticalHeader()->headerDataChanged(Qt::Vertical, first, last); });
     connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (currentIndex().isValid())
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;

@@ -14,14 +14,25 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_lin
 {
     m_link.onDataSetChange = [this] { reset(); };
     m_link.onDataChange = m_link.onStateChange = [this] {
-        if (!m_fetching)
+        if (m_fetching)
+            return;
+        // Only one row changed in place: the grid paints that row again, not every row in sight (an
+        // aggregate column shows every row's change on each row).
+        const data::DataSet* ds = dataSet();
+        const int row = ds ? ds->changedRow() : -1;
+        if (row < 0 || row >= m_rows || ds->viewCount() != m_rows || showsAggregate()) {
             refreshRows();
+            return;
+        }
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit indicatorChanged(row, row);
+        emit cursorMoved();
     };
     m_link.onScroll = [this] {
         const bool read = dataSet() && dataSet()->viewCount() != m_rows; // moving on read more rows
         if (read)
             countRows();
-        emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
+        emit indicatorChanged(0, qMax(0, m_rows - 1));
         emit cursorMoved();
     };
     m_link.onFocusRequest = [this](data::Field* f, bool* taken) { emit focusRequested(f, taken); };
@@ -78,7 +89,7 @@ void DataSetModel::refreshRows()
     countRows();
     if (m_rows > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Vertical, 0, qMax(0, m_rows - 1));
+    emit indicatorChanged(0, qMax(0, m_rows - 1));
     emit cursorMoved();
 }
 
@@ -114,6 +125,14 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
         Application::guard([cds] { cds->getNextPacket(); });
     }
     refreshRows();
+}
+
+bool DataSetModel::showsAggregate() const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (const data::Field* f = fieldAt(i); f && f->kind() == data::FieldKind::Aggregate)
+            return true;
+    return false;
 }
 
 data::Field* DataSetModel::fieldAt(int column) const

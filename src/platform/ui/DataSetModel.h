@@ -57,11 +57,16 @@ signals:
     void captionRequested(const data::Field* field, QString* caption);
     // The row is about to be posted: what a cell holds goes into its field first.
     void updateRecord();
+    // The row indicator of these rows may show another mark (the cursor moved or the state changed).
+    // Told to the grid's row header alone: the model's headerDataChanged makes a view lay out and
+    // paint every row in sight again.
+    void indicatorChanged(int first, int last);
 
 private:
     void reset();
     void refreshRows();
-    void countRows(); // after rows were read: more rows at the end, or a reset
+    void countRows();            // after rows were read: more rows at the end, or a reset
+    bool showsAggregate() const; // a column shows a value over all the rows
     void defaultColumns();
 
     DataLink m_link;

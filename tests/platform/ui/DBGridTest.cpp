@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -188,6 +190,61 @@ TEST_F(DBGridTest, CellStyleReadsTheRowDrawnWithoutMovingTheCursor)
     EXPECT_TRUE(seen.contains("GOIÂNIA"));
     EXPECT_TRUE(seen.contains("ANÁPOLIS"));
     EXPECT_EQ(city(), 1);
+}
+
+TEST_F(DBGridTest, AfterEachChangeTheScreenShowsWhatTheGridPaintedAfreshShows)
+{
+    // Only what changed is painted again; nothing else on the screen may be left as it was.
+    grid->setCellStyle([](ui::CellStyle& s) {
+        if (s.value("COD_UF").toString() == u"DF")
+            s.background = Qt::lightGray;
+    });
+    grid->setFixedHeight(120); // a few rows in sight, so the cursor scrolls them
+    // The pixels of the grid on the screen that differ from the grid painted afresh.
+    auto diferentes = [&] {
+        QApplication::processEvents();
+        const QPoint em = grid->mapTo(grid->window(), QPoint());
+        const QImage tela =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(grid->window()->winId(), em.x(), em.y(), grid->width(), grid->height())
+                .toImage();
+        const QImage nova = grid->grab().toImage();
+        if (tela.size() != nova.size())
+            return -1;
+        int n = 0;
+        for (int y = 0; y < nova.height(); ++y)
+            for (int x = 0; x < nova.width(); ++x)
+                n += (tela.pixel(x, y) & 0xffffff) != (nova.pixel(x, y) & 0xffffff);
+        return n;
+    };
+    data::Field& uf = cdsCidade.field("COD_UF");
+    const QList<std::pair<const char*, std::function<void()>>> passos{
+        {"the cursor on the next row", [&] { cdsCidade.next(); }},
+        {"the row in edit", [&] { cdsCidade.edit(); }},
+        {"a value of the row changed", [&] { uf.setValue("DF"); }},
+        {"the row posted where it was", [&] { cdsCidade.post(); }},
+        {"the row changed in edit again",
+         [&] {
+             cdsCidade.edit();
+             uf.setValue("GO");
+         }},
+        {"the edit cancelled", [&] { cdsCidade.cancel(); }},
+        {"the last row, scrolled to", [&] { cdsCidade.last(); }},
+        {"a row posted and moved",
+         [&] {
+             cdsCidade.setIndexFieldNames("COD_UF;COD_CIDADE");
+             cdsCidade.first();
+             cdsCidade.edit();
+             uf.setValue("DF");
+             cdsCidade.post();
+         }},
+        {"a row removed", [&] { cdsCidade.remove(); }},
+    };
+    ASSERT_EQ(diferentes(), 0);
+    for (const auto& [passo, faz] : passos) {
+        faz();
+        EXPECT_EQ(diferentes(), 0) << passo;
+    }
 }
 
 TEST_F(DBGridTest, ACellStylesIndentPutsTheTextThatManyPixelsFromTheCellsLeftEdge)
