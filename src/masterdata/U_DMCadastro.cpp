@@ -21,6 +21,10 @@ TDMCadastro::TDMCadastro(db::Connection& connection) : TDataModule(connection)
     // The order form reads both lists before any form has shown them.
     CdsCondPgto.open();
     CdsEmbalagem.open();
+    // The lists the order form reads again at every order, selects of tables alone: kept prepared.
+    for (data::SqlDataSet* sds : {&SdsEmpresa, &SdsTipVenda, &SdsTipoDocumento, &SdsVendedor, &SdsCondPgto,
+                                  &SdsSitCredito, &SdsTransportadora})
+        sds->setKeepPrepared(true);
 }
 
 void TDMCadastro::chain(data::SqlDataSet& sds, data::Provider& dsp, data::ClientDataSet& cds,

@@ -254,7 +254,6 @@ private:
     db::Value m_clienteMostrado;     // the code the client list was last put on
     bool m_aplicandoPresets = false; // the coupon presets are being set, not typed
     QHash<int, bool> m_tiposQueMovem;
-    std::unique_ptr<db::Statement> m_lePreco, m_leProduto;
 };
 
 // Open the order form modally on a stored order, or on a new one (CodEmp and CodPedido then get the

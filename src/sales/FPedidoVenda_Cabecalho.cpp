@@ -8,6 +8,7 @@
 #include "comum/U_Filtro.h"
 #include "platform/data/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
 #include "platform/text/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -246,12 +247,14 @@ void TF_PedidoVenda::CalculaFatorPrazo()
     data::ClientDataSet& cab = DMVenda->CdsPedidoCab;
     const db::Value condicao = cab.field("COD_COND_PGTO").value();
     db::Value juro;
-    if (!cab.field("COD_EMP").isNull() && !cab.field("COD_TAB_PRECO").isNull() && !condicao.isNull())
-        juro = DMVenda->Conexao().scalar(
-            "select t.PER_JURO from COND_PGTO c join PRZ_TABELA t on t.COD_EMP = :COD_EMP "
-            "and t.COD_TABELA_VENDA = :COD_TABELA_VENDA and t.DES_PRZ = c.DES_PRZ_TABELA "
-            "where c.COD_COND_PGTO = :COD_COND_PGTO",
-            {CodEmp(), TabelaVenda(), condicao});
+    if (!cab.field("COD_EMP").isNull() && !cab.field("COD_TAB_PRECO").isNull() && !condicao.isNull()) {
+        db::Statement& st = DMVenda->LeJuroPrazo();
+        st.bindAll({CodEmp(), TabelaVenda(), condicao});
+        st.execute();
+        if (st.next())
+            juro = st.value(0);
+        st.close();
+    }
     FatorPrazo = PedidoVenda::FatorPrazo(juro);
 }
 

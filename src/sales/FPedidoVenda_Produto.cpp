@@ -79,20 +79,17 @@ void TF_PedidoVenda::BuscaProdutoTabela(data::Field& Campo)
         recusa(QString::fromUtf8("Produto não foi encontrado."));
 
     // The product's name and IPI, read before the row shows the product.
-    if (!m_leProduto)
-        m_leProduto = std::make_unique<db::Statement>(
-            venda.Conexao(), "select DES_PRODUTO, PER_IPI from PRODUTO where COD_EMP = :COD_EMP and "
-                             "COD_PRODUTO = :COD_PRODUTO");
-    m_leProduto->bindAll({empresa, preco->CodProduto});
-    m_leProduto->execute();
+    db::Statement& leProduto = venda.LeProduto();
+    leProduto.bindAll({empresa, preco->CodProduto});
+    leProduto.execute();
     db::Decimal ipi;
-    if (m_leProduto->next()) {
-        m_descricoes.insert(preco->CodProduto, m_leProduto->value(0).toString());
-        const db::Value perIpi = m_leProduto->value(1);
+    if (leProduto.next()) {
+        m_descricoes.insert(preco->CodProduto, leProduto.value(0).toString());
+        const db::Value perIpi = leProduto.value(1);
         if (!perIpi.isNull() && perIpi.toDecimal().sign() > 0)
             ipi = perIpi.toDecimal();
     }
-    m_leProduto->close();
+    leProduto.close();
 
     itens.field("COD_EMP").setValue(empresa);
     itens.field("COD_EMBALAGEM").setValue(preco->CodEmbalagem);
@@ -123,20 +120,12 @@ void TF_PedidoVenda::ConsultaProduto()
 
 std::optional<TF_PedidoVenda::TPreco> TF_PedidoVenda::LePreco(int Tabela, int CodProduto, int CodEmbalagem)
 {
-    if (!m_lePreco)
-        m_lePreco = std::make_unique<db::Statement>(
-            DMVenda->Conexao(),
-            "select tp.COD_PRODUTO, tp.COD_EMBALAGEM, tp.VLR_PRECO_AVISTA, tp.PER_DESC, tp.DAT_PROMOCAO, "
-            "tp.PER_DESC_PROMOCAO, e.DES_EMBALAGEM, e.QTD_A_RETIRAR from TABELA_PRECO tp "
-            "left join EMBALAGEM e on e.COD_EMP = tp.COD_EMP and e.COD_PRODUTO = tp.COD_PRODUTO "
-            "and e.COD_EMBALAGEM = tp.COD_EMBALAGEM "
-            "where tp.COD_EMP = :COD_EMP and tp.COD_TABELA_VENDA = :COD_TABELA_VENDA "
-            "and tp.COD_PRODUTO = :COD_PRODUTO and tp.COD_EMBALAGEM = :COD_EMBALAGEM");
-    db::Statement& st = *m_lePreco;
+    db::Statement& st = DMVenda->LePreco();
     st.bindAll({CodEmp(), Tabela, CodProduto, CodEmbalagem});
     st.execute();
     const qint64 chave = ChavePreco(Tabela, CodProduto, CodEmbalagem);
     if (!st.next()) {
+        st.close();
         m_precos.remove(chave);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
+#include "platform/db/Statement.h"
 #include "platform/ui/Dialogs.h"
 
 std::unique_ptr<TDMVenda> DMVenda;
@@ -194,6 +195,47 @@ void TDMVenda::CriaPedidos()
     TDMCadastro::FormatosPadrao(cdsConCadCliente);
     cdsConCadCliente.setPacketRecords(50);
     dspConCadCliente.setOptions({.allowCommandText = true}); // the order form reads its client by code
+    // Selects of tables alone that the order form runs again at every order: kept prepared.
+    for (data::SqlDataSet* sds : {&SdsPedidoCab, &SdsPedidoItem, &sqldsConCadCliente})
+        sds->setKeepPrepared(true);
+}
+
+namespace {
+
+db::Statement& Mantido(std::unique_ptr<db::Statement>& Comando, db::Connection& Conexao, const char* Sql)
+{
+    if (!Comando)
+        Comando = std::make_unique<db::Statement>(Conexao, QString::fromLatin1(Sql));
+    return *Comando;
+}
+
+} // namespace
+
+db::Statement& TDMVenda::LePreco()
+{
+    return Mantido(
+        m_lePreco, Conexao(),
+        "select tp.COD_PRODUTO, tp.COD_EMBALAGEM, tp.VLR_PRECO_AVISTA, tp.PER_DESC, tp.DAT_PROMOCAO, "
+        "tp.PER_DESC_PROMOCAO, e.DES_EMBALAGEM, e.QTD_A_RETIRAR from TABELA_PRECO tp "
+        "left join EMBALAGEM e on e.COD_EMP = tp.COD_EMP and e.COD_PRODUTO = tp.COD_PRODUTO "
+        "and e.COD_EMBALAGEM = tp.COD_EMBALAGEM "
+        "where tp.COD_EMP = :COD_EMP and tp.COD_TABELA_VENDA = :COD_TABELA_VENDA "
+        "and tp.COD_PRODUTO = :COD_PRODUTO and tp.COD_EMBALAGEM = :COD_EMBALAGEM");
+}
+
+db::Statement& TDMVenda::LeProduto()
+{
+    return Mantido(m_leProduto, Conexao(),
+                   "select DES_PRODUTO, PER_IPI from PRODUTO where COD_EMP = :COD_EMP and "
+                   "COD_PRODUTO = :COD_PRODUTO");
+}
+
+db::Statement& TDMVenda::LeJuroPrazo()
+{
+    return Mantido(m_leJuroPrazo, Conexao(),
+                   "select t.PER_JURO from COND_PGTO c join PRZ_TABELA t on t.COD_EMP = :COD_EMP "
+                   "and t.COD_TABELA_VENDA = :COD_TABELA_VENDA and t.DES_PRZ = c.DES_PRZ_TABELA "
+                   "where c.COD_COND_PGTO = :COD_COND_PGTO");
 }
 
 void TDMVenda::CdsPedidoCabReconcileError(data::ClientDataSet&, const data::ReconcileError& E,

@@ -228,7 +228,16 @@ public:
     void CdsPedidoItemReconcileError(data::ClientDataSet& DataSet, const data::ReconcileError& E,
                                      data::UpdateKind UpdateKind, data::ReconcileAction& Action);
 
+    // Selects of tables alone that the order form runs for every order or item, prepared at their
+    // first use and kept while the module lives: a package's price row in a sale table (with the
+    // package's description and units), a product's name and IPI, the interest of a condition's term.
+    db::Statement& LePreco();
+    db::Statement& LeProduto();
+    db::Statement& LeJuroPrazo();
+
 private:
+    std::unique_ptr<db::Statement> m_lePreco, m_leProduto, m_leJuroPrazo;
+
     // What the items of one order read once (fiscal/U_DMVenda_Nota.cpp).
     struct TLeiturasPedido;
     std::shared_ptr<TLeiturasPedido> LeiturasPedido;

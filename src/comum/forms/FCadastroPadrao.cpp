@@ -3,6 +3,7 @@
 
 #include "U_ExportacaoBasico.h"
 #include "comum/U_Auxiliar.h"
+#include "platform/ui/PageControl.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -20,7 +21,7 @@ TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : ui::Form(parent)
     PnlNavegacao->setFixedHeight(41);
     layout->addWidget(PnlNavegacao);
 
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new ui::PageControl(this);
     layout->addWidget(PageControl1, 1);
     Cadastro = new QWidget;
     PageControl1->addTab(Cadastro, "Cadastro");

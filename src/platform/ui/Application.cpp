@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWidget>
@@ -60,6 +61,10 @@ HintStyle* hintStyle()
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     KeyHook::instance().setEnterAsTab(true);
+    // Qt splits the fills of a large painted area among the threads of this pool, one wake-up a
+    // strip: for a form's panels that costs more machine time than the filling itself (about a
+    // tenth of typing an order). One thread keeps the pixels and spares the wake-ups.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // Qt's own dialogs (files, printing, prompts, the buttons of message boxes) in Portuguese. The
     // system's numbers and dates keep their own formats (text::Format), whatever the machine's.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -36,10 +36,73 @@ public:
     }
 };
 
+// The column titles: their size is measured again only when something it is measured from changed.
+// The table asks for it after each row added or read again, and each model reset makes Qt's own
+// header forget it: every title was laid out as text again after every row.
+class TitleHeader : public QHeaderView
+{
+public:
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        Measured now = measured();
+        if (!m_hint.isValid() || !(now == m_measured)) {
+            m_hint = QHeaderView::sizeHint();
+            m_measured = std::move(now);
+        }
+        return m_hint;
+    }
+
+private:
+    // What the size of the titles comes from: the header's font, style and screen, the sort
+    // indicator, and each section's visibility and header data.
+    struct Measured
+    {
+        QFont font;
+        const QStyle* style = nullptr;
+        int dpi = 0;
+        bool sorted = false;
+        int sortSection = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+        QList<bool> hidden;
+        QVariantList data;
+        bool operator==(const Measured&) const = default;
+    };
+
+    Measured measured() const
+    {
+        Measured m{font(),
+                   style(),
+                   logicalDpiY(),
+                   isSortIndicatorShown(),
+                   sortIndicatorSection(),
+                   sortIndicatorOrder(),
+                   {},
+                   {}};
+        if (QAbstractItemModel* titles = model()) {
+            for (int i = 0; i < count(); ++i) {
+                m.hidden << isSectionHidden(i);
+                for (int role : {Qt::DisplayRole, Qt::FontRole, Qt::DecorationRole, Qt::SizeHintRole})
+                    m.data << titles->headerData(i, Qt::Horizontal, role);
+            }
+        }
+        return m;
+    }
+
+    mutable QSize m_hint;
+    mutable Measured m_measured;
+};
+
 } // namespace
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
 {
+    setHorizontalHeader(new TitleHeader(this));
     setVerticalHeader(new IndicatorHeader(this));
     setModel(&m_model);
     setItemDelegate(new GridDelegate(this));

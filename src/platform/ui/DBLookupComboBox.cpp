@@ -26,29 +26,36 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FieldBi
 
 void DBLookupComboBox::setupView()
 {
-    // Several list fields: a table drops down, one column per field.
-    // Known without asking view(), which would build the combo's own drop-down at once for every
-    // list built (most never drop down).
-    const bool table = m_list.columnCount() > 1;
-    if (table == m_tableView)
+    // Several list fields: a table drops down, one column per field. Built as the list drops down:
+    // most lists never do, and a list closed and read again would build one at each change.
+    m_tableView = m_list.columnCount() > 1;
+}
+
+void DBLookupComboBox::buildView()
+{
+    if (m_tableView == m_viewIsTable)
         return;
-    m_tableView = table;
-    if (!table) {
+    m_viewIsTable = m_tableView;
+    if (!m_tableView) {
         setView(new QListView(this));
-        return;
+    } else {
+        auto* grid = new QTableView(this);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setShowGrid(false);
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        setView(grid);
     }
-    auto* grid = new QTableView(this);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setShowGrid(false);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setView(grid);
+    if (m_dropDownWidth > 0)
+        view()->setMinimumWidth(m_dropDownWidth);
 }
 
 void DBLookupComboBox::setDropDownWidth(int pixels)
 {
-    view()->setMinimumWidth(pixels);
+    m_dropDownWidth = pixels;
+    if (m_viewIsTable == m_tableView) // the view built is the one that drops down
+        view()->setMinimumWidth(pixels);
 }
 
 db::Value DBLookupComboBox::keyValue() const
@@ -100,6 +107,7 @@ void DBLookupComboBox::showPopup()
         return;
     emit dropDown();
     m_list.readAll(); // the whole list drops down
+    buildView();
     QComboBox::showPopup();
 }
 

@@ -53,12 +53,15 @@ protected:
 private:
     void showKey();
     void setupView();
+    void buildView(); // the drop-down setupView chose, as it drops down
 
     LookupList m_list;
     db::Value m_keyValue; // without a field
     bool m_readOnly = false;
     bool m_loading = false;
-    bool m_tableView = false; // the drop-down is a table set by setupView
+    bool m_tableView = false;   // a table drops down (setupView)
+    bool m_viewIsTable = false; // the drop-down built is a table (buildView)
+    int m_dropDownWidth = 0;
 };
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -320,6 +321,46 @@ TEST_F(DBGridTest, ColumnsMoveHideAndTellTheCellUnderTheMouse)
     ASSERT_FALSE(cells.isEmpty());
     EXPECT_EQ(cells.last().column, 2);
     EXPECT_EQ(cells.last().row, 1);
+}
+
+namespace {
+
+// Counts the column titles measured.
+struct TitleMeasures : QProxyStyle
+{
+    int count = 0;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_HeaderSection)
+            ++const_cast<TitleMeasures*>(this)->count;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+} // namespace
+
+TEST_F(DBGridTest, TitlesAreMeasuredAgainOnlyWhenTheyChangeNotForEachRow)
+{
+    TitleMeasures measures;
+    grid->horizontalHeader()->setStyle(&measures);
+    const int height = grid->horizontalHeader()->sizeHint().height();
+    measures.count = 0;
+    for (int i = 0; i < 3; ++i) {
+        press(grid, Qt::Key_Insert);
+        press(grid, Qt::Key_Escape);
+        cdsCidade.refresh(); // the rows read again: the model is reset
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(measures.count, 0) << "the titles were measured again for rows added and read again";
+
+    ui::GridColumn uf = grid->column(2);
+    uf.title = "Unidade\nda federação"; // two lines: taller titles
+    grid->setColumn(2, uf);
+    QApplication::processEvents();
+    EXPECT_GT(grid->horizontalHeader()->sizeHint().height(), height);
+    EXPECT_GT(grid->horizontalHeader()->height(), height) << "the table laid out the taller titles";
+    grid->horizontalHeader()->setStyle(nullptr);
 }
 
 TEST_F(DBGridTest, DownOnTheLastRowStartsANewRowOnlyWhereRowsCanBeAdded)

@@ -80,9 +80,15 @@ TEST_F(LookupTest, AComboWithoutFieldKeepsItsKeyAndSeveralListFieldsDropDownAsCo
     cbx.choose(cbx.findText("SP"));
     EXPECT_EQ(cbx.keyValue().toString(), "SP");
     EXPECT_EQ(cdsUF.field("COD_UF").asString(), "SP");
+    cbx.setDropDownWidth(300);
+    cdsUF.close(); // the list read again keeps its drop-down's shape and width
+    cdsUF.open();
+    cbx.showPopup();
     auto* dropDown = qobject_cast<QTableView*>(cbx.view());
     ASSERT_NE(dropDown, nullptr);
     EXPECT_EQ(dropDown->model()->columnCount(), 2);
+    EXPECT_GE(dropDown->minimumWidth(), 300);
+    cbx.hidePopup();
 }
 
 TEST_F(LookupTest, AReadOnlyComboOrFieldRefusesTheChoice)
