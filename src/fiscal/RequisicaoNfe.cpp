@@ -438,11 +438,19 @@ QByteArray BytesRequisicao(const Requisicao& Arquivo)
 {
     // Written line by line rather than through the INI service, which drops a value's leading blanks:
     // the sender gets "Placa= " and "RNTC= " as the file's tables give them.
-    QString texto;
+    // The text's size first, so that it is built in one piece rather than grown line by line.
+    qsizetype tamanho = 0;
     for (const SecaoNfe& s : Arquivo) {
-        texto += u'[' + s.Nome + QStringLiteral("]\r\n");
+        tamanho += s.Nome.size() + 4;
         for (const ChaveNfe& c : s.Chaves)
-            texto += c.Chave + u'=' + c.Valor + QStringLiteral("\r\n");
+            tamanho += c.Chave.size() + c.Valor.size() + 3;
+    }
+    QString texto;
+    texto.reserve(tamanho);
+    for (const SecaoNfe& s : Arquivo) {
+        texto.append(u'[').append(s.Nome).append(QLatin1String("]\r\n"));
+        for (const ChaveNfe& c : s.Chaves)
+            texto.append(c.Chave).append(u'=').append(c.Valor).append(QLatin1String("\r\n"));
     }
     return text::Cp1252::encode(texto, '?');
 }
