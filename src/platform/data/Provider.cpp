@@ -9,7 +9,6 @@
 #include "platform/db/Statement.h"
 
 #include <QHash>
-#include <algorithm>
 
 namespace data {
 
@@ -55,15 +54,6 @@ struct Target
         return !f.column.isEmpty() && (f.table.isEmpty() || f.table.compare(table, Qt::CaseInsensitive) == 0);
     }
 };
-
-// Every member of db::Column alike.
-bool sameColumns(const QList<db::Column>& a, const QList<db::Column>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const db::Column& x, const db::Column& y) {
-        return x.type == y.type && x.size == y.size && x.scale == y.scale && x.nullable == y.nullable &&
-               x.name == y.name && x.alias == y.alias && x.relation == y.relation;
-    });
-}
 
 } // namespace
 
