@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The sender reads Brazilian texts, whatever the workstation has installed.
@@ -269,42 +271,42 @@ void EscreveItem(Escritor& w, TipoRequisicao Tipo, const DadosNfe& Dados, int n,
     const QString liquido = NumeroNfe(Valor(Item, "VLR_PRC_TABELA") - Valor(Item, "VLR_DESC"));
 
     w.Secao(QStringLiteral("ITEM") + QString::number(n));
-    w("cProd", codigoFornecedor ? fornecedor : Inteiro(Item, "COD_PROD_EMB"));
-    w("cEAN", Texto(Item, "COD_BARRA"));
-    w("xProd", DescricaoProduto(Dados, Item));
-    w("uCom", unidade);
-    w("qCom", Numero(Item, "QTD_VENDA"));
-    w("vUnCom", liquido);
-    w("vProd", NumeroNfe(Valores.vProd));
-    w("cEANTrib", {});
-    w("uTrib", unidade);
-    w("qTrib", Numero(Item, "QTD_VENDA"));
-    w("vUnTrib", liquido);
-    w("vFrete", Numero(Item, "VLR_FRETE"));
-    w("vOutro", Numero(Item, "VLR_OUTRAS_DESP"));
+    w(u"cProd"_s, codigoFornecedor ? fornecedor : Inteiro(Item, "COD_PROD_EMB"));
+    w(u"cEAN"_s, Texto(Item, "COD_BARRA"));
+    w(u"xProd"_s, DescricaoProduto(Dados, Item));
+    w(u"uCom"_s, unidade);
+    w(u"qCom"_s, Numero(Item, "QTD_VENDA"));
+    w(u"vUnCom"_s, liquido);
+    w(u"vProd"_s, NumeroNfe(Valores.vProd));
+    w(u"cEANTrib"_s, {});
+    w(u"uTrib"_s, unidade);
+    w(u"qTrib"_s, Numero(Item, "QTD_VENDA"));
+    w(u"vUnTrib"_s, liquido);
+    w(u"vFrete"_s, Numero(Item, "VLR_FRETE"));
+    w(u"vOutro"_s, Numero(Item, "VLR_OUTRAS_DESP"));
     // A coupon carries the item's share of a discount only when the coupon has one.
     if (Tipo == TipoRequisicao::NFe || !Valor(*Dados.Nota, "VLR_DESCONTO_COMERCIAL").isZero())
-        w("vDesc", Numero(Item, "VLR_DESCONTO_COMERCIAL"));
-    w("CFOP", Texto(Item, "COD_CFOP"));
-    w("NCM", Texto(Item, "NCM"));
-    w("IEST", Numero(Item, "IEST"));
-    w("IIMPFED", Numero(Item, "IIMPFED"));
-    w("IMUN", Numero(Item, "IMUN"));
-    w("INACFED", Numero(Item, "INACFED"));
-    w("NUM_LOTE", Texto(Item, "NUM_LOTE"));
+        w(u"vDesc"_s, Numero(Item, "VLR_DESCONTO_COMERCIAL"));
+    w(u"CFOP"_s, Texto(Item, "COD_CFOP"));
+    w(u"NCM"_s, Texto(Item, "NCM"));
+    w(u"IEST"_s, Numero(Item, "IEST"));
+    w(u"IIMPFED"_s, Numero(Item, "IIMPFED"));
+    w(u"IMUN"_s, Numero(Item, "IMUN"));
+    w(u"INACFED"_s, Numero(Item, "INACFED"));
+    w(u"NUM_LOTE"_s, Texto(Item, "NUM_LOTE"));
 
     w.Secao(QStringLiteral("ICMS") + QString::number(n));
-    w("orig", "0");
-    w("CST", Inteiro(Item, "COD_CTF"));
-    w("modBC", "3");
-    w("vBC", Numero(Item, "VLR_BASE_ICMS"));
+    w(u"orig"_s, u"0"_s);
+    w(u"CST"_s, Inteiro(Item, "COD_CTF"));
+    w(u"modBC"_s, u"3"_s);
+    w(u"vBC"_s, Numero(Item, "VLR_BASE_ICMS"));
     // The rate as a whole number, halves to the even one (12,5 -> 12; 17,5 -> 18).
     const db::Value aliquota = Coluna(Item, "ALQ_ICMS");
-    w("pICMS", aliquota.isNull() ? QStringLiteral("0") : NumeroNfe(aliquota.toDecimal().rounded(0)));
-    w("vICMS", Numero(Item, "VLR_ICMS"));
-    w("pIPI", Numero(Item, "PER_IPI"));
-    w("vIPI", NumeroNfe(Valores.vIPI));
-    w("pRedBC", Numero(Item, "REDUCAO_BASE_ICMS"));
+    w(u"pICMS"_s, aliquota.isNull() ? QStringLiteral("0") : NumeroNfe(aliquota.toDecimal().rounded(0)));
+    w(u"vICMS"_s, Numero(Item, "VLR_ICMS"));
+    w(u"pIPI"_s, Numero(Item, "PER_IPI"));
+    w(u"vIPI"_s, NumeroNfe(Valores.vIPI));
+    w(u"pRedBC"_s, Numero(Item, "REDUCAO_BASE_ICMS"));
 }
 
 } // namespace
@@ -345,92 +347,92 @@ Requisicao MontaRequisicao(TipoRequisicao Tipo, const DadosNfe& Dados)
     const LinhaNfe& n = *Dados.Nota;
     Escritor w;
 
-    w.Secao("ide");
-    w("cUF", "52");
-    w("natOp", Texto(n, "DES_CFOP"));
-    w("vENDEDOR", Inteiro(n, "COD_VENDEDOR") + u'-' + EspacoSimples(n, "NOM_VENDEDOR") +
-                      QStringLiteral("   Fone: ") + Texto(n, "DES_CELULAR"));
-    w("TIPPGTO", Texto(n, "DES_TIP_DOC"));
-    w.Secao("DADOSADICIONAIS");
-    w("INFCOMPLEMENTRARES", EspacoSimples(n, "MENSAGEM_NF"));
-    w.Secao("ide");
-    w("indPag", Coluna(n, "PRZ_MEDIO").toInt64() > 1 ? "1" : "0");
-    w("mod", nfe ? "55" : "65");
-    w("serie", "1");
-    w("nNF", Inteiro(n, "COD_NOTA_FISCAL"));
-    w("dEmi", Data(n, "DAT_EMISSAO"));
-    w("dSaiEnt", Data(n, "DAT_SAIDA"));
+    w.Secao(u"ide"_s);
+    w(u"cUF"_s, u"52"_s);
+    w(u"natOp"_s, Texto(n, "DES_CFOP"));
+    w(u"vENDEDOR"_s, Inteiro(n, "COD_VENDEDOR") + u'-' + EspacoSimples(n, "NOM_VENDEDOR") +
+                         QStringLiteral("   Fone: ") + Texto(n, "DES_CELULAR"));
+    w(u"TIPPGTO"_s, Texto(n, "DES_TIP_DOC"));
+    w.Secao(u"DADOSADICIONAIS"_s);
+    w(u"INFCOMPLEMENTRARES"_s, EspacoSimples(n, "MENSAGEM_NF"));
+    w.Secao(u"ide"_s);
+    w(u"indPag"_s, Coluna(n, "PRZ_MEDIO").toInt64() > 1 ? u"1"_s : u"0"_s);
+    w(u"mod"_s, nfe ? u"55"_s : u"65"_s);
+    w(u"serie"_s, u"1"_s);
+    w(u"nNF"_s, Inteiro(n, "COD_NOTA_FISCAL"));
+    w(u"dEmi"_s, Data(n, "DAT_EMISSAO"));
+    w(u"dSaiEnt"_s, Data(n, "DAT_SAIDA"));
     const QString cfop = Texto(n, "COD_CFOP");
-    w("tpNF", cfop.startsWith(u'1') || cfop.startsWith(u'2') ? "0" : "1");
-    w("cMunFG", Inteiro(n, "COD_IBGE"));
+    w(u"tpNF"_s, cfop.startsWith(u'1') || cfop.startsWith(u'2') ? u"0"_s : u"1"_s);
+    w(u"cMunFG"_s, Inteiro(n, "COD_IBGE"));
 
-    w.Secao("dest");
-    w("CNPJ", !nfe && ConsumidorNaoIdentificado(n) ? QString() : Digitos(n, "COD_CNPJ_CIC"));
-    w("XnOME", Inteiro(n, "COD_CLIENTE") + u'-' + EspacoSimples(n, "NOM_RAZAO_SOCIAL"));
-    w("XfANT", EspacoSimples(n, "NOM_FANTASIA"));
-    w("Email", Texto(n, "DES_E_MAIL"));
+    w.Secao(u"dest"_s);
+    w(u"CNPJ"_s, !nfe && ConsumidorNaoIdentificado(n) ? QString() : Digitos(n, "COD_CNPJ_CIC"));
+    w(u"XnOME"_s, Inteiro(n, "COD_CLIENTE") + u'-' + EspacoSimples(n, "NOM_RAZAO_SOCIAL"));
+    w(u"XfANT"_s, EspacoSimples(n, "NOM_FANTASIA"));
+    w(u"Email"_s, Texto(n, "DES_E_MAIL"));
     if (nfe) {
-        w("Email2", Texto(n, "DES_E_MAIL2"));
-        w("Email3", Texto(n, "DES_E_MAIL3"));
+        w(u"Email2"_s, Texto(n, "DES_E_MAIL2"));
+        w(u"Email3"_s, Texto(n, "DES_E_MAIL3"));
     }
 
-    w.Secao("ENDERdEST");
-    w("xLgr", Texto(n, "DES_ENDERECO"));
+    w.Secao(u"ENDERdEST"_s);
+    w(u"xLgr"_s, Texto(n, "DES_ENDERECO"));
     if (nfe)
-        w("xCpl", Texto(n, "DES_COMPLEMENTO_ENDERECO"));
-    w("xBairro", Texto(n, "DES_BAIRRO"));
-    w("cMun", Inteiro(n, "COD_IBGE"));
-    w("xMun", Texto(n, "DES_NOME"));
-    w("UF", Texto(n, "COD_UF"));
-    w("CEP", Digitos(n, "DES_CEP"));
-    w("cPais", nfe ? Inteiro(n, "COD_PAIS") : QStringLiteral("1058"));
-    w("xPais", nfe ? Texto(n, "NOME") : QStringLiteral("BRASIL"));
-    w("fone", Texto(n, "DES_FONE"));
-    w("IE", InscricaoEstadual(n));
+        w(u"xCpl"_s, Texto(n, "DES_COMPLEMENTO_ENDERECO"));
+    w(u"xBairro"_s, Texto(n, "DES_BAIRRO"));
+    w(u"cMun"_s, Inteiro(n, "COD_IBGE"));
+    w(u"xMun"_s, Texto(n, "DES_NOME"));
+    w(u"UF"_s, Texto(n, "COD_UF"));
+    w(u"CEP"_s, Digitos(n, "DES_CEP"));
+    w(u"cPais"_s, nfe ? Inteiro(n, "COD_PAIS") : QStringLiteral("1058"));
+    w(u"xPais"_s, nfe ? Texto(n, "NOME") : QStringLiteral("BRASIL"));
+    w(u"fone"_s, Texto(n, "DES_FONE"));
+    w(u"IE"_s, InscricaoEstadual(n));
 
     if (nfe)
         for (int k = 0; k < Dados.Duplicatas.size(); ++k) {
             const LinhaNfe& d = Dados.Duplicatas[k];
             w.Secao(QStringLiteral("COBR") + QString::number(k + 1));
-            w("nDup", Inteiro(d, "COD_DOC") + u'/' + Inteiro(d, "COD_PARC"));
-            w("dVenc", Data(d, "DAT_VENCIMENTO"));
-            w("vDup", Numero(d, "VLR_TITULO"));
+            w(u"nDup"_s, Inteiro(d, "COD_DOC") + u'/' + Inteiro(d, "COD_PARC"));
+            w(u"dVenc"_s, Data(d, "DAT_VENCIMENTO"));
+            w(u"vDup"_s, Numero(d, "VLR_TITULO"));
         }
 
     for (int i = 0; i < Dados.Itens.size(); ++i)
         EscreveItem(w, Tipo, Dados, i + 1, Dados.Itens[i], valores[i]);
 
-    w.Secao("ICMSTot");
-    w("vBC", Numero(n, "VLR_BASE_ICMS"));
-    w("vICMS", Numero(n, "VLR_ICMS"));
-    w("vBCST", "0");
-    w("vST", "0");
-    w("vProd", NumeroNfe(Soma(valores).vProd)); // the items' values: the discount is in vDesc
-    w("vSeg", "0");
-    w("vDesc", Numero(n, "VLR_DESCONTO_COMERCIAL"));
-    w("vII", "0");
-    w("vIPI", Numero(n, "VLR_IPI"));
-    w("vFrete", Numero(n, "VLR_FRETE"));
-    w("vOutro", Numero(n, "VLR_OUTRAS_DESP"));
-    w("vCOFINS", "0");
-    w("vNF", Numero(n, "VLR_TOT_NOTA"));
+    w.Secao(u"ICMSTot"_s);
+    w(u"vBC"_s, Numero(n, "VLR_BASE_ICMS"));
+    w(u"vICMS"_s, Numero(n, "VLR_ICMS"));
+    w(u"vBCST"_s, u"0"_s);
+    w(u"vST"_s, u"0"_s);
+    w(u"vProd"_s, NumeroNfe(Soma(valores).vProd)); // the items' values: the discount is in vDesc
+    w(u"vSeg"_s, u"0"_s);
+    w(u"vDesc"_s, Numero(n, "VLR_DESCONTO_COMERCIAL"));
+    w(u"vII"_s, u"0"_s);
+    w(u"vIPI"_s, Numero(n, "VLR_IPI"));
+    w(u"vFrete"_s, Numero(n, "VLR_FRETE"));
+    w(u"vOutro"_s, Numero(n, "VLR_OUTRAS_DESP"));
+    w(u"vCOFINS"_s, u"0"_s);
+    w(u"vNF"_s, Numero(n, "VLR_TOT_NOTA"));
 
     const LinhaNfe t = Dados.Transportadora.value_or(LinhaNfe());
-    w.Secao("Transportador");
-    w("FretePorConta", Inteiro(n, "FRETE"));
-    w("CnpjCpf", Digitos(t, "COD_CNPJ_CIC"));
-    w("NomeRazao", Texto(t, "NOM_RAZAO_SOCIAL"));
-    w("IE", Digitos(t, "COD_INSC_ESTADUAL"));
-    w("Endereco", Texto(t, "DES_ENDERECO"));
-    w("Cidade", Texto(t, "DES_NOME"));
-    w("UF", Texto(t, "DES_UF"));
-    w("Placa", Digitos(t, "COD_CNPJ_CIC").isEmpty() ? QStringLiteral(" ") : QStringLiteral("XXX0000 "));
-    w("RNTC", " ");
-    w("Quantidade", "0");
-    w("Especie", "0");
-    w("PesoLiquido", Numero(n, "VLR_TOT_PESO"));
-    w("PesoBruto", Numero(n, "VLR_TOT_PESO"));
-    w("Totvol", Numero(n, "VLR_TOT_VOL"));
+    w.Secao(u"Transportador"_s);
+    w(u"FretePorConta"_s, Inteiro(n, "FRETE"));
+    w(u"CnpjCpf"_s, Digitos(t, "COD_CNPJ_CIC"));
+    w(u"NomeRazao"_s, Texto(t, "NOM_RAZAO_SOCIAL"));
+    w(u"IE"_s, Digitos(t, "COD_INSC_ESTADUAL"));
+    w(u"Endereco"_s, Texto(t, "DES_ENDERECO"));
+    w(u"Cidade"_s, Texto(t, "DES_NOME"));
+    w(u"UF"_s, Texto(t, "DES_UF"));
+    w(u"Placa"_s, Digitos(t, "COD_CNPJ_CIC").isEmpty() ? QStringLiteral(" ") : QStringLiteral("XXX0000 "));
+    w(u"RNTC"_s, u" "_s);
+    w(u"Quantidade"_s, u"0"_s);
+    w(u"Especie"_s, u"0"_s);
+    w(u"PesoLiquido"_s, Numero(n, "VLR_TOT_PESO"));
+    w(u"PesoBruto"_s, Numero(n, "VLR_TOT_PESO"));
+    w(u"Totvol"_s, Numero(n, "VLR_TOT_VOL"));
     return w.Arquivo();
 }
 
@@ -438,11 +440,19 @@ QByteArray BytesRequisicao(const Requisicao& Arquivo)
 {
     // Written line by line rather than through the INI service, which drops a value's leading blanks:
     // the sender gets "Placa= " and "RNTC= " as the file's tables give them.
-    QString texto;
+    // The text's size first, so that it is built in one piece rather than grown line by line.
+    qsizetype tamanho = 0;
     for (const SecaoNfe& s : Arquivo) {
-        texto += u'[' + s.Nome + QStringLiteral("]\r\n");
+        tamanho += s.Nome.size() + 4;
         for (const ChaveNfe& c : s.Chaves)
-            texto += c.Chave + u'=' + c.Valor + QStringLiteral("\r\n");
+            tamanho += c.Chave.size() + c.Valor.size() + 3;
+    }
+    QString texto;
+    texto.reserve(tamanho);
+    for (const SecaoNfe& s : Arquivo) {
+        texto.append(u'[').append(s.Nome).append(QLatin1String("]\r\n"));
+        for (const ChaveNfe& c : s.Chaves)
+            texto.append(c.Chave).append(u'=').append(c.Valor).append(QLatin1String("\r\n"));
     }
     return text::Cp1252::encode(texto, '?');
 }

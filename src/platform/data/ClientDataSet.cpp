@@ -159,6 +159,21 @@ QString typeText(FieldType type, int size, int scale)
     return text;
 }
 
+// The same name without regard to case (as compare(..., Qt::CaseInsensitive) == 0), the cheap misses
+// first: each opening compares every field's name with the columns before its own.
+bool sameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (!a.isEmpty()) {
+        const char16_t x = a.front().unicode(), y = b.front().unicode();
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (x < 128 && y < 128 && lower(x) != lower(y))
+            return false;
+    }
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // A declared field against the column of that name.
 void checkDeclared(const Field& f, const FieldDef& column, const QString& dataSet)
 {
@@ -264,7 +279,7 @@ void ClientDataSet::loadPacket(Packet&& packet, bool keepRows)
         int col = -1, nestedPos = -1;
         for (int k = 0, c = 0, n = 0; k < packet.fields.size(); ++k) {
             const bool isNested = packet.fields[k].type == FieldType::DataSet;
-            if (packet.fields[k].name.compare(f.name(), Qt::CaseInsensitive) == 0) {
+            if (sameName(packet.fields[k].name, f.name())) {
                 col = isNested ? -1 : c;
                 nestedPos = isNested ? n : -1;
                 if (f.m_declared)

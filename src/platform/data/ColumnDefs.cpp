@@ -1,5 +1,8 @@
 #include "ColumnDefs.h"
 
+#include <algorithm>
+#include <array>
+
 namespace data {
 
 FieldType fieldTypeOf(db::Type type)
@@ -35,8 +38,18 @@ FieldType fieldTypeOf(db::Type type)
     }
 }
 
-QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& table,
-                           const QStringList& keyColumns)
+bool sameColumns(const QList<db::Column>& a, const QList<db::Column>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const db::Column& x, const db::Column& y) {
+        return x.type == y.type && x.size == y.size && x.scale == y.scale && x.nullable == y.nullable &&
+               x.name == y.name && x.alias == y.alias && x.relation == y.relation;
+    });
+}
+
+namespace {
+
+QList<FieldDef> describe(const QList<db::Column>& columns, const QString& table,
+                         const QStringList& keyColumns)
 {
     QList<FieldDef> defs;
     QStringList used;
@@ -64,6 +77,31 @@ QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& tabl
         defs.append(def);
     }
     return defs;
+}
+
+} // namespace
+
+QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& table,
+                           const QStringList& keyColumns)
+{
+    // A dataset reopened describes the same columns again; the last few descriptions of this thread
+    // are kept, each found again only by the very columns, table and key it was made from.
+    struct Description
+    {
+        QList<db::Column> columns;
+        QString table;
+        QStringList key;
+        QList<FieldDef> defs;
+    };
+    thread_local std::array<Description, 8> kept;
+    thread_local size_t next = 0;
+    for (const Description& k : kept)
+        if (k.table == table && k.key == keyColumns && sameColumns(k.columns, columns))
+            return k.defs;
+    Description& d = kept[next];
+    next = (next + 1) % kept.size();
+    d = {columns, table, keyColumns, describe(columns, table, keyColumns)};
+    return d.defs;
 }
 
 } // namespace data

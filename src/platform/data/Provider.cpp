@@ -76,6 +76,15 @@ struct Provider::Impl
     std::vector<Detail> details;
 
     QHash<QString, QStringList> keys; // primary key columns per table
+    // What the last opening found of its select: reopened as it was (a kept statement), its table
+    // and field definitions are the same and are not worked out again.
+    struct Described
+    {
+        QString select, table;
+        QList<db::Column> columns;
+        QStringList key;
+        QList<FieldDef> defs;
+    } described;
     // The writes and refreshes prepared inside a db::KeepPrepared scope, by their text.
     QHash<QString, std::shared_ptr<db::Statement>> kept;
 
@@ -457,8 +466,21 @@ void Provider::open(const DataRequestArgs& args)
     SqlDataSet& sds = requireDataSet();
     sds.openForProvider();
     db::Connection& cn = sds.requireConnection();
-    const QString table = tableName(sds.commandText());
-    d->defs = columnDefs(sds.statement()->columns(), table, d->primaryKey(cn, table));
+    Impl::Described& described = d->described;
+    if (described.select != sds.commandText()) {
+        described = {};
+        described.select = sds.commandText();
+        described.table = tableName(described.select);
+    }
+    const QString& table = described.table;
+    const QList<db::Column>& columns = sds.statement()->columns();
+    QStringList key = d->primaryKey(cn, table);
+    if (!sameColumns(described.columns, columns) || described.key != key) {
+        described.columns = columns;
+        described.key = std::move(key);
+        described.defs = columnDefs(columns, table, described.key);
+    }
+    d->defs = described.defs;
     d->details.clear();
     for (SqlDataSet* detail : std::as_const(sds.m_details)) {
         Impl::Detail det;
