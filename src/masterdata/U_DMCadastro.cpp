@@ -21,9 +21,10 @@ TDMCadastro::TDMCadastro(db::Connection& connection) : TDataModule(connection)
     // The order form reads both lists before any form has shown them.
     CdsCondPgto.open();
     CdsEmbalagem.open();
-    // The lists the order form reads again at every order, selects of tables alone: kept prepared.
+    // The lists the order form reads again at every order and the company's keys it reads as it is
+    // built, selects of tables alone: kept prepared.
     for (data::SqlDataSet* sds : {&SdsEmpresa, &SdsTipVenda, &SdsTipoDocumento, &SdsVendedor, &SdsCondPgto,
-                                  &SdsSitCredito, &SdsTransportadora})
+                                  &SdsSitCredito, &SdsTransportadora, &sdsEmpresa1})
         sds->setKeepPrepared(true);
 }
 

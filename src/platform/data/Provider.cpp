@@ -63,7 +63,7 @@ struct Provider::Impl
     {
         SqlDataSet* dataSet = nullptr;
         QList<FieldDef> defs;
-        std::unique_ptr<db::Statement> statement;
+        std::shared_ptr<db::Statement> statement;
         QList<int> masterColumn; // per statement parameter: master column, or -1
     };
 
@@ -87,6 +87,22 @@ struct Provider::Impl
     } described;
     // The writes and refreshes prepared inside a db::KeepPrepared scope, by their text.
     QHash<QString, std::shared_ptr<db::Statement>> kept;
+    // Selects of a table alone kept while the provider lives, for datasets that keep theirs prepared
+    // (SqlDataSet::setKeepPrepared): the refreshes of saved rows, the nested datasets' reads.
+    QHash<QString, std::shared_ptr<db::Statement>> selects;
+
+    // The kept select of the text; null, and the one kept let go of, when `keep` no longer holds.
+    std::shared_ptr<db::Statement> select(db::Connection& cn, const QString& sql, bool keep)
+    {
+        if (!keep) {
+            selects.remove(sql);
+            return nullptr;
+        }
+        std::shared_ptr<db::Statement>& st = selects[sql];
+        if (!st || !st->isPrepared() || &st->connection() != &cn)
+            st = std::make_shared<db::Statement>(cn, sql);
+        return st;
+    }
 
     QStringList primaryKey(db::Connection& cn, const QString& table)
     {
@@ -312,7 +328,8 @@ struct Provider::Impl
                     resolve(*r.details[k], detailTables[k], {});
         }
 
-        void refresh(Delta& delta, const QString& table)
+        // `keep`: the table's dataset keeps its select prepared, and so does the refresh.
+        void refresh(Delta& delta, const QString& table, bool keep)
         {
             const QList<FieldDef>& fields = delta.fields();
             Target t(table, &delta);
@@ -337,7 +354,9 @@ struct Provider::Impl
             for (DeltaRow& r : delta.rows()) {
                 if (!r.applied || r.status == UpdateStatus::Deleted || r.status == UpdateStatus::Unmodified)
                     continue;
-                db::Statement* st = &statement(sql); // as the writes'
+                db::Statement* st = provider.d->select(cn, sql, keep).get();
+                if (!st)
+                    st = &statement(sql); // as the writes'
                 for (int k = 0; k < keys.size(); ++k)
                     st->bind(k, r.values[size_t(keys[k])]);
                 st->execute();
@@ -485,7 +504,9 @@ void Provider::open(const DataRequestArgs& args)
     for (SqlDataSet* detail : std::as_const(sds.m_details)) {
         Impl::Detail det;
         det.dataSet = detail;
-        det.statement = std::make_unique<db::Statement>(cn, detail->commandText());
+        det.statement = d->select(cn, detail->commandText(), detail->keepPrepared());
+        if (!det.statement)
+            det.statement = std::make_shared<db::Statement>(cn, detail->commandText());
         const QString detailTable = tableName(detail->commandText());
         det.defs = columnDefs(det.statement->columns(), detailTable, d->primaryKey(cn, detailTable));
         for (const QString& name : det.statement->parameterNames())
@@ -631,11 +652,12 @@ int Provider::applyUpdates(Delta& delta, int maxErrors)
     }
     try {
         if (m_options.autoRefresh) {
-            writer.refresh(delta, table);
+            writer.refresh(delta, table, sds.keepPrepared());
             for (DeltaRow& r : delta.rows())
                 for (size_t k = 0; k < r.details.size() && k < nestedTables.size(); ++k)
                     if (r.details[k])
-                        writer.refresh(*r.details[k], nestedTables[k]);
+                        writer.refresh(*r.details[k], nestedTables[k],
+                                       sds.m_details[qsizetype(k)]->keepPrepared());
         }
         if (own)
             cn.commit();

@@ -42,7 +42,9 @@ public:
 
     // Kept prepared from one open to the next while set and the text stays the same, whether or not
     // a db::KeepPrepared scope lives: for a select of tables alone (nothing in it a trigger or a
-    // procedure) that its owner opens again and again for a while. Unset lets go of it.
+    // procedure) that its owner opens again and again for a while. Unset lets go of it. Its
+    // provider then keeps the select that reads its saved rows back (and a nested dataset's read)
+    // prepared too, until it runs it unset.
     void setKeepPrepared(bool keep);
     bool keepPrepared() const { return m_keepPrepared; }
 

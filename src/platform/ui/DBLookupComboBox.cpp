@@ -33,8 +33,12 @@ void DBLookupComboBox::setupView()
 
 void DBLookupComboBox::buildView()
 {
-    if (m_tableView == m_viewIsTable)
+    m_droppedDown = true;
+    if (m_tableView == m_viewIsTable) {
+        if (m_dropDownWidth > 0)
+            view()->setMinimumWidth(m_dropDownWidth);
         return;
+    }
     m_viewIsTable = m_tableView;
     if (!m_tableView) {
         setView(new QListView(this));
@@ -54,7 +58,8 @@ void DBLookupComboBox::buildView()
 void DBLookupComboBox::setDropDownWidth(int pixels)
 {
     m_dropDownWidth = pixels;
-    if (m_viewIsTable == m_tableView) // the view built is the one that drops down
+    // Asking for the view would build the combo's drop-down: set as it drops down, unless it did.
+    if (m_droppedDown && m_viewIsTable == m_tableView)
         view()->setMinimumWidth(pixels);
 }
 

@@ -61,6 +61,7 @@ private:
     bool m_loading = false;
     bool m_tableView = false;   // a table drops down (setupView)
     bool m_viewIsTable = false; // the drop-down built is a table (buildView)
+    bool m_droppedDown = false; // the combo's drop-down exists (it is built as it first drops down)
     int m_dropDownWidth = 0;
 };
 

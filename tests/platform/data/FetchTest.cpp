@@ -371,3 +371,36 @@ TEST_F(FetchTest, ADataSetKeptPreparedRunsItsSelectAgainUntilLetGo)
     trabalho.open(db.params());
     EXPECT_EQ(le(20), vinte);
 }
+
+// The provider of a dataset kept prepared reads each saved row back through one select kept from
+// apply to apply (the values the database set come back each time); once unset, its next apply lets
+// go of it.
+TEST_F(FetchTest, AKeptDataSetsProviderKeepsTheSelectThatReadsSavedRowsBack)
+{
+    cn.execute("create trigger DT_BAIRRO_MARCA for DT_BAIRRO before insert as "
+               "begin new.DES_FAX = 'GATILHO ' || new.COD_BAIRRO; end");
+    db::Connection trabalho;
+    trabalho.open(db.params());
+    const db::Value anexo = trabalho.scalar("select current_connection from RDB$DATABASE");
+    auto preparados = [&] { return FetchTest::preparados(anexo); };
+    Chain chain{trabalho, "select * from DT_BAIRRO where COD_CIDADE = 10 order by COD_BAIRRO"};
+    chain.dsp.setOptions({.autoRefresh = true});
+    chain.sds.setKeepPrepared(true);
+    chain.cds.open();
+    auto grava = [&](int bairro) {
+        addRow(chain.cds, {"COD_BAIRRO", "DES_BAIRRO", "COD_CIDADE"}, {bairro, "NOVO", 10});
+        EXPECT_EQ(chain.cds.applyUpdates(0), 0);
+        EXPECT_EQ(chain.cds.field("DES_FAX").asString(), "GATILHO " + QString::number(bairro));
+    };
+    const QString soOSelect = preparados();
+    grava(100);
+    const QString depoisDoPrimeiro = preparados();
+    EXPECT_NE(depoisDoPrimeiro, soOSelect); // the read back stays prepared beside the select
+    EXPECT_TRUE(depoisDoPrimeiro.startsWith(soOSelect)) << qPrintable(depoisDoPrimeiro);
+    grava(101);
+    EXPECT_EQ(preparados(), depoisDoPrimeiro);
+
+    chain.sds.setKeepPrepared(false);
+    grava(102);
+    EXPECT_EQ(preparados(), QString());
+}
