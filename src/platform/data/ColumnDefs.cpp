@@ -38,6 +38,9 @@ FieldType fieldTypeOf(db::Type type)
     }
 }
 
+namespace {
+
+// Every member of db::Column alike, column by column.
 bool sameColumns(const QList<db::Column>& a, const QList<db::Column>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const db::Column& x, const db::Column& y) {
@@ -45,8 +48,6 @@ bool sameColumns(const QList<db::Column>& a, const QList<db::Column>& b)
                x.name == y.name && x.alias == y.alias && x.relation == y.relation;
     });
 }
-
-namespace {
 
 QList<FieldDef> describe(const QList<db::Column>& columns, const QString& table,
                          const QStringList& keyColumns)

@@ -12,7 +12,5 @@ namespace data {
 QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& table,
                            const QStringList& keyColumns = {});
 FieldType fieldTypeOf(db::Type type);
-// Every member of db::Column alike, column by column.
-bool sameColumns(const QList<db::Column>& a, const QList<db::Column>& b);
 
 } // namespace data

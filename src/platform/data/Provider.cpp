@@ -76,15 +76,9 @@ struct Provider::Impl
     std::vector<Detail> details;
 
     QHash<QString, QStringList> keys; // primary key columns per table
-    // What the last opening found of its select: reopened as it was (a kept statement), its table
-    // and field definitions are the same and are not worked out again.
-    struct Described
-    {
-        QString select, table;
-        QList<db::Column> columns;
-        QStringList key;
-        QList<FieldDef> defs;
-    } described;
+    // The table of the last select opened, not read from its text again while the text stays (the
+    // field definitions are kept by columnDefs).
+    QString describedSelect, describedTable;
     // The writes and refreshes prepared inside a db::KeepPrepared scope, by their text.
     QHash<QString, std::shared_ptr<db::Statement>> kept;
     // Selects of a table alone kept while the provider lives, for datasets that keep theirs prepared
@@ -485,21 +479,12 @@ void Provider::open(const DataRequestArgs& args)
     SqlDataSet& sds = requireDataSet();
     sds.openForProvider();
     db::Connection& cn = sds.requireConnection();
-    Impl::Described& described = d->described;
-    if (described.select != sds.commandText()) {
-        described = {};
-        described.select = sds.commandText();
-        described.table = tableName(described.select);
+    if (d->describedSelect != sds.commandText()) {
+        d->describedSelect = sds.commandText();
+        d->describedTable = tableName(d->describedSelect);
     }
-    const QString& table = described.table;
-    const QList<db::Column>& columns = sds.statement()->columns();
-    QStringList key = d->primaryKey(cn, table);
-    if (!sameColumns(described.columns, columns) || described.key != key) {
-        described.columns = columns;
-        described.key = std::move(key);
-        described.defs = columnDefs(columns, table, described.key);
-    }
-    d->defs = described.defs;
+    const QString& table = d->describedTable;
+    d->defs = columnDefs(sds.statement()->columns(), table, d->primaryKey(cn, table));
     d->details.clear();
     for (SqlDataSet* detail : std::as_const(sds.m_details)) {
         Impl::Detail det;

@@ -34,22 +34,19 @@ void DBLookupComboBox::setupView()
 void DBLookupComboBox::buildView()
 {
     m_droppedDown = true;
-    if (m_tableView == m_viewIsTable) {
-        if (m_dropDownWidth > 0)
-            view()->setMinimumWidth(m_dropDownWidth);
-        return;
-    }
-    m_viewIsTable = m_tableView;
-    if (!m_tableView) {
-        setView(new QListView(this));
-    } else {
-        auto* grid = new QTableView(this);
-        grid->horizontalHeader()->hide();
-        grid->verticalHeader()->hide();
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setShowGrid(false);
-        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        setView(grid);
+    if (m_tableView != m_viewIsTable) {
+        m_viewIsTable = m_tableView;
+        if (!m_tableView) {
+            setView(new QListView(this));
+        } else {
+            auto* grid = new QTableView(this);
+            grid->horizontalHeader()->hide();
+            grid->verticalHeader()->hide();
+            grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+            grid->setShowGrid(false);
+            grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+            setView(grid);
+        }
     }
     if (m_dropDownWidth > 0)
         view()->setMinimumWidth(m_dropDownWidth);
