@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 #include <stdexcept>
 
@@ -21,6 +22,22 @@ void Copia(const QString& De, const QString& Para)
     if (!QFile::copy(De, Para))
         throw std::runtime_error(("cannot copy " + De + " to " + Para).toStdString());
     QFile::setPermissions(Para, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The template carries the tests' settings (a small page cache and writes left to the system, for
+// small copies attached anew); the day runs on a database set as an installed one is created: the
+// engine's default page cache and forced writes.
+void ComoInstalado(const QString& Arquivo)
+{
+    for (const QStringList& ajuste : {QStringList{"-buffers", "0"}, QStringList{"-write", "sync"}}) {
+        QProcess gfix;
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"), QStringList{"-user", "SYSDBA"} + ajuste + QStringList{Arquivo});
+        if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+            throw std::runtime_error(("gfix " + ajuste.join(' ') + " failed on " + Arquivo + ": " +
+                                      QString::fromLocal8Bit(gfix.readAll()))
+                                         .toStdString());
+    }
 }
 
 // The kept database of today and of the current demo template.
@@ -42,6 +59,7 @@ BancoDoDia::BancoDoDia(const QString& Origem)
         throw std::runtime_error("cannot create a temporary folder for the database");
     m_arquivo = m_pasta.filePath("dia.fdb");
     Copia(Origem, m_arquivo);
+    ComoInstalado(m_arquivo);
 }
 
 QStringList BancoDoDia::Linhas() const

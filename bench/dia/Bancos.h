@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A private copy of a database file, removed with the object.
+// A private copy of a database file, set as an installed database is (page cache, forced writes),
+// removed with the object.
 class BancoDoDia
 {
 public:
