@@ -25,6 +25,10 @@ TDMVenda::TDMVenda(db::Connection& connection, data::SqlDataSet& Scratch) : TDat
     for (data::StoredProc* sp :
          {&spValidaProdFiscal, &spValidaCusto, &spRetSitProd, &spValidaDesc, &spRetQtdLoteDisp})
         sp->setKeepPrepared(true);
+    // The checks write nothing.
+    for (data::StoredProc* sp : {&spValidaProdFiscal, &spValidaCusto, &spRetSitProd, &spValidaDesc,
+                                 &spTituloVenc, &spRetQtdLoteDisp})
+        sp->setReadsOnly(true);
     for (data::Provider* dsp : {&dspSQL, &dspSQLAux}) {
         dsp->setDataSet(&Scratch);
         dsp->setOptions({.allowCommandText = true});

@@ -86,6 +86,7 @@ void StoredProc::execProc()
                                (marks.isEmpty() ? QString() : u'(' + marks.join(u',') + u')'));
     }
     db::Statement& st = *chamada;
+    st.setReadsOnly(m_readsOnly);
     for (int i = 0; i < m_inputs.size(); ++i)
         st.bind(i, m_params.param(m_inputs[i]).value());
     st.execute();

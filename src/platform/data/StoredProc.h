@@ -41,6 +41,9 @@ public:
     // meanwhile is seen by a new StoredProc. Off by default.
     bool keepPrepared() const { return m_keepPrepared; }
     void setKeepPrepared(bool keep);
+    // A procedure that writes nothing runs, outside an explicit transaction, in the connection's
+    // reader instead of a transaction of its own. Off by default.
+    void setReadsOnly(bool readsOnly) { m_readsOnly = readsOnly; }
 
 private:
     void prepare();
@@ -52,6 +55,7 @@ private:
     QStringList m_outputs;
     bool m_prepared = false;
     bool m_keepPrepared = false;
+    bool m_readsOnly = false;
     std::unique_ptr<db::Statement> m_statement; // kept prepared
 };
 

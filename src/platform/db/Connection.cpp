@@ -4,6 +4,7 @@
 #include "Statement.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -235,6 +236,7 @@ void Connection::close()
         st->detach();
     m_statements.clear();
     m_kept.clear();
+    endReader();
     if (m_transaction) {
         fb::StatusGuard status;
         try {
@@ -336,6 +338,34 @@ ITransaction* Connection::beginAutoTransaction(bool readOnly)
 {
     requireOpen();
     return startReadCommitted(m_attachment, 0, readOnly);
+}
+
+ITransaction* Connection::reader()
+{
+    requireOpen();
+    if (!m_reader)
+        m_reader = startReadCommitted(m_attachment, 0, true);
+    return m_reader;
+}
+
+void Connection::endIdleReader()
+{
+    if (std::none_of(m_statements.cbegin(), m_statements.cend(),
+                     [this](const Statement* st) { return st->readsIn(m_reader); }))
+        endReader();
+}
+
+void Connection::endReader()
+{
+    if (!m_reader)
+        return;
+    ITransaction* tra = std::exchange(m_reader, nullptr);
+    fb::StatusGuard status;
+    try {
+        tra->commit(&status);
+    } catch (const FbException&) {
+        tra->release();
+    }
 }
 
 void Connection::releaseKept()

@@ -41,10 +41,14 @@ private:
 // A Database without a host ("/path/x.fdb") is opened embedded and never falls back to a server;
 // "host:path" and "host/port:path" are opened on a server. Texts travel as UTF-8. A server that does
 // not answer within ConnectTimeout seconds (15 when the parameters name none) is ServerUnavailable.
-// Outside an explicit transaction every statement runs in its own read-committed transaction,
-// committed as soon as the statement is done (a query, and a statement's preparation, in a read-only
-// one, which the engine starts already committed: it marks nothing on the disk); startTransaction()
-// opens one transaction that every statement of this connection joins until commit() or rollback().
+// Outside an explicit transaction every statement that writes runs in its own read-committed
+// transaction, committed as soon as the statement is done; queries and statements' preparations run
+// in the connection's reader, one read-only read-committed transaction kept open while the
+// connection lives (the engine starts such a transaction already committed: it marks nothing on
+// the disk, holds back no clean-up of old rows, and each statement in it reads what is committed
+// when it reads, as one of its own would; a statement that reads the monitoring tables, which the
+// engine keeps as a transaction first read them, reads in one of its own). startTransaction() opens one
+// transaction that every statement of this connection joins until commit() or rollback().
 class Connection
 {
 public:
@@ -99,6 +103,9 @@ private:
     friend class Statement;
     friend class KeepPrepared;
     Firebird::ITransaction* beginAutoTransaction(bool readOnly);
+    Firebird::ITransaction* reader();
+    void endReader();
+    void endIdleReader(); // unless a statement is reading rows in it
     void releaseKept();
     // The statement of execute() and scalar(): the one kept for its text inside a KeepPrepared scope,
     // else a new one held by own.
@@ -113,6 +120,7 @@ private:
     ConnectionParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
+    Firebird::ITransaction* m_reader = nullptr;
     std::vector<std::pair<quint64, std::function<void(bool)>>> m_whenEnds;
     quint64 m_lastWork = 0;
 };

@@ -147,6 +147,10 @@ struct Statement::Impl
     QList<Value> row;
     IResultSet* cursor = nullptr;
     ITransaction* autoTransaction = nullptr; // the statement's own, outside an explicit transaction
+    // The engine keeps the monitoring tables as a transaction first read them: a statement that reads
+    // them reads in a transaction of its own, never in the connection's reader.
+    bool readsMonitoring = false;
+    bool readsOnly = false;
     ITransaction* cursorTransaction = nullptr;
     bool pendingRow = false; // EXECUTE PROCEDURE / RETURNING: one row already in outBuffer
     bool kept = false;       // run again by its owner until the KeepPrepared scope ends
@@ -158,6 +162,8 @@ struct Statement::Impl
             throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
         if (ITransaction* t = connection->explicitTransaction())
             return t;
+        if (readOnly && !readsMonitoring)
+            return connection->reader();
         if (!autoTransaction)
             autoTransaction = connection->beginAutoTransaction(readOnly);
         return autoTransaction;
@@ -247,6 +253,7 @@ Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), d
 {
     connection.requireOpen();
     d->connection = &connection;
+    d->readsMonitoring = sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive);
     QStringList placeholders;
     const QString text = isDdl(sql) ? sql : parseParameters(sql, &placeholders);
     for (int i = 0; i < placeholders.size(); ++i) {
@@ -314,6 +321,11 @@ Statement::~Statement()
     release();
     if (d->connection)
         d->connection->m_statements.removeOne(this);
+}
+
+bool Statement::readsIn(const ITransaction* transaction) const
+{
+    return d->cursor && d->cursorTransaction == transaction;
 }
 
 bool Statement::isPrepared() const
@@ -548,7 +560,12 @@ void Statement::execute()
     // which takes a writable one.
     const bool blobs =
         std::any_of(d->blobValues.cbegin(), d->blobValues.cend(), [](const Value& v) { return !v.isNull(); });
-    ITransaction* tra = d->transaction(d->statementType == isc_info_sql_stmt_select && !blobs);
+    // What the reader read stays in use while it lives: a definition changed on this connection
+    // finds it ended first, when no rows are being read in it.
+    if (d->statementType == isc_info_sql_stmt_ddl)
+        d->connection->endIdleReader();
+    ITransaction* tra =
+        d->transaction((d->statementType == isc_info_sql_stmt_select || d->readsOnly) && !blobs);
     try {
         for (int i = 0; i < d->blobValues.size(); ++i) {
             const Slot& s = d->inSlots[size_t(i)];
@@ -577,6 +594,11 @@ void Statement::execute()
     }
     if (!isQuery())
         d->finishAuto(true);
+}
+
+void Statement::setReadsOnly(bool readsOnly)
+{
+    d->readsOnly = readsOnly;
 }
 
 bool Statement::isQuery() const

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace Firebird {
+class ITransaction;
+}
+
 namespace db {
 
 class Connection;
@@ -42,6 +46,9 @@ public:
     // Runs the statement. For a query the rows are then read with next().
     void execute();
     bool isQuery() const;
+    // A call of a procedure that writes nothing: outside an explicit transaction it runs in the
+    // connection's reader, as a query does (the engine refuses a write there).
+    void setReadsOnly(bool readsOnly);
     // Still prepared on the server: false once its connection closed (it must be prepared anew).
     bool isPrepared() const;
     // Marks it for running again while a KeepPrepared scope lives on its connection (outside one it
@@ -68,6 +75,7 @@ private:
     void release();    // let go of every server handle
     void detach();     // the connection closes: released, and it no longer names the connection
     void endKeeping(); // the outermost KeepPrepared scope ended: let go of it unless it reads rows
+    bool readsIn(const Firebird::ITransaction* transaction) const; // rows open in that transaction
 
     struct Impl;
     QString m_sql;

@@ -106,6 +106,43 @@ TEST_F(ConnectionTest, AutocommitIsVisibleAtOnceAndTransactionsOnlyAfterCommit)
     EXPECT_EQ(cn.scalar("select count(*) from T").toInt(), 2);
 }
 
+TEST_F(ConnectionTest, ReadsOutsideATransactionShareOneThatEndsNothingAndHoldsNothingBack)
+{
+    cn.execute("create table T (COD integer)");
+    cn.execute("insert into T select 1 from RDB$DATABASE union all select 2 from RDB$DATABASE");
+    db::Connection other;
+    other.open(db.params());
+
+    // A query that fails, and a transaction rolled back, leave another query's rows to be read.
+    Statement open(other, "select COD from T order by COD");
+    open.execute();
+    ASSERT_TRUE(open.next());
+    EXPECT_THROW(other.scalar("select 1 / 0 from RDB$DATABASE"), db::Error);
+    other.startTransaction();
+    other.execute("insert into T values (3)");
+    other.rollback();
+    ASSERT_TRUE(open.next());
+    EXPECT_EQ(open.value(0).toInt(), 2);
+    EXPECT_FALSE(open.next());
+
+    // Each read sees what is committed when it reads.
+    cn.execute("insert into T values (4)");
+    EXPECT_EQ(other.scalar("select count(*) from T").toInt(), 3);
+
+    // The engine cleans up after every transaction that ended: the reading one holds back no
+    // snapshot, while a transaction of the same connection left open does.
+    const int reading = other.scalar("select current_transaction from RDB$DATABASE").toInt();
+    const auto oldestSnapshot = [&] {
+        cn.execute("update T set COD = COD where COD = 4"); // a transaction started anew
+        return cn.scalar("select MON$OLDEST_SNAPSHOT from MON$DATABASE").toInt();
+    };
+    EXPECT_GT(oldestSnapshot(), reading);
+    other.startTransaction();
+    const int open2 = other.scalar("select current_transaction from RDB$DATABASE").toInt();
+    EXPECT_LE(oldestSnapshot(), open2);
+    other.rollback();
+}
+
 TEST_F(ConnectionTest, WorkWaitingForTheTransactionRunsOnceWhenItEnds)
 {
     QStringList ends;
@@ -269,6 +306,26 @@ TEST_F(ConnectionTest, ProceduresReturnTheirOutputRow)
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value("Y").toInt(), 42);
     EXPECT_FALSE(st.next());
+}
+
+TEST_F(ConnectionTest, AProcedureSaidToReadOnlyCannotWriteOutsideATransaction)
+{
+    cn.execute("create table T (COD integer)");
+    cn.execute("create procedure GRAVA (X integer) returns (Y integer) as "
+               "begin insert into T values (:X); Y = :X; end");
+    Statement st(cn, "execute procedure GRAVA(:X)");
+    st.setReadsOnly(true);
+    st.bind("X", 1);
+    EXPECT_THROW(st.execute(), db::Error);
+    EXPECT_EQ(cn.scalar("select count(*) from T").toInt(), 0);
+
+    cn.startTransaction(); // inside one it runs in that transaction
+    st.execute();
+    cn.commit();
+    st.setReadsOnly(false);
+    st.bind("X", 2);
+    st.execute();
+    EXPECT_EQ(cn.scalar("select list(COD) from (select COD from T order by COD)").toString(), "1,2");
 }
 
 namespace {
