@@ -68,14 +68,13 @@ QLabel* Negrito(const QString& Texto)
 
 } // namespace
 
-TF_PedidoVenda::TF_PedidoVenda(QWidget* parent) : TF_CadastroPadrao(parent)
+TF_PedidoVenda::TF_PedidoVenda(QWidget* parent) : TF_CadastroPadrao(parent, SemConsulta{})
 {
     setWindowTitle("Z.V.K - [Cadastro pedido de venda]");
     resize(1220, 740);
     TDMVenda& venda = CriaDMVenda();
     m_chaves = DMCadastro->ChavesEmpresa();
     FatorPrazo = db::Decimal::fromInt(1);
-    PageControl1->setTabVisible(PageControl1->indexOf(Consulta), false);
     PageControl1->tabBar()->hide();
     ScrollBox1->hide();
     DBNavigator1->hide();
