@@ -68,14 +68,13 @@ QLabel* Negrito(const QString& Texto)
 
 } // namespace
 
-TF_PedidoVenda::TF_PedidoVenda(QWidget* parent) : TF_CadastroPadrao(parent)
+TF_PedidoVenda::TF_PedidoVenda(QWidget* parent) : TF_CadastroPadrao(parent, SemConsulta{})
 {
     setWindowTitle("Z.V.K - [Cadastro pedido de venda]");
     resize(1220, 740);
     TDMVenda& venda = CriaDMVenda();
     m_chaves = DMCadastro->ChavesEmpresa();
     FatorPrazo = db::Decimal::fromInt(1);
-    PageControl1->setTabVisible(PageControl1->indexOf(Consulta), false);
     PageControl1->tabBar()->hide();
     ScrollBox1->hide();
     DBNavigator1->hide();
@@ -129,7 +128,6 @@ TF_PedidoVenda::TF_PedidoVenda(QWidget* parent) : TF_CadastroPadrao(parent)
     data::ClientDataSet& itens = venda.CdsPedidoItem;
     itens.field("VLR_PRC_TABELA").setDisplayFormat(MascaraDecimais(m_chaves.QTD_CASAS_PEDIDO));
     const bool lote = m_chaves.EXIGE_LOTE_PED_SAIDA == "S";
-    dbgrdItensPedido->setColumnVisible("NUM_LOTE", lote);
     itens.setIndexName(lote ? "CDS_PEDIDO_ITEM_LOTE" : "CDS_PEDIDO_ITEM");
     itens.field("NUM_LOTE").setProviderFlags({.inKey = lote, .inWhere = lote, .inUpdate = true});
 
@@ -274,24 +272,25 @@ void TF_PedidoVenda::CriaItens(QWidget* Tela)
     dbgrdItensPedido->setDataSource(itens);
     dbgrdItensPedido->setToolTip("Tecla  <F3>\r\n Busca produtos");
     dbgrdItensPedido->setUpperCase(true);
-    auto coluna = [this](const QString& campo, const QString& titulo, int largura, bool soLeitura) {
-        const int i = dbgrdItensPedido->addColumn(campo, titulo, largura);
-        ui::GridColumn c = dbgrdItensPedido->column(i);
+    auto coluna = [](const QString& campo, const QString& titulo, int largura, bool soLeitura) {
+        ui::GridColumn c;
+        c.fieldName = campo;
+        c.title = titulo;
+        c.width = largura;
         c.readOnly = soLeitura;
         c.ellipsis = campo == "COD_PROD_EMB";
-        dbgrdItensPedido->setColumn(i, c);
+        return c;
     };
-    coluna("COD_PROD_EMB", "Produto", 80, false);
-    coluna("DES_PRODUTO", {}, 280, true);
-    coluna("DES_EMBALAGEM", "Embalagem", 80, true);
-    coluna("QTD_PEDIDO", "Qtd. pedido", 80, false);
-    coluna("QTD_VENDA", "Qtd. venda", 80, true);
-    coluna("VLR_PRC_TABELA", QString::fromUtf8("Preço tabela"), 90, m_chaves.DIGITA_PRECO_VENDA != "S");
-    coluna("NUM_LOTE", QString::fromUtf8("Núm. Lote"), 80, false);
-    coluna("PER_DESC", "% desc.", 60, false);
-    coluna("PER_IPI", "% IPI", 60, true);
-    coluna("Vlr_tot_ipi", "Vlr. IPI", 80, true);
-    coluna("VLR_TOTAL", "Total do item", 100, true);
+    // The lot's column shows only when the company requires lots.
+    ui::GridColumn lote = coluna("NUM_LOTE", QString::fromUtf8("Núm. Lote"), 80, false);
+    lote.visible = m_chaves.EXIGE_LOTE_PED_SAIDA == "S";
+    dbgrdItensPedido->setColumns(
+        {coluna("COD_PROD_EMB", "Produto", 80, false), coluna("DES_PRODUTO", {}, 280, true),
+         coluna("DES_EMBALAGEM", "Embalagem", 80, true), coluna("QTD_PEDIDO", "Qtd. pedido", 80, false),
+         coluna("QTD_VENDA", "Qtd. venda", 80, true),
+         coluna("VLR_PRC_TABELA", QString::fromUtf8("Preço tabela"), 90, m_chaves.DIGITA_PRECO_VENDA != "S"),
+         lote, coluna("PER_DESC", "% desc.", 60, false), coluna("PER_IPI", "% IPI", 60, true),
+         coluna("Vlr_tot_ipi", "Vlr. IPI", 80, true), coluna("VLR_TOTAL", "Total do item", 100, true)});
     layout->addWidget(dbgrdItensPedido, 1);
 
     data::DataSource* cab = dsPedidoVendaCabecalho;

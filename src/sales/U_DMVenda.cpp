@@ -242,6 +242,12 @@ db::Statement& TDMVenda::LeJuroPrazo()
                    "where c.COD_COND_PGTO = :COD_COND_PGTO");
 }
 
+db::Statement& TDMVenda::LeMovimentaEstoque()
+{
+    return Mantido(m_leMovimentaEstoque, Conexao(),
+                   "select MOVIMENTA_ESTOQUE from TIP_VENDA where COD_TIP_VENDA = :COD");
+}
+
 void TDMVenda::CdsPedidoCabReconcileError(data::ClientDataSet&, const data::ReconcileError& E,
                                           data::UpdateKind, data::ReconcileAction&)
 {

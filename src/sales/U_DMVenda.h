@@ -230,13 +230,15 @@ public:
 
     // Selects of tables alone that the order form runs for every order or item, prepared at their
     // first use and kept while the module lives: a package's price row in a sale table (with the
-    // package's description and units), a product's name and IPI, the interest of a condition's term.
+    // package's description and units), a product's name and IPI, the interest of a condition's term,
+    // whether a sale type moves stock.
     db::Statement& LePreco();
     db::Statement& LeProduto();
     db::Statement& LeJuroPrazo();
+    db::Statement& LeMovimentaEstoque();
 
 private:
-    std::unique_ptr<db::Statement> m_lePreco, m_leProduto, m_leJuroPrazo;
+    std::unique_ptr<db::Statement> m_lePreco, m_leProduto, m_leJuroPrazo, m_leMovimentaEstoque;
 
     // What the items of one order read once (fiscal/U_DMVenda_Nota.cpp).
     struct TLeiturasPedido;

@@ -102,13 +102,13 @@ void TDMVenda::RecusaPedido(const QString& Mensagem)
 
 bool TDMVenda::MovimentaEstoque(int CodTipVenda)
 {
-    db::Statement st(Conexao(), "select MOVIMENTA_ESTOQUE from TIP_VENDA where COD_TIP_VENDA = :COD");
+    db::Statement& st = LeMovimentaEstoque();
     st.bind("COD", CodTipVenda);
     st.execute();
-    if (!st.next())
-        return false;
-    const db::Value movimenta = st.value(0);
-    return movimenta.isNull() || movimenta.toString() == QLatin1String("S");
+    const bool achado = st.next();
+    const db::Value movimenta = achado ? st.value(0) : db::Value();
+    st.close();
+    return achado && (movimenta.isNull() || movimenta.toString() == QLatin1String("S"));
 }
 
 void TDMVenda::giveBack(int CodEmp, int CodPedido)

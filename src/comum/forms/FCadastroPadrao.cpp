@@ -11,7 +11,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : ui::Form(parent)
+TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : TF_CadastroPadrao(parent, true) {}
+
+TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent, SemConsulta) : TF_CadastroPadrao(parent, false) {}
+
+TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent, bool ComConsulta) : ui::Form(parent)
 {
     setKeyPreview(true);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -35,23 +39,9 @@ TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : ui::Form(parent)
     m_paineis = new QWidget;
     (new QVBoxLayout(m_paineis))->setAlignment(Qt::AlignTop);
     ScrollBox1->setWidget(m_paineis);
-
-    Consulta = new QWidget;
-    PageControl1->addTab(Consulta, "Consulta");
-    DBGrdConsulta = new ui::DBGrid(Consulta);
-    (new QVBoxLayout(Consulta))->addWidget(DBGrdConsulta);
-    using G = ui::DBGrid;
-    DBGrdConsulta->setOptions(G::Titles | G::Indicator | G::ColumnResize | G::ColLines | G::RowLines |
-                              G::Tabs | G::CancelOnExit | G::ConfirmDelete | G::RowSelect);
-    Menu = new QMenu(DBGrdConsulta);
-    E1 = Menu->addAction("&Exportar para Excel");
-    connect(E1, &QAction::triggered, this, [this] { E1Click(); });
-    DBGrdConsulta->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrdConsulta, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { Menu->popup(DBGrdConsulta->viewport()->mapToGlobal(at)); });
-    DBGrdConsulta->setMouseTracking(true);
-    connect(DBGrdConsulta, &ui::DBGrid::mouseMoved, this,
-            [this](ui::DBGrid::Cell cell) { DBGrdConsultaMouseMove(cell); });
+    // Made here, before the buttons, so that it keeps its place in the focus chain.
+    if (ComConsulta)
+        CriaConsulta();
 
     PnlBotoesControle = new QWidget(this);
     PnlBotoesControle->setFixedHeight(53);
@@ -73,11 +63,32 @@ TF_CadastroPadrao::TF_CadastroPadrao(QWidget* parent) : ui::Form(parent)
 
 TF_CadastroPadrao::~TF_CadastroPadrao() = default;
 
+void TF_CadastroPadrao::CriaConsulta()
+{
+    Consulta = new QWidget;
+    PageControl1->addTab(Consulta, "Consulta");
+    DBGrdConsulta = new ui::DBGrid(Consulta);
+    (new QVBoxLayout(Consulta))->addWidget(DBGrdConsulta);
+    using G = ui::DBGrid;
+    DBGrdConsulta->setOptions(G::Titles | G::Indicator | G::ColumnResize | G::ColLines | G::RowLines |
+                              G::Tabs | G::CancelOnExit | G::ConfirmDelete | G::RowSelect);
+    Menu = new QMenu(DBGrdConsulta);
+    E1 = Menu->addAction("&Exportar para Excel");
+    connect(E1, &QAction::triggered, this, [this] { E1Click(); });
+    DBGrdConsulta->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrdConsulta, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { Menu->popup(DBGrdConsulta->viewport()->mapToGlobal(at)); });
+    DBGrdConsulta->setMouseTracking(true);
+    connect(DBGrdConsulta, &ui::DBGrid::mouseMoved, this,
+            [this](ui::DBGrid::Cell cell) { DBGrdConsultaMouseMove(cell); });
+}
+
 ui::FieldPanel* TF_CadastroPadrao::bind(data::DataSet& DataSet)
 {
     ui::FieldPanel* campos = panel(DataSet);
     DBNavigator1->setDataSource(campos->dataSource());
-    DBGrdConsulta->setDataSource(campos->dataSource());
+    if (DBGrdConsulta)
+        DBGrdConsulta->setDataSource(campos->dataSource());
     return campos;
 }
 
@@ -97,6 +108,8 @@ data::DataSource* TF_CadastroPadrao::source(data::DataSet& DataSet)
 
 void TF_CadastroPadrao::listColumns(const QStringList& fields)
 {
+    if (!DBGrdConsulta)
+        return;
     for (const QString& f : fields)
         DBGrdConsulta->addColumn(f);
 }

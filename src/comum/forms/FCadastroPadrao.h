@@ -56,11 +56,11 @@ public:
     ui::BitBtn* BitBtn4;
     QTabWidget* PageControl1;
     QWidget* Cadastro;
-    QWidget* Consulta;
+    QWidget* Consulta = nullptr;
     QScrollArea* ScrollBox1;
-    ui::DBGrid* DBGrdConsulta;
-    QMenu* Menu;
-    QAction* E1;
+    ui::DBGrid* DBGrdConsulta = nullptr;
+    QMenu* Menu = nullptr;
+    QAction* E1 = nullptr;
 
     // The next number of counter key Nome for company Empresa.
     int NovoCodigo(int Empresa, const QString& Nome);
@@ -97,6 +97,13 @@ public:
     void AbreConProdutoTabelaVenda();
 
 protected:
+    // For a form that never shows the list page (a tab it would hide for good): no page, grid or
+    // export menu is built for it, and Consulta, DBGrdConsulta, Menu and E1 stay null.
+    struct SemConsulta
+    {
+    };
+    TF_CadastroPadrao(QWidget* parent, SemConsulta);
+
     // The form's handlers: a subclass with its own calls these as its inherited step.
     virtual void FormShow();
     virtual void FormKeyDown(QKeyEvent* Key);
@@ -129,6 +136,8 @@ protected:
     void formKeyPressEvent(QKeyEvent* event) override { FormKeyDown(event); }
 
 private:
+    TF_CadastroPadrao(QWidget* parent, bool ComConsulta);
+    void CriaConsulta();
     data::DataSet* mainDataSet() const;
     // The form's widgets, its data controls in the order they were made.
     QList<QWidget*> componentes() const;

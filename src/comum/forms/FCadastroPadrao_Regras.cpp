@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QTabWidget>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,8 +39,16 @@ QList<QWidget*> TF_CadastroPadrao::componentes() const
 {
     // Not the widget tree's order: a tab page brought forward moves to the end of its parent's
     // children, which would change the walks as the user moves between tabs.
-    QList<QWidget*> lista = findChildren<QWidget*>();
-    std::stable_sort(lista.begin(), lista.end(), [](QWidget* a, QWidget* b) { return ordem(a) < ordem(b); });
+    // Each widget's place is read once (a cast across its classes), not at every comparison.
+    std::vector<std::pair<quint64, QWidget*>> ordenados;
+    for (QWidget* w : findChildren<QWidget*>())
+        ordenados.emplace_back(ordem(w), w);
+    std::stable_sort(ordenados.begin(), ordenados.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> lista;
+    lista.reserve(qsizetype(ordenados.size()));
+    for (const auto& [_, w] : ordenados)
+        lista << w;
     return lista;
 }
 

@@ -68,6 +68,8 @@ public:
     int gridColumnCount() const { return int(m_model.columns().size()); }
     GridColumn column(int index) const { return m_model.columns().value(index); }
     void setColumn(int index, const GridColumn& column);
+    // Every column at once: the grid is reset and laid out once, not once for each column added.
+    void setColumns(const QList<GridColumn>& columns) { m_model.setColumns(columns); }
     void moveColumn(int from, int to);
     // Hides or shows the column of a field; a hidden column keeps its place (and is not exported).
     void setColumnVisible(const QString& fieldName, bool visible);
