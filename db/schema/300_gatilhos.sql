@@ -340,14 +340,17 @@ begin
 end^
 
 /* A product invoiced or sold on a coupon has moved: it gets the day in DAT_MOVIMENTO
-   (quotes do not move anything). */
+   (quotes do not move anything). A product that already has the day is left alone: writing
+   the same date again costs a row version each item, and in the order's transaction a copy
+   of the row kept for the statement's undo. */
 create trigger NOTA_ITENS_MOVIMENTA_PRODUTO for NOTA_ITENS
 active after insert position 1
 as
 begin
     if (new.TIPO in ('NF', 'CF')) then
         update PRODUTO set DAT_MOVIMENTO = current_date
-        where COD_EMP = new.COD_EMP and COD_PRODUTO = coalesce(new.COD_PRODUTO, new.COD_PROD_EMB / 10);
+        where COD_EMP = new.COD_EMP and COD_PRODUTO = coalesce(new.COD_PRODUTO, new.COD_PROD_EMB / 10)
+          and DAT_MOVIMENTO is distinct from current_date;
 end^
 
 /* An entry item without lot stands with lot ''. */

@@ -118,8 +118,10 @@ TEST_F(TransacaoTest, InsideTheCallersTransactionARefusalTakesBackOnlyTheOrdersP
 TEST_F(TransacaoTest, AnOrderThatMeetsARowAnotherWorkstationHoldsWaitsAndRunsAgain)
 {
     // A sale type that moves no stock: only storing the items touches the products (their last
-    // movement date), so the wait comes in the middle of the apply.
+    // movement date, written when it is not today's already), so the wait comes in the middle of
+    // the apply.
     cn().execute("update TIP_VENDA set MOVIMENTA_ESTOQUE = 'N' where COD_TIP_VENDA = 4");
+    cn().execute("update PRODUTO set DAT_MOVIMENTO = dateadd(-1 day to current_date) where COD_PRODUTO = 2");
     GravaPedido(cn(), {.Pedido = 670, .Itens = ItensDistintos(2, 2)});
     const int numero = contador("COD_NOTA_FISCAL").toInt() + 1;
     db::Connection outra;

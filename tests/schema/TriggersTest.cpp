@@ -161,6 +161,8 @@ TEST_F(TriggersTest, ADocumentWithoutGoodsValueSharesItsAmountsEquallyOverItsIte
 TEST_F(TriggersTest, AnInvoicedProductGetsItsMovementDateAQuotedOneDoesNot)
 {
     pedido(100);
+    // A product moved on an earlier day gets today's date again.
+    cn.execute("update PRODUTO set DAT_MOVIMENTO = dateadd(-30 day to current_date) where COD_PRODUTO = 2");
     nota(5001, 100, "NF", "01");
     notaItem(5001, 2, 0, "1", "49.00");
     nota(100, 100, "OC", "OC");
