@@ -187,7 +187,11 @@ void Connection::open(const ConnectionParams& params)
         dpb->insertInt(st, isc_dpb_sql_dialect,
                        params.value(QStringLiteral("SQLDialect"), QStringLiteral("3")).toInt());
         // An embedded database never falls back to a server, nor a server database to the local engine.
-        dpb->insertString(st, isc_dpb_config, server ? "Providers=Remote" : "Providers=Engine12");
+        // The embedded engine serves this process alone: old row versions are cleaned up by the
+        // statements that meet them (cooperative collection, as a classic server does), not handed
+        // over to a collector thread of the engine.
+        dpb->insertString(st, isc_dpb_config,
+                          server ? "Providers=Remote" : "Providers=Engine12\nGCPolicy=cooperative");
         if (server) {
             bool ok = false;
             const int seconds = params.value(QStringLiteral("ConnectTimeout")).toInt(&ok);
