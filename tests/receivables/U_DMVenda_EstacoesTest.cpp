@@ -84,11 +84,16 @@ TEST_F(EstacoesTest, ALoadInvoicedFromTwoWorkstationsAtOnceIsStoredOnceWithOneSe
                                       "COD_PRODUTO = 1")
                               .toInt();
 
+    // Each lists the load's orders before either stores one; then both invoice at once.
     int listados[2] = {0, 0};
+    std::latch listaram(2);
     EXPECT_EQ(AoMesmoTempo(db.params(),
                            [&](Estacao& e, int i) {
                                listados[i] = e.venda->GeraNotasFiscaisCarga(
-                                   1, 93, 0, QDateTime::currentDateTime(), false);
+                                   1, 93, 0, QDateTime::currentDateTime(), false, [&](int k, int) {
+                                       if (k == 1)
+                                           listaram.arrive_and_wait();
+                                   });
                            }),
               QStringList({"", ""}));
     EXPECT_EQ(listados[0], 5);
