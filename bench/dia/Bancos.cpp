@@ -1,10 +1,11 @@
 #include "Bancos.h"
 
+#include "TestDatabase.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <cstdio>
 #include <stdexcept>
 
@@ -29,15 +30,8 @@ void Copia(const QString& De, const QString& Para)
 // engine's default page cache and forced writes.
 void ComoInstalado(const QString& Arquivo)
 {
-    for (const QStringList& ajuste : {QStringList{"-buffers", "0"}, QStringList{"-write", "sync"}}) {
-        QProcess gfix;
-        gfix.setProcessChannelMode(QProcess::MergedChannels);
-        gfix.start(QStringLiteral("gfix"), QStringList{"-user", "SYSDBA"} + ajuste + QStringList{Arquivo});
-        if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
-            throw std::runtime_error(("gfix " + ajuste.join(' ') + " failed on " + Arquivo + ": " +
-                                      QString::fromLocal8Bit(gfix.readAll()))
-                                         .toStdString());
-    }
+    gfix({"-buffers", "0"}, Arquivo);
+    gfix({"-write", "sync"}, Arquivo);
 }
 
 // The kept database of today and of the current demo template.

@@ -76,12 +76,19 @@ int TestDatabase::count(const QString& table, const QString& where)
 void TestDatabase::shutDown()
 {
     m_connection.reset();
-    QProcess gfix;
-    gfix.setProcessChannelMode(QProcess::MergedChannels);
-    gfix.start(QStringLiteral("gfix"), {"-user", "SYSDBA", "-shut", "full", "-force", "0", m_path});
-    if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
-        throw std::runtime_error("gfix could not shut the test database down: " +
-                                 gfix.readAll().toStdString());
+    gfix({"-shut", "full", "-force", "0"}, m_path);
+}
+
+void gfix(const QStringList& arguments, const QString& database)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("gfix"), QStringList{"-user", "SYSDBA"} + arguments + QStringList{database});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw std::runtime_error(("gfix " + arguments.join(u' ') + " failed on " + database + ": " +
+                                  QString::fromLocal8Bit(process.readAll()))
+                                     .toStdString());
 }
 
 void redateDemo(db::Connection& cn)

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -44,6 +45,10 @@ private:
     QString m_path;
     std::unique_ptr<db::Connection> m_connection;
 };
+
+// Runs gfix as SYSDBA with the arguments on the database file (an argument list, no shell); throws,
+// with what gfix said, when it fails.
+void gfix(const QStringList& arguments, const QString& database);
 
 // Moves the demo rows that db/seed/demo.sql dates by the day it ran (its current_date: the day the
 // database was made) by as many days as lie between that day and the database's today. Nothing
