@@ -32,6 +32,7 @@ db::Decimal currencyOf(const db::Value& v, const QString& connection, const QStr
 void CustomConnection::addColumn(const QString& name, ColumnType type, int width)
 {
     m_columns.append({name, type, width});
+    m_indexOf.clear();
 }
 
 QStringList CustomConnection::columns() const
@@ -86,9 +87,13 @@ void CustomConnection::load()
 
 int CustomConnection::indexOf(const QString& column) const
 {
+    if (const auto known = m_indexOf.constFind(column); known != m_indexOf.cend())
+        return *known;
     for (qsizetype i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+        if (m_columns[i].name.compare(column, Qt::CaseInsensitive) == 0) {
+            m_indexOf.insert(column, int(i));
             return int(i);
+        }
     throw Error(QStringLiteral("Conexão %1: coluna %2 não existe").arg(name(), column));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -53,6 +54,8 @@ private:
     int indexOf(const QString& column) const;
 
     QList<Column> m_columns;
+    // The index of each name asked for, as asked: the engine asks for every column of every row.
+    mutable QHash<QString, int> m_indexOf;
     QList<db::Value> m_values;
     int m_row = -1;
     bool m_eof = true;

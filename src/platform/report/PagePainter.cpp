@@ -39,20 +39,26 @@ void paintPage(QPainter& painter, const Page& page)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
     const FontSpec* current = nullptr;
+    bool textPen = false; // the text's pen is set: a page is mostly texts in a row
     for (const Element& element : page.elements) {
         if (const auto* t = std::get_if<TextElement>(&element)) {
             if (!current || !(*current == t->font)) {
                 painter.setFont(fontFor(t->font));
                 current = &t->font;
             }
-            painter.setPen(Qt::black);
+            if (!textPen) {
+                painter.setPen(Qt::black);
+                textPen = true;
+            }
             painter.drawText(rect(t->rect), t->flags, t->text);
         } else if (const auto* l = std::get_if<LineElement>(&element)) {
             painter.setPen(pen(l->pen));
+            textPen = false;
             painter.drawLine(
                 QLineF(l->line.x1() * sx, l->line.y1() * sy, l->line.x2() * sx, l->line.y2() * sy));
         } else if (const auto* b = std::get_if<BoxElement>(&element)) {
             painter.setPen(pen(b->pen));
+            textPen = false;
             painter.drawRect(rect(b->rect));
         } else if (const auto* p = std::get_if<PictureElement>(&element)) {
             painter.drawImage(rect(p->rect), p->image);

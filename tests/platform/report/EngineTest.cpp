@@ -169,6 +169,24 @@ TEST_F(EngineTest, CodeServedRowsAreExactlyThoseAskedForWithBlanksAfterTheData)
     EXPECT_EQ(asked.last(), 7);
 }
 
+TEST_F(EngineTest, CodeServedColumnsAreFoundInAnyCaseEachTimeTheyAreAskedFor)
+{
+    CustomConnection items("RvNotaItem");
+    items.addColumn("DES_PRODUTO", CustomConnection::Text);
+    items.addColumn("VOLUME", CustomConnection::Currency);
+    items.endOfData = [](int row) { return row >= 1; };
+    items.getRow = [](int) { return QList<db::Value>{QStringLiteral("Arroz"), 2}; };
+    items.first();
+    for (int pass = 0; pass < 2; ++pass) { // the second time from what the first found
+        EXPECT_EQ(items.text("des_produto"), "Arroz");
+        EXPECT_EQ(items.text("DES_PRODUTO"), "Arroz");
+        EXPECT_EQ(items.text("Volume"), "2");
+        EXPECT_THROW(items.value("PESO"), Error);
+    }
+    items.addColumn("PESO", CustomConnection::Text); // not given by the row: blank
+    EXPECT_TRUE(items.value("peso").isNull());
+}
+
 TEST_F(EngineTest, CurrencyColumnsKeepFourDecimals)
 {
     connections.push_back(table("RvMoeda", {"V"},
