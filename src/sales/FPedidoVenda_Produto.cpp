@@ -190,22 +190,27 @@ void TF_PedidoVenda::LeDescricoes()
         m_descricoes.insert(int(st.value(0).toInt64()), st.value(1).toString());
 }
 
+// Runs at every change of an item's field: its names are literals, not texts converted at each call.
 void TF_PedidoVenda::CalculaItemPedido()
 {
     data::ClientDataSet& itens = DMVenda->CdsPedidoItem;
-    if (!itens.field("COD_EMP").isNull() && !itens.field("COD_PRODUTO").isNull())
-        itens.field("DES_PRODUTO").setValue(DesProduto(int(itens.field("COD_PRODUTO").asInteger())));
-    data::Field& total = itens.field("VLR_TOTAL");
-    data::Field& desconto = itens.field("VLR_DESC_TOTAL");
-    data::Field& ipi = itens.field("Vlr_tot_ipi");
-    if (itens.field("VLR_PRC_TABELA").isNull() || itens.field("QTD_PEDIDO").isNull()) {
+    if (!itens.field(QStringLiteral("COD_EMP")).isNull() &&
+        !itens.field(QStringLiteral("COD_PRODUTO")).isNull())
+        itens.field(QStringLiteral("DES_PRODUTO"))
+            .setValue(DesProduto(int(itens.field(QStringLiteral("COD_PRODUTO")).asInteger())));
+    data::Field& total = itens.field(QStringLiteral("VLR_TOTAL"));
+    data::Field& desconto = itens.field(QStringLiteral("VLR_DESC_TOTAL"));
+    data::Field& ipi = itens.field(QStringLiteral("Vlr_tot_ipi"));
+    if (itens.field(QStringLiteral("VLR_PRC_TABELA")).isNull() ||
+        itens.field(QStringLiteral("QTD_PEDIDO")).isNull()) {
         for (data::Field* f : {&total, &desconto, &ipi})
             f->clear();
         return;
     }
     const PedidoVenda::TValoresItem v = PedidoVenda::ValoresItem(
-        itens.field("QTD_PEDIDO").asInteger(), itens.field("VLR_PRC_TABELA").asDecimal(),
-        itens.field("PER_DESC").value(), itens.field("PER_IPI").value());
+        itens.field(QStringLiteral("QTD_PEDIDO")).asInteger(),
+        itens.field(QStringLiteral("VLR_PRC_TABELA")).asDecimal(),
+        itens.field(QStringLiteral("PER_DESC")).value(), itens.field(QStringLiteral("PER_IPI")).value());
     total.setAsCurrency(v.Total);
     desconto.setAsCurrency(v.Desconto);
     ipi.setAsCurrency(v.Ipi);
