@@ -58,6 +58,15 @@ public:
         return m_hint;
     }
 
+protected:
+    // Titles that do not show the selection look the same whatever rows are selected; Qt's header
+    // would paint every title again at each row the cursor moves to.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        if (highlightSections())
+            QHeaderView::selectionChanged(selected, deselected);
+    }
+
 private:
     // What the size of the titles comes from: the header's font, style and screen, the sort
     // indicator, and each section's visibility and header data.

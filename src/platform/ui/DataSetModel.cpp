@@ -25,14 +25,23 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), m_lin
             return;
         }
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        emit indicatorChanged(row, row);
+        indicate(row, row);
         emit cursorMoved();
     };
     m_link.onScroll = [this] {
         const bool read = dataSet() && dataSet()->viewCount() != m_rows; // moving on read more rows
         if (read)
             countRows();
-        emit indicatorChanged(0, qMax(0, m_rows - 1));
+        // The mark leaves the row it was shown on for the current one: only those two change.
+        const int before = m_indicated;
+        const int now = dataSet() ? dataSet()->viewIndex() : -1;
+        if (read || before < 0 || before >= m_rows) {
+            indicate(0, qMax(0, m_rows - 1));
+        } else {
+            indicate(before, before);
+            if (now != before && now >= 0 && now < m_rows)
+                indicate(now, now);
+        }
         emit cursorMoved();
     };
     m_link.onFocusRequest = [this](data::Field* f, bool* taken) { emit focusRequested(f, taken); };
@@ -80,6 +89,7 @@ void DataSetModel::reset()
     if (!m_ownColumns)
         defaultColumns();
     m_rows = dataSet() ? dataSet()->viewCount() : 0;
+    m_indicated = -1; // the header shows every row afresh
     endResetModel();
     emit cursorMoved();
 }
@@ -89,8 +99,15 @@ void DataSetModel::refreshRows()
     countRows();
     if (m_rows > 0)
         emit dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1));
-    emit indicatorChanged(0, qMax(0, m_rows - 1));
+    indicate(0, qMax(0, m_rows - 1));
     emit cursorMoved();
+}
+
+void DataSetModel::indicate(int first, int last)
+{
+    const data::DataSet* ds = dataSet();
+    m_indicated = ds ? ds->viewIndex() : -1;
+    emit indicatorChanged(first, last);
 }
 
 void DataSetModel::countRows()

@@ -65,8 +65,9 @@ signals:
 private:
     void reset();
     void refreshRows();
-    void countRows();            // after rows were read: more rows at the end, or a reset
-    bool showsAggregate() const; // a column shows a value over all the rows
+    void countRows();                   // after rows were read: more rows at the end, or a reset
+    bool showsAggregate() const;        // a column shows a value over all the rows
+    void indicate(int first, int last); // indicatorChanged, noting the row the mark is shown on
     void defaultColumns();
 
     DataLink m_link;
@@ -74,6 +75,7 @@ private:
     bool m_ownColumns = false;
     bool m_readOnly = false;
     int m_rows = 0;
+    int m_indicated = -1; // the current row when the indicator was last told, -1 when unknown
     bool m_fetching = false;
 };
 

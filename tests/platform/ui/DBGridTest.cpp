@@ -219,8 +219,9 @@ TEST_F(DBGridTest, AfterEachChangeTheScreenShowsWhatTheGridPaintedAfreshShows)
         return n;
     };
     data::Field& uf = cdsCidade.field("COD_UF");
-    const QList<std::pair<const char*, std::function<void()>>> passos{
+    QList<std::pair<const char*, std::function<void()>>> passos{
         {"the cursor on the next row", [&] { cdsCidade.next(); }},
+        {"the cursor back on the row before", [&] { cdsCidade.prior(); }},
         {"the row in edit", [&] { cdsCidade.edit(); }},
         {"a value of the row changed", [&] { uf.setValue("DF"); }},
         {"the row posted where it was", [&] { cdsCidade.post(); }},
@@ -241,6 +242,10 @@ TEST_F(DBGridTest, AfterEachChangeTheScreenShowsWhatTheGridPaintedAfreshShows)
          }},
         {"a row removed", [&] { cdsCidade.remove(); }},
     };
+    // Then from the first row down past the rows in sight, row by row, as a user walks the list.
+    passos.append({"the first row", [&] { cdsCidade.first(); }});
+    for (int i = 0; i < 8; ++i)
+        passos.append({"the cursor one row down, the rows scrolled", [&] { cdsCidade.next(); }});
     ASSERT_EQ(diferentes(), 0);
     for (const auto& [passo, faz] : passos) {
         faz();
