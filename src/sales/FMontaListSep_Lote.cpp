@@ -59,8 +59,10 @@ QString lotesLivres(const QString& condicao)
 
 struct TInducaoPreparada::Comandos
 {
+    // An item's columns are read as the run uses them, in this order.
     explicit Comandos(db::Connection& cn)
-        : itens(cn, "select pedido_item.*, coalesce(pedido_item.qtd_venda,0) - "
+        : itens(cn, "select pedido_item.cod_produto, pedido_item.cod_prod_emb, pedido_item.num_lote, "
+                    "coalesce(pedido_item.qtd_venda,0) - "
                     "coalesce(pedido_item.qtd_atendida,0) as Qtd_AFat from pedido_item where "
                     "pedido_item.cod_emp = :cod_emp and pedido_item.cod_pedido = :cod_pedido "
                     "order by pedido_item.cod_prod_emb, pedido_item.num_lote"),
@@ -100,9 +102,9 @@ TInducaoLote induzNaTransacao(TInducaoPreparada::Comandos& c, db::Connection& cn
     c.itens.bindAll({CodEmp, CodPedido});
     c.itens.execute();
     while (c.itens.next())
-        if (!c.itens.value("COD_PRODUTO").isNull())
-            itens.append({c.itens.value("COD_PRODUTO").toInt(), c.itens.value("COD_PROD_EMB").toInt(),
-                          c.itens.value("NUM_LOTE").toString(), c.itens.value("QTD_AFAT").toDecimal()});
+        if (!c.itens.value(0).isNull())
+            itens.append({c.itens.value(0).toInt(), c.itens.value(1).toInt(), c.itens.value(2).toString(),
+                          c.itens.value(3).toDecimal()});
     // The writes fire the tables' triggers as they are now: prepared for this run.
     db::Statement item(cn, "update pedido_item set QTD_ATENDIDA = coalesce(QTD_ATENDIDA,0) + :Q where "
                            "COD_EMP = :E and COD_PEDIDO = :P and COD_PROD_EMB = :PE and NUM_LOTE = :L and "
