@@ -18,9 +18,10 @@ const text::FormatSettings& Brasil()
     return fs;
 }
 
-db::Value Coluna(const LinhaNfe& Linha, const char* Nome)
+// Column names are given as u"..."_s literals: a lookup builds no text.
+db::Value Coluna(const LinhaNfe& Linha, const QString& Nome)
 {
-    return Linha.value(QString::fromLatin1(Nome));
+    return Linha.value(Nome);
 }
 
 // A text as stored; a control character (a line break typed in an observation) becomes a blank, so no
@@ -36,38 +37,38 @@ QString Texto(const db::Value& Valor)
     return s;
 }
 
-QString Texto(const LinhaNfe& Linha, const char* Nome)
+QString Texto(const LinhaNfe& Linha, const QString& Nome)
 {
     return Texto(Coluna(Linha, Nome));
 }
 
-QString EspacoSimples(const LinhaNfe& Linha, const char* Nome)
+QString EspacoSimples(const LinhaNfe& Linha, const QString& Nome)
 {
     return RemoveEspacosDuplos(Texto(Linha, Nome));
 }
 
-QString Digitos(const LinhaNfe& Linha, const char* Nome)
+QString Digitos(const LinhaNfe& Linha, const QString& Nome)
 {
     return SoNumeros(Texto(Linha, Nome));
 }
 
-QString Inteiro(const LinhaNfe& Linha, const char* Nome)
+QString Inteiro(const LinhaNfe& Linha, const QString& Nome)
 {
     const db::Value v = Coluna(Linha, Nome);
     return v.isNull() ? QStringLiteral("0") : QString::number(v.toInt64());
 }
 
-QString Numero(const LinhaNfe& Linha, const char* Nome)
+QString Numero(const LinhaNfe& Linha, const QString& Nome)
 {
     return NumeroNfe(Coluna(Linha, Nome));
 }
 
-QString Data(const LinhaNfe& Linha, const char* Nome)
+QString Data(const LinhaNfe& Linha, const QString& Nome)
 {
     return DataNfe(Coluna(Linha, Nome));
 }
 
-db::Decimal Valor(const LinhaNfe& Linha, const char* Nome)
+db::Decimal Valor(const LinhaNfe& Linha, const QString& Nome)
 {
     return Coluna(Linha, Nome).toDecimal();
 }
@@ -105,11 +106,11 @@ QList<ValoresItem> ValoresDosItens(const QList<LinhaNfe>& Itens)
     QList<ValoresItem> valores;
     db::Decimal soma, anterior(0, 2);
     for (const LinhaNfe& item : Itens) {
-        soma += Valor(item, "VLR_IPI");
+        soma += Valor(item, u"VLR_IPI"_s);
         const db::Decimal ate = Centavos(soma);
-        valores.append({Valor(item, "VLR_BASE_ICMS"), Valor(item, "VLR_ICMS"), Valor(item, "VLR_PRODUTO"),
-                        Valor(item, "VLR_DESCONTO_COMERCIAL"), ate - anterior, Valor(item, "VLR_FRETE"),
-                        Valor(item, "VLR_OUTRAS_DESP")});
+        valores.append({Valor(item, u"VLR_BASE_ICMS"_s), Valor(item, u"VLR_ICMS"_s),
+                        Valor(item, u"VLR_PRODUTO"_s), Valor(item, u"VLR_DESCONTO_COMERCIAL"_s),
+                        ate - anterior, Valor(item, u"VLR_FRETE"_s), Valor(item, u"VLR_OUTRAS_DESP"_s)});
         anterior = ate;
     }
     return valores;
@@ -132,7 +133,7 @@ ValoresItem Soma(const QList<ValoresItem>& Valores)
 
 bool ConsumidorNaoIdentificado(const LinhaNfe& Nota)
 {
-    return Texto(Nota, "COD_CNPJ_CIC").left(14) == QLatin1String("111.111.111-11");
+    return Texto(Nota, u"COD_CNPJ_CIC"_s).left(14) == QLatin1String("111.111.111-11");
 }
 
 // "cliente 45 não cadastrado." with the code; without a code the words close up.
@@ -147,68 +148,72 @@ void Verifica(TipoRequisicao Tipo, const DadosNfe& Dados, const QList<ValoresIte
     if (!Dados.Nota)
         throw RequisicaoRecusada(NotaNaoEncontrada);
     const LinhaNfe& n = *Dados.Nota;
-    if (!Coluna(n, "SITUACAO_NFE").isNull() && Coluna(n, "SITUACAO_NFE").toInt64() == SituacaoNfeAutorizada)
+    if (!Coluna(n, u"SITUACAO_NFE"_s).isNull() &&
+        Coluna(n, u"SITUACAO_NFE"_s).toInt64() == SituacaoNfeAutorizada)
         throw RequisicaoRecusada(NotaJaAutorizada);
 
     const QString documento =
         (Tipo == TipoRequisicao::NFe ? QStringLiteral("Nota Fiscal ") : QStringLiteral("Cupom Fiscal ")) +
-        Inteiro(n, "COD_NOTA_FISCAL") + QString::fromUtf8(" série ") + Texto(n, "COD_SERIE") +
+        Inteiro(n, u"COD_NOTA_FISCAL"_s) + QString::fromUtf8(" série ") + Texto(n, u"COD_SERIE"_s) +
         QStringLiteral(": ");
     auto recusa = [&documento](const QString& motivo) { throw RequisicaoRecusada(documento + motivo); };
-    auto falta = [&n](const char* chave) { return Coluna(n, chave).isNull(); };
-    const db::Value cliente = Coluna(n, "COD_CLIENTE");
+    auto falta = [&n](const QString& chave) { return Coluna(n, chave).isNull(); };
+    const db::Value cliente = Coluna(n, u"COD_CLIENTE"_s);
     const QString doCliente = ComCodigo(QString::fromUtf8("do cliente"), cliente, {});
 
-    if (falta("CLIENTE_COD_CLIENTE"))
+    if (falta(u"CLIENTE_COD_CLIENTE"_s))
         recusa(ComCodigo("cliente", cliente, QString::fromUtf8("não cadastrado.")));
-    if (falta("COD_VENDEDOR"))
-        recusa(ComCodigo("vendedor", Coluna(n, "NOTA_COD_VENDEDOR"), QString::fromUtf8("não cadastrado.")));
-    if (falta("COD_PAIS"))
-        recusa(QString::fromUtf8("país ") + doCliente + QString::fromUtf8("não cadastrado."));
-    if (falta("COD_CIDADE"))
-        recusa(QStringLiteral("cidade ") + doCliente + QString::fromUtf8("não cadastrada."));
-    if (falta("COD_BAIRRO"))
-        recusa(QStringLiteral("bairro ") + doCliente + QString::fromUtf8("não cadastrado."));
-    if (falta("COND_PGTO_COD_COND_PGTO"))
-        recusa(ComCodigo(QString::fromUtf8("condição de pagamento"), Coluna(n, "COD_COND_PGTO"),
-                         QString::fromUtf8("não cadastrada.")));
-    if (falta("TIP_DOCUMENTO_COD_TIP_DOC"))
+    if (falta(u"COD_VENDEDOR"_s))
         recusa(
-            ComCodigo("tipo de documento", Coluna(n, "COD_TIP_DOC"), QString::fromUtf8("não cadastrado.")));
-    if (Coluna(n, "COD_IBGE").toInt64() == 0)
-        recusa(QStringLiteral("cidade ") + Texto(n, "DES_NOME") + u' ' + doCliente +
+            ComCodigo("vendedor", Coluna(n, u"NOTA_COD_VENDEDOR"_s), QString::fromUtf8("não cadastrado.")));
+    if (falta(u"COD_PAIS"_s))
+        recusa(QString::fromUtf8("país ") + doCliente + QString::fromUtf8("não cadastrado."));
+    if (falta(u"COD_CIDADE"_s))
+        recusa(QStringLiteral("cidade ") + doCliente + QString::fromUtf8("não cadastrada."));
+    if (falta(u"COD_BAIRRO"_s))
+        recusa(QStringLiteral("bairro ") + doCliente + QString::fromUtf8("não cadastrado."));
+    if (falta(u"COND_PGTO_COD_COND_PGTO"_s))
+        recusa(ComCodigo(QString::fromUtf8("condição de pagamento"), Coluna(n, u"COD_COND_PGTO"_s),
+                         QString::fromUtf8("não cadastrada.")));
+    if (falta(u"TIP_DOCUMENTO_COD_TIP_DOC"_s))
+        recusa(ComCodigo("tipo de documento", Coluna(n, u"COD_TIP_DOC"_s),
+                         QString::fromUtf8("não cadastrado.")));
+    if (Coluna(n, u"COD_IBGE"_s).toInt64() == 0)
+        recusa(QStringLiteral("cidade ") + Texto(n, u"DES_NOME"_s) + u' ' + doCliente +
                QString::fromUtf8("sem código IBGE."));
 
-    const QString cfop = Texto(n, "COD_CFOP").trimmed();
+    const QString cfop = Texto(n, u"COD_CFOP"_s).trimmed();
     if (cfop.isEmpty())
         recusa(QString::fromUtf8("CFOP não informado."));
-    if (falta("CFOP_COD_CFOP"))
+    if (falta(u"CFOP_COD_CFOP"_s))
         recusa(QStringLiteral("CFOP ") + cfop + QString::fromUtf8(" não cadastrado."));
     for (const LinhaNfe& item : Dados.Itens) {
-        const QString nome = QStringLiteral("item ") + Inteiro(item, "COD_PROD_EMB") + QStringLiteral(" (") +
-                             Texto(item, "DES_PRODUTO").trimmed() + QStringLiteral(") ");
-        if (Texto(item, "COD_CFOP").trimmed().isEmpty())
+        const QString nome = QStringLiteral("item ") + Inteiro(item, u"COD_PROD_EMB"_s) +
+                             QStringLiteral(" (") + Texto(item, u"DES_PRODUTO"_s).trimmed() +
+                             QStringLiteral(") ");
+        if (Texto(item, u"COD_CFOP"_s).trimmed().isEmpty())
             recusa(nome + QStringLiteral("sem CFOP."));
-        if (Texto(item, "NCM").trimmed().isEmpty())
+        if (Texto(item, u"NCM"_s).trimmed().isEmpty())
             recusa(nome + QStringLiteral("sem NCM."));
     }
-    if (Tipo == TipoRequisicao::NFe && (Digitos(n, "COD_CNPJ_CIC").isEmpty() || ConsumidorNaoIdentificado(n)))
-        recusa(QStringLiteral("cliente ") + Inteiro(n, "COD_CLIENTE") + QStringLiteral(" sem CNPJ/CPF."));
+    if (Tipo == TipoRequisicao::NFe &&
+        (Digitos(n, u"COD_CNPJ_CIC"_s).isEmpty() || ConsumidorNaoIdentificado(n)))
+        recusa(QStringLiteral("cliente ") + Inteiro(n, u"COD_CLIENTE"_s) + QStringLiteral(" sem CNPJ/CPF."));
     if (Dados.Itens.isEmpty())
         recusa(QStringLiteral("nenhum item."));
-    if (!falta("COD_TRANSPORTADORA") && !Dados.Transportadora)
-        recusa(ComCodigo("transportadora", Coluna(n, "COD_TRANSPORTADORA"),
+    if (!falta(u"COD_TRANSPORTADORA"_s) && !Dados.Transportadora)
+        recusa(ComCodigo("transportadora", Coluna(n, u"COD_TRANSPORTADORA"_s),
                          QString::fromUtf8("não cadastrada.")));
 
     const ValoresItem s = Soma(Valores);
     const std::pair<const char*, std::pair<db::Decimal, db::Decimal>> totais[] = {
-        {"vBC", {Valor(n, "VLR_BASE_ICMS"), s.vBC}},
-        {"vICMS", {Valor(n, "VLR_ICMS"), s.vICMS}},
-        {"vDesc", {Valor(n, "VLR_DESCONTO_COMERCIAL"), s.vDesc}},
-        {"vIPI", {Valor(n, "VLR_IPI"), s.vIPI}},
-        {"vFrete", {Valor(n, "VLR_FRETE"), s.vFrete}},
-        {"vOutro", {Valor(n, "VLR_OUTRAS_DESP"), s.vOutro}},
-        {"vNF", {Valor(n, "VLR_TOT_NOTA"), s.vProd - s.vDesc + s.vFrete + s.vOutro + s.vIPI}},
+        {"vBC", {Valor(n, u"VLR_BASE_ICMS"_s), s.vBC}},
+        {"vICMS", {Valor(n, u"VLR_ICMS"_s), s.vICMS}},
+        {"vDesc", {Valor(n, u"VLR_DESCONTO_COMERCIAL"_s), s.vDesc}},
+        {"vIPI", {Valor(n, u"VLR_IPI"_s), s.vIPI}},
+        {"vFrete", {Valor(n, u"VLR_FRETE"_s), s.vFrete}},
+        {"vOutro", {Valor(n, u"VLR_OUTRAS_DESP"_s), s.vOutro}},
+        {"vNF", {Valor(n, u"VLR_TOT_NOTA"_s), s.vProd - s.vDesc + s.vFrete + s.vOutro + s.vIPI}},
     };
     for (const auto& [chave, valores] : totais)
         if (valores.first != valores.second)
@@ -245,7 +250,7 @@ private:
 
 QString InscricaoEstadual(const LinhaNfe& Nota)
 {
-    const QString ie = Texto(Nota, "COD_INSC_ESTADUAL");
+    const QString ie = Texto(Nota, u"COD_INSC_ESTADUAL"_s);
     const QString aparada = ie.trimmed();
     if (ie.isEmpty() || aparada == QLatin1String("ISENTO") || aparada == QLatin1String("ISENTA"))
         return QStringLiteral("ISENTO");
@@ -254,59 +259,60 @@ QString InscricaoEstadual(const LinhaNfe& Nota)
 
 QString DescricaoProduto(const DadosNfe& Dados, const LinhaNfe& Item)
 {
-    const QString complemento = EspacoSimples(Item, "COMPLEMENTO_DESC_PROD");
-    const QString embalagem = EspacoSimples(Item, "DES_EMBALAGEM");
-    if (Dados.IMPRIME_DESC_COMPL_NFE == QLatin1String("S") && !Texto(Item, "COMPLEMENTO_DESC_PROD").isEmpty())
+    const QString complemento = EspacoSimples(Item, u"COMPLEMENTO_DESC_PROD"_s);
+    const QString embalagem = EspacoSimples(Item, u"DES_EMBALAGEM"_s);
+    if (Dados.IMPRIME_DESC_COMPL_NFE == QLatin1String("S") &&
+        !Texto(Item, u"COMPLEMENTO_DESC_PROD"_s).isEmpty())
         return complemento + QStringLiteral("  ") + embalagem;
-    return EspacoSimples(Item, "DES_PRODUTO") + u' ' + complemento + u' ' + embalagem;
+    return EspacoSimples(Item, u"DES_PRODUTO"_s) + u' ' + complemento + u' ' + embalagem;
 }
 
 void EscreveItem(Escritor& w, TipoRequisicao Tipo, const DadosNfe& Dados, int n, const LinhaNfe& Item,
                  const ValoresItem& Valores)
 {
-    const QString fornecedor = Texto(Item, "COD_PROD_FORN");
+    const QString fornecedor = Texto(Item, u"COD_PROD_FORN"_s);
     const bool codigoFornecedor =
         Dados.IMPRIME_CODPRODFORN_DANFE == QLatin1String("S") && !fornecedor.isEmpty();
-    const QString unidade = Texto(Item, "DES_EMBALAGEM").left(2);
-    const QString liquido = NumeroNfe(Valor(Item, "VLR_PRC_TABELA") - Valor(Item, "VLR_DESC"));
+    const QString unidade = Texto(Item, u"DES_EMBALAGEM"_s).left(2);
+    const QString liquido = NumeroNfe(Valor(Item, u"VLR_PRC_TABELA"_s) - Valor(Item, u"VLR_DESC"_s));
 
     w.Secao(QStringLiteral("ITEM") + QString::number(n));
-    w(u"cProd"_s, codigoFornecedor ? fornecedor : Inteiro(Item, "COD_PROD_EMB"));
-    w(u"cEAN"_s, Texto(Item, "COD_BARRA"));
+    w(u"cProd"_s, codigoFornecedor ? fornecedor : Inteiro(Item, u"COD_PROD_EMB"_s));
+    w(u"cEAN"_s, Texto(Item, u"COD_BARRA"_s));
     w(u"xProd"_s, DescricaoProduto(Dados, Item));
     w(u"uCom"_s, unidade);
-    w(u"qCom"_s, Numero(Item, "QTD_VENDA"));
+    w(u"qCom"_s, Numero(Item, u"QTD_VENDA"_s));
     w(u"vUnCom"_s, liquido);
     w(u"vProd"_s, NumeroNfe(Valores.vProd));
     w(u"cEANTrib"_s, {});
     w(u"uTrib"_s, unidade);
-    w(u"qTrib"_s, Numero(Item, "QTD_VENDA"));
+    w(u"qTrib"_s, Numero(Item, u"QTD_VENDA"_s));
     w(u"vUnTrib"_s, liquido);
-    w(u"vFrete"_s, Numero(Item, "VLR_FRETE"));
-    w(u"vOutro"_s, Numero(Item, "VLR_OUTRAS_DESP"));
+    w(u"vFrete"_s, Numero(Item, u"VLR_FRETE"_s));
+    w(u"vOutro"_s, Numero(Item, u"VLR_OUTRAS_DESP"_s));
     // A coupon carries the item's share of a discount only when the coupon has one.
-    if (Tipo == TipoRequisicao::NFe || !Valor(*Dados.Nota, "VLR_DESCONTO_COMERCIAL").isZero())
-        w(u"vDesc"_s, Numero(Item, "VLR_DESCONTO_COMERCIAL"));
-    w(u"CFOP"_s, Texto(Item, "COD_CFOP"));
-    w(u"NCM"_s, Texto(Item, "NCM"));
-    w(u"IEST"_s, Numero(Item, "IEST"));
-    w(u"IIMPFED"_s, Numero(Item, "IIMPFED"));
-    w(u"IMUN"_s, Numero(Item, "IMUN"));
-    w(u"INACFED"_s, Numero(Item, "INACFED"));
-    w(u"NUM_LOTE"_s, Texto(Item, "NUM_LOTE"));
+    if (Tipo == TipoRequisicao::NFe || !Valor(*Dados.Nota, u"VLR_DESCONTO_COMERCIAL"_s).isZero())
+        w(u"vDesc"_s, Numero(Item, u"VLR_DESCONTO_COMERCIAL"_s));
+    w(u"CFOP"_s, Texto(Item, u"COD_CFOP"_s));
+    w(u"NCM"_s, Texto(Item, u"NCM"_s));
+    w(u"IEST"_s, Numero(Item, u"IEST"_s));
+    w(u"IIMPFED"_s, Numero(Item, u"IIMPFED"_s));
+    w(u"IMUN"_s, Numero(Item, u"IMUN"_s));
+    w(u"INACFED"_s, Numero(Item, u"INACFED"_s));
+    w(u"NUM_LOTE"_s, Texto(Item, u"NUM_LOTE"_s));
 
     w.Secao(QStringLiteral("ICMS") + QString::number(n));
     w(u"orig"_s, u"0"_s);
-    w(u"CST"_s, Inteiro(Item, "COD_CTF"));
+    w(u"CST"_s, Inteiro(Item, u"COD_CTF"_s));
     w(u"modBC"_s, u"3"_s);
-    w(u"vBC"_s, Numero(Item, "VLR_BASE_ICMS"));
+    w(u"vBC"_s, Numero(Item, u"VLR_BASE_ICMS"_s));
     // The rate as a whole number, halves to the even one (12,5 -> 12; 17,5 -> 18).
-    const db::Value aliquota = Coluna(Item, "ALQ_ICMS");
+    const db::Value aliquota = Coluna(Item, u"ALQ_ICMS"_s);
     w(u"pICMS"_s, aliquota.isNull() ? QStringLiteral("0") : NumeroNfe(aliquota.toDecimal().rounded(0)));
-    w(u"vICMS"_s, Numero(Item, "VLR_ICMS"));
-    w(u"pIPI"_s, Numero(Item, "PER_IPI"));
+    w(u"vICMS"_s, Numero(Item, u"VLR_ICMS"_s));
+    w(u"pIPI"_s, Numero(Item, u"PER_IPI"_s));
     w(u"vIPI"_s, NumeroNfe(Valores.vIPI));
-    w(u"pRedBC"_s, Numero(Item, "REDUCAO_BASE_ICMS"));
+    w(u"pRedBC"_s, Numero(Item, u"REDUCAO_BASE_ICMS"_s));
 }
 
 } // namespace
@@ -349,90 +355,90 @@ Requisicao MontaRequisicao(TipoRequisicao Tipo, const DadosNfe& Dados)
 
     w.Secao(u"ide"_s);
     w(u"cUF"_s, u"52"_s);
-    w(u"natOp"_s, Texto(n, "DES_CFOP"));
-    w(u"vENDEDOR"_s, Inteiro(n, "COD_VENDEDOR") + u'-' + EspacoSimples(n, "NOM_VENDEDOR") +
-                         QStringLiteral("   Fone: ") + Texto(n, "DES_CELULAR"));
-    w(u"TIPPGTO"_s, Texto(n, "DES_TIP_DOC"));
+    w(u"natOp"_s, Texto(n, u"DES_CFOP"_s));
+    w(u"vENDEDOR"_s, Inteiro(n, u"COD_VENDEDOR"_s) + u'-' + EspacoSimples(n, u"NOM_VENDEDOR"_s) +
+                         QStringLiteral("   Fone: ") + Texto(n, u"DES_CELULAR"_s));
+    w(u"TIPPGTO"_s, Texto(n, u"DES_TIP_DOC"_s));
     w.Secao(u"DADOSADICIONAIS"_s);
-    w(u"INFCOMPLEMENTRARES"_s, EspacoSimples(n, "MENSAGEM_NF"));
+    w(u"INFCOMPLEMENTRARES"_s, EspacoSimples(n, u"MENSAGEM_NF"_s));
     w.Secao(u"ide"_s);
-    w(u"indPag"_s, Coluna(n, "PRZ_MEDIO").toInt64() > 1 ? u"1"_s : u"0"_s);
+    w(u"indPag"_s, Coluna(n, u"PRZ_MEDIO"_s).toInt64() > 1 ? u"1"_s : u"0"_s);
     w(u"mod"_s, nfe ? u"55"_s : u"65"_s);
     w(u"serie"_s, u"1"_s);
-    w(u"nNF"_s, Inteiro(n, "COD_NOTA_FISCAL"));
-    w(u"dEmi"_s, Data(n, "DAT_EMISSAO"));
-    w(u"dSaiEnt"_s, Data(n, "DAT_SAIDA"));
-    const QString cfop = Texto(n, "COD_CFOP");
+    w(u"nNF"_s, Inteiro(n, u"COD_NOTA_FISCAL"_s));
+    w(u"dEmi"_s, Data(n, u"DAT_EMISSAO"_s));
+    w(u"dSaiEnt"_s, Data(n, u"DAT_SAIDA"_s));
+    const QString cfop = Texto(n, u"COD_CFOP"_s);
     w(u"tpNF"_s, cfop.startsWith(u'1') || cfop.startsWith(u'2') ? u"0"_s : u"1"_s);
-    w(u"cMunFG"_s, Inteiro(n, "COD_IBGE"));
+    w(u"cMunFG"_s, Inteiro(n, u"COD_IBGE"_s));
 
     w.Secao(u"dest"_s);
-    w(u"CNPJ"_s, !nfe && ConsumidorNaoIdentificado(n) ? QString() : Digitos(n, "COD_CNPJ_CIC"));
-    w(u"XnOME"_s, Inteiro(n, "COD_CLIENTE") + u'-' + EspacoSimples(n, "NOM_RAZAO_SOCIAL"));
-    w(u"XfANT"_s, EspacoSimples(n, "NOM_FANTASIA"));
-    w(u"Email"_s, Texto(n, "DES_E_MAIL"));
+    w(u"CNPJ"_s, !nfe && ConsumidorNaoIdentificado(n) ? QString() : Digitos(n, u"COD_CNPJ_CIC"_s));
+    w(u"XnOME"_s, Inteiro(n, u"COD_CLIENTE"_s) + u'-' + EspacoSimples(n, u"NOM_RAZAO_SOCIAL"_s));
+    w(u"XfANT"_s, EspacoSimples(n, u"NOM_FANTASIA"_s));
+    w(u"Email"_s, Texto(n, u"DES_E_MAIL"_s));
     if (nfe) {
-        w(u"Email2"_s, Texto(n, "DES_E_MAIL2"));
-        w(u"Email3"_s, Texto(n, "DES_E_MAIL3"));
+        w(u"Email2"_s, Texto(n, u"DES_E_MAIL2"_s));
+        w(u"Email3"_s, Texto(n, u"DES_E_MAIL3"_s));
     }
 
     w.Secao(u"ENDERdEST"_s);
-    w(u"xLgr"_s, Texto(n, "DES_ENDERECO"));
+    w(u"xLgr"_s, Texto(n, u"DES_ENDERECO"_s));
     if (nfe)
-        w(u"xCpl"_s, Texto(n, "DES_COMPLEMENTO_ENDERECO"));
-    w(u"xBairro"_s, Texto(n, "DES_BAIRRO"));
-    w(u"cMun"_s, Inteiro(n, "COD_IBGE"));
-    w(u"xMun"_s, Texto(n, "DES_NOME"));
-    w(u"UF"_s, Texto(n, "COD_UF"));
-    w(u"CEP"_s, Digitos(n, "DES_CEP"));
-    w(u"cPais"_s, nfe ? Inteiro(n, "COD_PAIS") : QStringLiteral("1058"));
-    w(u"xPais"_s, nfe ? Texto(n, "NOME") : QStringLiteral("BRASIL"));
-    w(u"fone"_s, Texto(n, "DES_FONE"));
+        w(u"xCpl"_s, Texto(n, u"DES_COMPLEMENTO_ENDERECO"_s));
+    w(u"xBairro"_s, Texto(n, u"DES_BAIRRO"_s));
+    w(u"cMun"_s, Inteiro(n, u"COD_IBGE"_s));
+    w(u"xMun"_s, Texto(n, u"DES_NOME"_s));
+    w(u"UF"_s, Texto(n, u"COD_UF"_s));
+    w(u"CEP"_s, Digitos(n, u"DES_CEP"_s));
+    w(u"cPais"_s, nfe ? Inteiro(n, u"COD_PAIS"_s) : QStringLiteral("1058"));
+    w(u"xPais"_s, nfe ? Texto(n, u"NOME"_s) : QStringLiteral("BRASIL"));
+    w(u"fone"_s, Texto(n, u"DES_FONE"_s));
     w(u"IE"_s, InscricaoEstadual(n));
 
     if (nfe)
         for (int k = 0; k < Dados.Duplicatas.size(); ++k) {
             const LinhaNfe& d = Dados.Duplicatas[k];
             w.Secao(QStringLiteral("COBR") + QString::number(k + 1));
-            w(u"nDup"_s, Inteiro(d, "COD_DOC") + u'/' + Inteiro(d, "COD_PARC"));
-            w(u"dVenc"_s, Data(d, "DAT_VENCIMENTO"));
-            w(u"vDup"_s, Numero(d, "VLR_TITULO"));
+            w(u"nDup"_s, Inteiro(d, u"COD_DOC"_s) + u'/' + Inteiro(d, u"COD_PARC"_s));
+            w(u"dVenc"_s, Data(d, u"DAT_VENCIMENTO"_s));
+            w(u"vDup"_s, Numero(d, u"VLR_TITULO"_s));
         }
 
     for (int i = 0; i < Dados.Itens.size(); ++i)
         EscreveItem(w, Tipo, Dados, i + 1, Dados.Itens[i], valores[i]);
 
     w.Secao(u"ICMSTot"_s);
-    w(u"vBC"_s, Numero(n, "VLR_BASE_ICMS"));
-    w(u"vICMS"_s, Numero(n, "VLR_ICMS"));
+    w(u"vBC"_s, Numero(n, u"VLR_BASE_ICMS"_s));
+    w(u"vICMS"_s, Numero(n, u"VLR_ICMS"_s));
     w(u"vBCST"_s, u"0"_s);
     w(u"vST"_s, u"0"_s);
     w(u"vProd"_s, NumeroNfe(Soma(valores).vProd)); // the items' values: the discount is in vDesc
     w(u"vSeg"_s, u"0"_s);
-    w(u"vDesc"_s, Numero(n, "VLR_DESCONTO_COMERCIAL"));
+    w(u"vDesc"_s, Numero(n, u"VLR_DESCONTO_COMERCIAL"_s));
     w(u"vII"_s, u"0"_s);
-    w(u"vIPI"_s, Numero(n, "VLR_IPI"));
-    w(u"vFrete"_s, Numero(n, "VLR_FRETE"));
-    w(u"vOutro"_s, Numero(n, "VLR_OUTRAS_DESP"));
+    w(u"vIPI"_s, Numero(n, u"VLR_IPI"_s));
+    w(u"vFrete"_s, Numero(n, u"VLR_FRETE"_s));
+    w(u"vOutro"_s, Numero(n, u"VLR_OUTRAS_DESP"_s));
     w(u"vCOFINS"_s, u"0"_s);
-    w(u"vNF"_s, Numero(n, "VLR_TOT_NOTA"));
+    w(u"vNF"_s, Numero(n, u"VLR_TOT_NOTA"_s));
 
     const LinhaNfe t = Dados.Transportadora.value_or(LinhaNfe());
     w.Secao(u"Transportador"_s);
-    w(u"FretePorConta"_s, Inteiro(n, "FRETE"));
-    w(u"CnpjCpf"_s, Digitos(t, "COD_CNPJ_CIC"));
-    w(u"NomeRazao"_s, Texto(t, "NOM_RAZAO_SOCIAL"));
-    w(u"IE"_s, Digitos(t, "COD_INSC_ESTADUAL"));
-    w(u"Endereco"_s, Texto(t, "DES_ENDERECO"));
-    w(u"Cidade"_s, Texto(t, "DES_NOME"));
-    w(u"UF"_s, Texto(t, "DES_UF"));
-    w(u"Placa"_s, Digitos(t, "COD_CNPJ_CIC").isEmpty() ? QStringLiteral(" ") : QStringLiteral("XXX0000 "));
+    w(u"FretePorConta"_s, Inteiro(n, u"FRETE"_s));
+    w(u"CnpjCpf"_s, Digitos(t, u"COD_CNPJ_CIC"_s));
+    w(u"NomeRazao"_s, Texto(t, u"NOM_RAZAO_SOCIAL"_s));
+    w(u"IE"_s, Digitos(t, u"COD_INSC_ESTADUAL"_s));
+    w(u"Endereco"_s, Texto(t, u"DES_ENDERECO"_s));
+    w(u"Cidade"_s, Texto(t, u"DES_NOME"_s));
+    w(u"UF"_s, Texto(t, u"DES_UF"_s));
+    w(u"Placa"_s, Digitos(t, u"COD_CNPJ_CIC"_s).isEmpty() ? QStringLiteral(" ") : QStringLiteral("XXX0000 "));
     w(u"RNTC"_s, u" "_s);
     w(u"Quantidade"_s, u"0"_s);
     w(u"Especie"_s, u"0"_s);
-    w(u"PesoLiquido"_s, Numero(n, "VLR_TOT_PESO"));
-    w(u"PesoBruto"_s, Numero(n, "VLR_TOT_PESO"));
-    w(u"Totvol"_s, Numero(n, "VLR_TOT_VOL"));
+    w(u"PesoLiquido"_s, Numero(n, u"VLR_TOT_PESO"_s));
+    w(u"PesoBruto"_s, Numero(n, u"VLR_TOT_PESO"_s));
+    w(u"Totvol"_s, Numero(n, u"VLR_TOT_VOL"_s));
     return w.Arquivo();
 }
 

@@ -86,7 +86,9 @@ QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& tabl
                            const QStringList& keyColumns)
 {
     // A dataset reopened describes the same columns again; the last few descriptions of this thread
-    // are kept, each found again only by the very columns, table and key it was made from.
+    // are kept, each found again only by the very columns, table and key it was made from. Sixteen:
+    // a request reopening five selects, each described for its provider and its dataset, went round
+    // eight and found none. A statement kept prepared hands over the very list it was kept with.
     struct Description
     {
         QList<db::Column> columns;
@@ -94,10 +96,11 @@ QList<FieldDef> columnDefs(const QList<db::Column>& columns, const QString& tabl
         QStringList key;
         QList<FieldDef> defs;
     };
-    thread_local std::array<Description, 8> kept;
+    thread_local std::array<Description, 16> kept;
     thread_local size_t next = 0;
     for (const Description& k : kept)
-        if (k.table == table && k.key == keyColumns && sameColumns(k.columns, columns))
+        if (k.table == table && k.key == keyColumns &&
+            ((k.columns.isSharedWith(columns) && !columns.isEmpty()) || sameColumns(k.columns, columns)))
             return k.defs;
     Description& d = kept[next];
     next = (next + 1) % kept.size();

@@ -28,19 +28,25 @@ QString describe(char32_t c)
 
 template <class OnMissing> QByteArray encodeWith(QStringView text, OnMissing onMissing)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // At most one byte a character: written in place, cut to what a surrogate pair left over.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
+        if (c < 0x80) { // most of any text: no lookup
+            *p++ = char(c);
+            continue;
+        }
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             ++i;
         }
         if (auto b = Cp1252::byteOf(c))
-            out.append(*b);
+            *p++ = *b;
         else
-            out.append(onMissing(c, i));
+            *p++ = onMissing(c, i);
     }
+    out.truncate(p - out.constData());
     return out;
 }
 
