@@ -131,8 +131,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });
     connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
-    connect(&m_model, &DataSetModel::indicatorChanged, this,
-            [this](int first, int last) { verticalHeader()->headerDataChanged(Qt::Vertical, first, last); });
+    connect(&m_model, &DataSetModel::indicatorChanged, this, &DBGrid::paintIndicator);
     connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (currentIndex().isValid())
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
@@ -245,6 +244,19 @@ void DBGrid::layoutColumns()
         setColumnHidden(i, !c.visible);
     }
     followCursor();
+}
+
+void DBGrid::paintIndicator(int first, int last)
+{
+    QHeaderView* header = verticalHeader();
+    header->headerDataChanged(Qt::Vertical, first, last);
+    // Qt paints again the rows' places in the whole list, not in sight: once the rows are scrolled,
+    // the marks are painted where they now show.
+    if (header->offset() == 0 || first < 0 || last >= header->count())
+        return;
+    const int top = header->sectionViewportPosition(first);
+    const int bottom = header->sectionViewportPosition(last) + header->sectionSize(last);
+    header->viewport()->update(0, top, header->viewport()->width(), bottom - top);
 }
 
 void DBGrid::followCursor()

@@ -119,6 +119,7 @@ protected:
 
 private:
     void followCursor();
+    void paintIndicator(int first, int last); // the row indicator's marks of these rows changed
     void layoutColumns();
     void cancelUntouchedInsert();
     void downFromLastRow();

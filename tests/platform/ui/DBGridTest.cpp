@@ -246,6 +246,8 @@ TEST_F(DBGridTest, AfterEachChangeTheScreenShowsWhatTheGridPaintedAfreshShows)
     passos.append({"the first row", [&] { cdsCidade.first(); }});
     for (int i = 0; i < 8; ++i)
         passos.append({"the cursor one row down, the rows scrolled", [&] { cdsCidade.next(); }});
+    passos.append({"the row in edit, the rows scrolled", [&] { cdsCidade.edit(); }});
+    passos.append({"the edit cancelled, the rows scrolled", [&] { cdsCidade.cancel(); }});
     ASSERT_EQ(diferentes(), 0);
     for (const auto& [passo, faz] : passos) {
         faz();
