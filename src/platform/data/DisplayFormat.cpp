@@ -16,12 +16,12 @@ QString number(double value, const QString& mask)
 
 QString general(const db::Decimal& value)
 {
-    return text::floatToStr(value);
+    return text::numberToStr(value);
 }
 
 QString general(double value)
 {
-    return text::floatToStr(value);
+    return text::numberToStr(value);
 }
 
 QString currency(const db::Decimal& value)

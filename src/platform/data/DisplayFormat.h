@@ -11,8 +11,8 @@ namespace data::format {
 
 QString number(const db::Decimal& value, const QString& mask); // FormatFloat
 QString number(double value, const QString& mask);
-QString general(const db::Decimal& value); // FloatToStr: "1234,5"
-QString general(double value);
+QString general(const db::Decimal& value);  // "1234,5": every digit, never in exponent form
+QString general(double value);              // 15 significant digits, never in exponent form
 QString currency(const db::Decimal& value); // "R$ 1.234,56"
 // Date patterns as fields carry them ("dd/mm/yyyy": mm is the month); empty: the short date.
 QString date(const QDate& value, const QString& pattern = {});

@@ -211,13 +211,13 @@ QString specialText(double v)
 }
 
 // The general format.
-QString general(Num n, int precision, const FormatSettings& fs)
+QString general(Num n, int precision, const FormatSettings& fs, bool exponentForm = true)
 {
     n.roundDigits(precision, false);
     if (n.isZero())
         return QStringLiteral("0");
     QString out = n.negative ? QStringLiteral("-") : QString();
-    if (n.exponent > precision || n.exponent < -3) {
+    if (exponentForm && (n.exponent > precision || n.exponent < -3)) {
         out += QLatin1Char(n.digits[0]);
         if (n.digits.size() > 1)
             out += fs.decimalSeparator + latin(n.digits.substr(1));
@@ -464,6 +464,18 @@ QString floatToStr(double value, const FormatSettings& fs)
 QString floatToStr(Fixed value, const FormatSettings& fs)
 {
     return general(fromFixed(value), 15, fs);
+}
+
+QString numberToStr(double value, const FormatSettings& fs)
+{
+    if (!std::isfinite(value))
+        return specialText(value);
+    return general(fromDouble(value), 15, fs, false);
+}
+
+QString numberToStr(Fixed value, const FormatSettings& fs)
+{
+    return general(fromFixed(value), 19, fs, false); // every digit a 64-bit mantissa holds
 }
 
 qint64 currencyUnits(double value)

@@ -115,6 +115,15 @@ template <ExactDecimal D> QString floatToStr(const D& value, const FormatSetting
     return floatToStr(toFixed(value), fs);
 }
 
+// The plain text of a number as a person reads it: like floatToStr, but never in exponent form
+// ("100000000000000000", "0,00001"); an exact decimal keeps every digit, a double 15 significant ones.
+QString numberToStr(double value, const FormatSettings& fs = formatSettings());
+QString numberToStr(Fixed value, const FormatSettings& fs = formatSettings());
+template <ExactDecimal D> QString numberToStr(const D& value, const FormatSettings& fs = formatSettings())
+{
+    return numberToStr(toFixed(value), fs);
+}
+
 // CurrToStr: the value as the currency type holds it (4 decimals, half-even), then every
 // significant digit without trailing zeros ("2,5").
 QString currToStr(double value, const FormatSettings& fs = formatSettings());
