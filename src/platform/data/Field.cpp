@@ -8,6 +8,8 @@
 #include "platform/text/Error.h"
 #include "platform/text/Format.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -120,6 +122,35 @@ int Field::displayWidth() const
         return 5;
     default:
         return 10;
+    }
+}
+
+db::Value Field::sampleValue() const
+{
+    constexpr qint64 whole = 9'999'999;
+    switch (m_type) {
+    case FieldType::Integer:
+        return whole;
+    case FieldType::Decimal:
+    case FieldType::Currency: {
+        const int scale = std::clamp(m_type == FieldType::Currency ? 4 : m_scale, 0, 9);
+        qint64 unit = 1;
+        for (int i = 0; i < scale; ++i)
+            unit *= 10;
+        return db::Decimal(whole * unit + unit - 1, scale);
+    }
+    case FieldType::Float:
+        return 9'999'999.99;
+    case FieldType::Date:
+        return QDate(2000, 12, 28);
+    case FieldType::Time:
+        return QTime(23, 59, 59);
+    case FieldType::DateTime:
+        return QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59));
+    case FieldType::Boolean:
+        return false;
+    default:
+        return {};
     }
 }
 

@@ -98,6 +98,10 @@ public:
     Field& setVisible(bool visible);
     int displayWidth() const; // characters; the size of a text field unless set
     Field& setDisplayWidth(int width);
+    // An ordinary large value of the field, for sizing what shows its values: seven whole digits with
+    // every decimal of its scale, a late date and time, False; null for texts and blobs (their
+    // display width says how wide they show).
+    db::Value sampleValue() const;
     const QString& defaultExpression() const { return m_defaultExpression; }
     Field& setDefaultExpression(const QString& expression); // a constant: "0", "'S'"
     const std::optional<db::Value>& minValue() const { return m_minValue; }

@@ -6,16 +6,34 @@
 #include "FieldLink.h"
 #include "GridDelegate.h"
 
+#include "Hint.h"
+
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QStyleOptionHeader>
 #include <QToolTip>
+#include <cmath>
 #include <utility>
 
 namespace ui {
 
 namespace {
+
+// A text column is sized for at most this many characters of its field; longer values show cut,
+// whole in the cell's tooltip.
+constexpr int WidestTextColumn = 40;
+// The width a text is drawn in, to the pixel above: the cells and titles cut a text whose width
+// passes their room by a fraction of a pixel.
+int textWidth(const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The rows whose values a column widens for at once: the first rows of a list as it shows.
+constexpr int FittedRows = 30;
 
 // The row indicator: its width is fixed, so the table needs no size measured from every row's
 // number (which it asks for again after each row added).
@@ -128,6 +146,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
     // What the handlers of these signals throw ends here, reported: it must not cross the views.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { Application::guard([&] { emit titleClicked(column); }); });
+    // A column the user drags to another width keeps it, through the rows read again.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!m_sizing && m_dragging && width > 0 && column < m_model.columns().size())
+            m_dragged[m_model.columns()[column].fieldName.toUpper()] = width;
+    });
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });
     connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
@@ -137,6 +160,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
     });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
+    // A value changed, typed or read that its column cannot show whole widens the column.
+    connect(&m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { fitRows(from.row(), to.row()); });
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitRows(first, last); });
     // Before the row is posted, the text of an open cell is written into its field.
     connect(&m_model, &DataSetModel::updateRecord, this, [this] {
         if (QWidget* editor = indexWidget(currentIndex()))
@@ -235,15 +263,165 @@ void DBGrid::setCurrentColumn(int index)
 
 void DBGrid::layoutColumns()
 {
-    const int charWidth = fontMetrics().averageCharWidth();
+    const QScopedValueRollback sizing(m_sizing, true);
+    m_widths.clear();
     for (int i = 0; i < m_model.columns().size(); ++i) {
         const GridColumn& c = m_model.columns()[i];
-        const data::Field* f = m_model.fieldAt(i);
-        const int chars = f ? qMax(f->displayWidth(), int(m_model.titleOf(i).size())) : 10;
-        setColumnWidth(i, c.width >= 0 ? c.width : qMin(chars, 40) * charWidth + 12);
+        const int title = -titleRoom(i, 0);
+        m_widths << qMax(c.width >= 0 ? c.width : displayWidth(i), title);
         setColumnHidden(i, !c.visible);
     }
+    fitRows(0, m_model.rowCount() - 1);
+    fillWidth();
+    // Titles of another height (a title of two lines) are laid out again, whether or not a width
+    // changed with them.
+    if (horizontalHeader()->isVisible() &&
+        horizontalHeader()->sizeHint().height() != horizontalHeader()->height())
+        updateGeometries();
     followCursor();
+}
+
+void DBGrid::fitRows(int first, int last)
+{
+    if (m_widths.size() != m_model.columns().size() || first < 0)
+        return;
+    last = qMin(last, first + FittedRows - 1);
+    bool wider = false;
+    for (int column = 0; column < m_widths.size(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        for (int row = first; row <= last; ++row) {
+            const QString text = m_model.index(row, column).data().toString();
+            if (text.isEmpty())
+                continue;
+            int indent = -1;
+            const QFont font = cellFont(row, column, &indent);
+            const int need = textWidth(font, text) + cellMargins(indent);
+            if (need > m_widths[column]) {
+                m_widths[column] = need;
+                wider = true;
+            }
+        }
+    }
+    if (wider && !m_sizing)
+        fillWidth();
+}
+
+void DBGrid::fillWidth()
+{
+    if (m_widths.size() != m_model.columns().size())
+        return;
+    const QScopedValueRollback sizing(m_sizing, true);
+    // The grid's own room counts once it is laid out on screen.
+    const int room = isVisible() ? viewport()->width() : 0;
+    int last = -1;
+    for (int i = 0; i < m_widths.size(); ++i)
+        if (!isColumnHidden(i))
+            last = i;
+    int used = 0;
+    for (int i = 0; i < m_widths.size(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const auto dragged = m_dragged.constFind(m_model.columns()[i].fieldName.toUpper());
+        int width = m_widths[i];
+        if (dragged != m_dragged.constEnd())
+            width = *dragged;
+        else if (room > 0)
+            width = qMin(width, room);
+        if (i == last && room > 0 && dragged == m_dragged.constEnd())
+            width = qMax(width, room - used);
+        used += width;
+        setColumnWidth(i, width);
+    }
+}
+
+int DBGrid::displayWidth(int column) const
+{
+    const data::Field* f = m_model.fieldAt(column);
+    int indent = -1;
+    const QFont font = cellFont(m_model.rowCount() > 0 ? 0 : -1, column, &indent);
+    const QFontMetricsF fm(font);
+    int value = 0;
+    if (!f) {
+        value = int(std::ceil(10 * fm.averageCharWidth()));
+    } else if (const db::Value sample = f->sampleValue(); !sample.isNull()) {
+        value = textWidth(font, DataSetModel::cellText(*f, sample));
+    } else {
+        // Texts by the average width of capitals, as the system's data is typed, and room for one
+        // more: a value of wide letters fills its field's width.
+        static const QString capitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double capital = fm.horizontalAdvance(capitals) / double(capitals.size());
+        value = int(std::ceil((qMin(f->displayWidth(), WidestTextColumn) + 1) * capital));
+    }
+    return value + cellMargins(indent);
+}
+
+int DBGrid::titleRoom(int column, int width) const
+{
+    // The room the title's text has in a section that wide, less the text's own width: negative
+    // by what the text lacks (the width a column of no width lacks is the whole need).
+    const QHeaderView* header = horizontalHeader();
+    QFont font = header->font();
+    if (const QVariant f = m_model.headerData(column, Qt::Horizontal, Qt::FontRole); f.canConvert<QFont>())
+        font = f.value<QFont>().resolve(font);
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.state |= QStyle::State_Horizontal;
+    option.rect = QRect(0, 0, width, header->height());
+    option.section = column;
+    option.text = m_model.titleOf(column);
+    option.fontMetrics = QFontMetrics(font);
+    if (header->isSortIndicatorShown())
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    const int text = textWidth(font, option.text);
+    if (width <= 0) {
+        // What a section needs: the text between its margins, beside a sort indicator.
+        const int indicator = option.sortIndicator != QStyleOptionHeader::None
+                                  ? header->sizeHint().height() / 2 + 2 * margin
+                                  : 0;
+        return -(text + 2 * margin + indicator);
+    }
+    return header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width() - text;
+}
+
+QFont DBGrid::cellFont(int row, int column, int* indent) const
+{
+    *indent = -1;
+    if (!m_cellStyle || row < 0 || row >= m_model.rowCount())
+        return font();
+    const GridColumn c = m_model.columns().value(column);
+    CellStyle style;
+    style.row = row;
+    style.column = column;
+    style.gridColumn = &c;
+    style.selected = selectionModel() && selectionModel()->isSelected(m_model.index(row, column));
+    style.font = font();
+    style.dataSet = dataSet();
+    m_cellStyle(style);
+    *indent = style.textIndent;
+    return style.font;
+}
+
+int DBGrid::cellMargins(int indent) const
+{
+    // As the cells draw their text: from the indent the cell style asked for, or inside the style's
+    // margins on both sides; a cell is drawn beside its grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return (indent >= 0 ? indent + margin : 2 * margin) + (showGrid() ? 1 : 0);
+}
+
+QString DBGrid::cutText(const Cell& cell) const
+{
+    if (cell.column < 0 || cell.column >= m_model.columnCount() || cell.row >= m_model.rowCount())
+        return {};
+    const int width = columnWidth(cell.column);
+    if (cell.row < 0)
+        return titleRoom(cell.column, width) < 0 ? m_model.titleOf(cell.column) : QString();
+    const QString text = m_model.index(cell.row, cell.column).data().toString();
+    int indent = -1;
+    const QFont font = cellFont(cell.row, cell.column, &indent);
+    return textWidth(font, text) > width - cellMargins(indent) ? text : QString();
 }
 
 void DBGrid::paintIndicator(int first, int last)
@@ -360,6 +538,26 @@ void DBGrid::mouseMoveEvent(QMouseEvent* event)
 
 bool DBGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_dragging = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            break;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (showTip(help, {horizontalHeader()->logicalIndexAt(help->pos()), -1},
+                        horizontalHeader()->viewport()))
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         if (watched == horizontalHeader()->viewport())
@@ -372,12 +570,30 @@ bool DBGrid::eventFilter(QObject* watched, QEvent* event)
 
 bool DBGrid::viewportEvent(QEvent* event)
 {
-    // The grid's own hint follows the mouse over the cells (set by a mouse-move handler).
-    if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), viewport());
-        return true;
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (showTip(help, cellAt(help->pos()), viewport()))
+            return true;
+        // The grid's own hint follows the mouse over the cells (set by a mouse-move handler).
+        if (!toolTip().isEmpty()) {
+            QToolTip::showText(help->globalPos(), toolTip(), viewport());
+            return true;
+        }
     }
-    return QTableView::viewportEvent(event);
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        fillWidth();
+    return handled;
+}
+
+bool DBGrid::showTip(const QHelpEvent* event, const Cell& cell, QWidget* over)
+{
+    // A text its column cuts shows whole, unless the grid's own hint already shows it.
+    const QString cut = cutText(cell);
+    if (cut.isEmpty() || toolTip().contains(cut.toHtmlEscaped()))
+        return false;
+    QToolTip::showText(event->globalPos(), hintText(cut), over);
+    return true;
 }
 
 db::Value DBGrid::rowValue(int row, const QString& fieldName) const

@@ -9,6 +9,12 @@
 // new row, unless the current row is a new one still untouched. Leaving an untouched new row cancels
 // it.
 //
+// Each column is as wide as the width given to it, or else as its field's display width needs (the
+// field's size, or its format applied to an ordinary value); it widens as far as its title and the
+// values of the first rows shown (and of a row changed or added) need, and no further than the grid;
+// the last column takes the room left. A width the user drags a column to stays. A title or cell its
+// column still cuts shows whole as its tooltip.
+//
 //   grid->setDataSource(&dsCidade);
 //   grid->addColumn("COD_CIDADE", "Código", 60);
 //   grid->setOptions(grid->options() | ui::DBGrid::RowSelect);
@@ -20,8 +26,11 @@
 #include "DataSetModel.h"
 #include "Typing.h"
 
+#include <QHash>
 #include <QTableView>
 #include <functional>
+
+class QHelpEvent;
 
 namespace ui {
 
@@ -80,6 +89,9 @@ public:
     void setCurrentColumn(int index);
 
     Cell cellAt(QPoint viewportPos) const;
+    // The whole text of a cell (row -1: the column's title) that its column's width cuts; empty
+    // when it shows whole.
+    QString cutText(const Cell& cell) const;
     // A value of the row shown at a grid row, without moving the dataset's cursor.
     db::Value rowValue(int row, const QString& fieldName) const;
     // Bookmarks of the selected rows (MultiSelect), in row order, read without moving the cursor;
@@ -121,6 +133,13 @@ private:
     void followCursor();
     void paintIndicator(int first, int last); // the row indicator's marks of these rows changed
     void layoutColumns();
+    void fillWidth();                   // each column within the grid, the last one taking the room left
+    int displayWidth(int column) const; // what the column's field's display width needs
+    void fitRows(int first, int last);  // wider columns for the values of these rows
+    QFont cellFont(int row, int column, int* indent) const;
+    int cellMargins(int indent) const;          // beside a cell's text
+    int titleRoom(int column, int width) const; // for a title's text in a column that wide
+    bool showTip(const QHelpEvent* event, const Cell& cell, QWidget* over);
     void cancelUntouchedInsert();
     void downFromLastRow();
 
@@ -129,8 +148,12 @@ private:
     std::function<void(CellStyle&)> m_cellStyle;
     Typing m_typing;
     bool m_following = false;
-    QString m_columnField; // of the current column, kept across a reset of the rows
-    int m_column = -1;     // the column the cell stands in, across resets
+    QString m_columnField;         // of the current column, kept across a reset of the rows
+    int m_column = -1;             // the column the cell stands in, across resets
+    QList<int> m_widths;           // a column's width before the grid's own room is reckoned
+    QHash<QString, int> m_dragged; // by field: the width the user dragged a column to
+    bool m_sizing = false;         // the grid sets its columns' widths
+    bool m_dragging = false;       // the mouse button is down on the titles
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "platform/data/ClientDataSet.h"
+#include "platform/text/Format.h"
 
 #include <QFont>
 #include <QScopedValueRollback>
@@ -186,14 +187,22 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     data::DataSet& ds = *dataSet();
     switch (role) {
     case Qt::DisplayRole:
-        return f->formatValue(ds.viewValue(index.row(), *f));
+        return cellText(*f, ds.viewValue(index.row(), *f));
     case Qt::EditRole:
-        return index.row() == ds.viewIndex() ? f->editText() : f->formatValue(ds.viewValue(index.row(), *f));
+        return index.row() == ds.viewIndex() ? f->editText() : cellText(*f, ds.viewValue(index.row(), *f));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     default:
         return {};
     }
+}
+
+QString DataSetModel::cellText(const data::Field& field, const db::Value& value)
+{
+    if (field.type() != data::FieldType::Decimal || field.scale() <= 0 || !field.displayFormat().isEmpty() ||
+        value.isNull())
+        return field.formatValue(value);
+    return text::formatFloat(QStringLiteral(",0.") + QString(field.scale(), u'0'), value.toDecimal());
 }
 
 bool DataSetModel::beginEdit(int row, int column)

@@ -34,6 +34,10 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
 
+    // The text a cell shows for a value of the field: its display format; a fixed-point column
+    // without one shows every decimal of its scale (",0.00"), so each row of the column reads alike.
+    static QString cellText(const data::Field& field, const db::Value& value);
+
     // Whether a cell of the field picks a row of its lookup (a lookup field over editable keys).
     bool choosesKeys(const data::Field& field) const;
     // Puts the dataset into edit on that row, which must be the current row; false when it cannot.

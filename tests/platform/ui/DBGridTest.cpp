@@ -335,22 +335,23 @@ TEST_F(DBGridTest, ColumnsSetAtOnceComeOutAsColumnsAddedOneByOne)
     QList<ui::GridColumn> columns;
     for (int i = 0; i < grid->gridColumnCount(); ++i)
         columns << grid->column(i);
-    columns[1].width = 150;
+    columns[0].width = 150;
     columns[2].visible = false;
-    grid->setColumn(1, columns[1]);
+    grid->setColumn(0, columns[0]);
     grid->setColumn(2, columns[2]);
     auto* second = new ui::DBGrid(&form);
     form.layout()->addWidget(second);
     second->setDataSource(&dsCidade);
     second->addColumn("DES_NOME"); // replaced
     second->setColumns(columns);
+    QApplication::processEvents(); // shown beside the first, as wide: its last column takes the same room
     ASSERT_EQ(second->gridColumnCount(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(second->columnTitle(i), grid->columnTitle(i));
         EXPECT_EQ(second->columnWidth(i), grid->columnWidth(i));
         EXPECT_EQ(second->isColumnHidden(i), grid->isColumnHidden(i));
     }
-    EXPECT_EQ(second->columnWidth(1), 150);
+    EXPECT_EQ(second->columnWidth(0), 150);
     EXPECT_TRUE(second->isColumnHidden(2));
     EXPECT_EQ(second->model()->index(0, 1).data(), grid->model()->index(0, 1).data());
     EXPECT_EQ(second->currentIndex().row(), grid->currentIndex().row());
