@@ -146,7 +146,7 @@ void TF_PedidoVenda::CriaCabecalho(QWidget* Tela)
     edtCodEmpresa->setReadOnly(true);
     cbxEmpresa = Lookup(cab, "COD_EMP", dsEmpresa, "COD_EMP", "NOM_RAZAO_SOCIAL");
     cbxEmpresa->setReadOnly(true);
-    cbxEmpresa->setMinimumWidth(260);
+    cbxEmpresa->setMinimumWidth(0); // a read-only box is as wide as the name it shows
     cbxEmpresa->setFocusPolicy(Qt::NoFocus);
     grpEmpresa = GrupoCodigo("&Empresa ", edtCodEmpresa, cbxEmpresa);
     grade->addWidget(grpEmpresa, 0, 0);

@@ -2,16 +2,54 @@
 
 #include "Application.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScopeGuard>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 
 namespace ui {
 
+namespace {
+
+// The list drops down below its box, as a list: the menu-like popup of some styles lays a list of
+// one row over the box as a grey box that looks disabled.
+class DropDownStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        // The other hints as the application's style gives them (its hint pauses).
+        const QStyle* application = QApplication::style();
+        return application != this ? application->styleHint(hint, option, widget, returned)
+                                   : QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* dropDownStyle()
+{
+    // One for every box of the run (a widget does not own the style set on it).
+    static QPointer<DropDownStyle> style;
+    if (!style) {
+        style = new DropDownStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 DBLookupComboBox::DBLookupComboBox(QWidget* parent) : QComboBox(parent), FieldBinding(this), m_list(this)
 {
+    setStyle(dropDownStyle());
     setModel(m_list.model());
     m_link.onDataChange = [this] { showKey(); };
     connect(&m_list, &LookupList::rebuilt, this, [this] {
@@ -83,8 +121,33 @@ void DBLookupComboBox::showKey()
     // A key beyond the rows a list read so far: the list reads the rest.
     if (row < 0 && !key.isNull() && m_list.readAll())
         row = m_list.rowOfKey(key);
+    const QString before = currentText();
     setCurrentIndex(row);
     m_list.locate(key);
+    if (currentText() != before)
+        updateGeometry(); // the width it asks for follows the text it shows
+}
+
+QSize DBLookupComboBox::textSize() const
+{
+    if (currentText().isEmpty())
+        return {};
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The label is drawn a pixel in from each side of the edit field.
+    const QSize text(fontMetrics().horizontalAdvance(currentText()) + 2, fontMetrics().height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+}
+
+QSize DBLookupComboBox::sizeHint() const
+{
+    return QComboBox::sizeHint().expandedTo(textSize());
+}
+
+QSize DBLookupComboBox::minimumSizeHint() const
+{
+    const QSize least = QComboBox::minimumSizeHint();
+    return m_readOnly ? least.expandedTo(textSize()) : least;
 }
 
 void DBLookupComboBox::choose(int row)
@@ -111,6 +174,34 @@ void DBLookupComboBox::showPopup()
     m_list.readAll(); // the whole list drops down
     buildView();
     QComboBox::showPopup();
+    if (QWidget* popup = view()->window(); popup != m_popup && popup != window()) {
+        m_popup = popup;
+        popup->installEventFilter(this);
+    }
+}
+
+bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press outside the open list closes it (the list's own work); the control pressed on takes
+    // the focus, as it would had no list been open.
+    if (watched == m_popup && event->type() == QEvent::MouseButtonPress) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        QWidget* target = m_popup->geometry().contains(at) ? nullptr : QApplication::widgetAt(at);
+        while (target && !(target->focusPolicy() & Qt::ClickFocus) && !target->isWindow())
+            target = target->parentWidget();
+        if (target && target != this && !isAncestorOf(target) && target->window() == window() &&
+            target->isEnabled() && (target->focusPolicy() & Qt::ClickFocus)) {
+            QPointer<QWidget> clicked(target);
+            QMetaObject::invokeMethod(
+                this,
+                [clicked] {
+                    if (clicked && clicked->isVisible())
+                        clicked->setFocus(Qt::MouseFocusReason);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void DBLookupComboBox::keyPressEvent(QKeyEvent* event)
