@@ -271,19 +271,24 @@ void TF_EntradaNotaFiscal::MontaGrades()
 
 void TF_EntradaNotaFiscal::MontaRodape()
 {
+    m_painel->addWide(grpVencimentos);
+
+    // The bottom panel, below the scrolled header and grids: the totals and the entry's buttons are
+    // in sight however far the user scrolled.
     auto* rodape = new QWidget;
-    auto* grade = new QGridLayout(rodape);
-    grade->setContentsMargins(0, 0, 0, 0);
+    auto* linha = new QHBoxLayout(rodape);
+    auto* grade = new QGridLayout;
+    linha->addLayout(grade);
     int posicao = 0;
     auto total = [&](const char* Rotulo) {
         auto* caixa = new ui::Edit;
         caixa->setReadOnly(true);
         caixa->setFocusPolicy(Qt::NoFocus);
         caixa->setAlignment(Qt::AlignRight);
-        const int linha = posicao % 3, coluna = posicao / 3 * 2;
+        const int coluna = posicao % 3 * 2, fila = posicao / 3;
         ++posicao;
-        grade->addWidget(new QLabel(QString::fromUtf8(Rotulo)), linha, coluna);
-        grade->addWidget(caixa, linha, coluna + 1);
+        grade->addWidget(new QLabel(QString::fromUtf8(Rotulo)), fila, coluna);
+        grade->addWidget(caixa, fila, coluna + 1);
         return caixa;
     };
     edtTotSubst = total("Tot. Subst. :");
@@ -297,17 +302,10 @@ void TF_EntradaNotaFiscal::MontaRodape()
     btnCancelar = new ui::BitBtn("Cancelar Entrada");
     btnCancelar->setToolTip(QString::fromUtf8("Cancelar Operação"));
     btnTotalizar = new ui::BitBtn("Totalizar Entrada");
-    auto* botoes = new QHBoxLayout;
+    linha->addStretch();
     for (ui::BitBtn* b : {btnSalvar, btnCancelar, btnTotalizar})
-        botoes->addWidget(b);
-    grade->addLayout(botoes, 3, 0, 1, 4);
-
-    auto* baixo = new QWidget;
-    auto* linha = new QHBoxLayout(baixo);
-    linha->setContentsMargins(0, 0, 0, 0);
-    linha->addWidget(grpVencimentos, 3);
-    linha->addWidget(rodape, 2);
-    m_painel->addWide(baixo);
+        linha->addWidget(b, 0, Qt::AlignVCenter);
+    static_cast<QVBoxLayout*>(Cadastro->layout())->addWidget(rodape);
 
     ui::onClick(btnSalvar, [this] { btnSalvarClick(); });
     ui::onClick(btnCancelar, [this] { btnCancelarClick(); });

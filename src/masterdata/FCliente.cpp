@@ -15,8 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,19 +55,9 @@ TF_Cliente::TF_Cliente(QWidget* parent) : TF_CadastroPadrao(parent)
     DMCadastro->CdsClienteNew.field("COD_CLIENTE").setDisplayLabel(QString::fromUtf8("Código"));
     ui::FieldPanel* cadastro = bind(DMCadastro->CdsClienteNew);
     data::DataSource* fonte = cadastro->dataSource();
-    PageControl2 = new QTabWidget;
-    PageControl2->setTabPosition(QTabWidget::South);
-    cadastro->addRow({}, PageControl2);
-    // A shorter tab is seen from its top.
-    connect(PageControl2, &QTabWidget::currentChanged, this,
-            [this] { ScrollBox1->verticalScrollBar()->setValue(0); });
-    auto aba = [&](const QString& titulo) {
-        auto* pagina = new QWidget;
-        PageControl2->addTab(pagina, titulo);
-        auto* campos = new ui::FieldPanel(fonte, pagina);
-        (new QVBoxLayout(pagina))->addWidget(campos);
-        return campos;
-    };
+    // The three tabs at the bottom of the data tab, in sight: a page taller than the screen scrolls.
+    PageControl2 = addPages(QTabWidget::South);
+    auto aba = [&](const QString& titulo) { return addPage(PageControl2, titulo, fonte); };
     auto lista = [this](data::ClientDataSet& ds) { return source(ds); };
 
     // --- Principal

@@ -55,14 +55,9 @@ TF_Produto::TF_Produto(QWidget* parent) : TF_CadastroPadrao(parent)
     titulo->setStyleSheet("font-weight: bold; font-size: 14pt;");
     auto* campos = bind(DMCadastro->CdsProduto);
     m_produtos = campos->dataSource();
-    pgcProduto = new QTabWidget;
-    pgcProduto->setTabPosition(QTabWidget::South);
-    campos->addWide(pgcProduto);
-    auto pagina = [this](const QString& titulo) {
-        auto* p = new ui::FieldPanel(m_produtos);
-        pgcProduto->addTab(p, titulo);
-        return p;
-    };
+    // The tabs at the bottom of the data tab, in sight: a page taller than the screen scrolls.
+    pgcProduto = addPages(QTabWidget::South);
+    auto pagina = [this](const QString& titulo) { return addPage(pgcProduto, titulo, m_produtos); };
     // Made in the order of the required checks, which is that of the tabs.
     tbsGeral = pagina("&Geral");
     tbsMedidasFiscal = pagina("&Medidas/Fiscal");
@@ -94,13 +89,22 @@ void TF_Produto::CriaGeral()
     edtEmpresa = p->addEdit("COD_EMP", "Empresa").readOnly();
     edtComplemento = p->addEdit("COMPLEMENTO_DESC_PROD", "Descrição complementar do produto");
     edtCodProdForn = p->addEdit("COD_PROD_FORN", "Cód. Prod. Forn.");
-    grpFornecedor = GrupoLookup(p, "&Fornecedor ", "COD_FORNECEDOR", source(dm.CdsFornecedor),
+    // The three groups, and the picture beside them: the page shows them all on an ordinary screen.
+    auto* lado = new QWidget;
+    auto* colunas = new QHBoxLayout(lado);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    p->addWide(lado);
+    auto* grupos = new ui::FieldPanel(m_produtos, lado);
+    colunas->addWidget(grupos, 3);
+    auto* direita = new ui::FieldPanel(m_produtos, lado);
+    colunas->addWidget(direita, 2);
+    grpFornecedor = GrupoLookup(grupos, "&Fornecedor ", "COD_FORNECEDOR", source(dm.CdsFornecedor),
                                 "COD_FORNECEDOR", "NOM_RAZAO_SOCIAL", edtFornecedor, cbxFornecedor);
-    grpLinha = GrupoLookup(p, "&Linha de produto  ", "COD_GRUPO_PRODUTO", source(dm.CdsGrupoProduto),
+    grpLinha = GrupoLookup(grupos, "&Linha de produto  ", "COD_GRUPO_PRODUTO", source(dm.CdsGrupoProduto),
                            "COD_GRUPO_PRODUTO", "DES_NOM", edtLinha, cbxLinha);
-    grpSituacao = GrupoLookup(p, "&Situação de produto ", "COD_SIT_PRODUTO", source(dm.CdsSitProduto),
+    grpSituacao = GrupoLookup(grupos, "&Situação de produto ", "COD_SIT_PRODUTO", source(dm.CdsSitProduto),
                               "COD_SIT_PRODUTO", "DES_SIT_PRODUTO", edtSituacao, cbxSituacao);
-    ui::FieldPanel* imagem = p->addGroup("  Imagem do produto  -  Para Força de Vendas   ");
+    ui::FieldPanel* imagem = direita->addGroup("  Imagem do produto  -  Para Força de Vendas   ");
     imgProduto = new ui::Image;
     imgProduto->setProportional(true);
     imgProduto->setCenter(true);

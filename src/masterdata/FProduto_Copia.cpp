@@ -59,7 +59,7 @@ void TF_Produto::btnCopiarClick()
     Pesquisa->RdgConsulta->setItemIndex(0);
     Pesquisa->EdtConsulta->setText(codigo);
     PageControl1->setCurrentWidget(Cadastro);
-    pgcProduto->setCurrentWidget(tbsGeral);
+    pgcProduto->setCurrentWidget(pageOf(tbsGeral));
     edtDescricao->setFocus(Qt::OtherFocusReason);
 }
 

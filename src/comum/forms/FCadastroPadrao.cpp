@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -97,6 +98,44 @@ ui::FieldPanel* TF_CadastroPadrao::panel(data::DataSet& DataSet)
     auto* campos = new ui::FieldPanel(source(DataSet), m_paineis);
     m_paineis->layout()->addWidget(campos);
     return campos;
+}
+
+QTabWidget* TF_CadastroPadrao::addPages(QTabWidget::TabPosition Posicao)
+{
+    auto* abas = new QTabWidget(m_paineis);
+    abas->setTabPosition(Posicao);
+    auto* layout = static_cast<QVBoxLayout*>(m_paineis->layout());
+    // A panel with no control of its own (the main one, when all are on the pages) takes no room.
+    for (int i = 0; i < layout->count(); ++i)
+        if (auto* campos = qobject_cast<ui::FieldPanel*>(layout->itemAt(i)->widget());
+            campos && campos->layout()->count() == 0)
+            campos->hide();
+    layout->setAlignment(Qt::Alignment()); // the tabs take the height the panels leave
+    layout->addWidget(abas, 1);
+    return abas;
+}
+
+ui::FieldPanel* TF_CadastroPadrao::addPage(QTabWidget* Abas, const QString& Titulo, data::DataSource* Fonte)
+{
+    auto* rolagem = new QScrollArea;
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* pagina = new ui::FieldPanel(Fonte);
+    rolagem->setWidget(pagina);
+    Abas->addTab(rolagem, Titulo);
+    // A page turned to is seen from its top.
+    connect(Abas, &QTabWidget::currentChanged, rolagem, [Abas, rolagem] {
+        if (Abas->currentWidget() == rolagem)
+            rolagem->verticalScrollBar()->setValue(0);
+    });
+    return pagina;
+}
+
+QWidget* TF_CadastroPadrao::pageOf(const ui::FieldPanel* Pagina)
+{
+    // The panel sits in its scroll area's viewport.
+    QWidget* viewport = Pagina ? Pagina->parentWidget() : nullptr;
+    return viewport ? viewport->parentWidget() : nullptr;
 }
 
 data::DataSource* TF_CadastroPadrao::source(data::DataSet& DataSet)

@@ -36,6 +36,7 @@
 
 #include <QList>
 #include <QMenu>
+#include <QTabWidget>
 #include <vector>
 
 class QMenuBar;
@@ -49,6 +50,8 @@ class TF_CadastroPadrao : public ui::Form
 public:
     explicit TF_CadastroPadrao(QWidget* parent = nullptr);
     ~TF_CadastroPadrao() override;
+    // The tab page (a scroll area) that holds a page made by addPage.
+    static QWidget* pageOf(const ui::FieldPanel* Pagina);
 
     QWidget* PnlNavegacao;
     QWidget* PnlBotoesControle;
@@ -118,6 +121,12 @@ protected:
     ui::FieldPanel* bind(data::DataSet& DataSet);
     // Another panel in ScrollBox1, of another dataset.
     ui::FieldPanel* panel(data::DataSet& DataSet);
+    // Tabs that fill ScrollBox1 below its panels, their bar always in sight: each page scrolls its
+    // own controls where the screen cannot show them all, rather than the whole data tab.
+    QTabWidget* addPages(QTabWidget::TabPosition Posicao);
+    // A page of those tabs, its controls over the data source; the tab's widget is the page's
+    // scroll area (pageOf).
+    ui::FieldPanel* addPage(QTabWidget* Abas, const QString& Titulo, data::DataSource* Fonte);
     // Another data source of the form (the list of a lookup).
     data::DataSource* source(data::DataSet& DataSet);
     void listColumns(const QStringList& fields);

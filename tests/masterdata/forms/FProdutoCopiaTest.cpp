@@ -56,7 +56,7 @@ TEST_F(ProdutoTest, ACopyUnderACountedCodeTakesThePackagesAndTaxRowsAndShowsTheN
     EXPECT_EQ(form.Pesquisa->RdgConsulta->itemIndex(), 0);
     EXPECT_EQ(form.Pesquisa->EdtConsulta->text(), QString::number(novo));
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Cadastro);
-    EXPECT_EQ(form.pgcProduto->currentWidget(), form.tbsGeral);
+    EXPECT_EQ(form.pgcProduto->currentWidget(), TF_CadastroPadrao::pageOf(form.tbsGeral));
     EXPECT_EQ(QApplication::focusWidget(), form.edtDescricao);
     EXPECT_EQ(form.edtDescricao->text(), "ARROZ TIPO 1 AGULHINHA 1KG");
 }

@@ -35,13 +35,13 @@ TEST_F(ProdutoTest, ANewProductTakesItsCountedCodeAndDefaultsAndIsSavedWithOneAu
     form.cbxFornecedor->choose(form.cbxFornecedor->findText("CEREALISTA VALE DO ARAGUAIA LTDA"));
     form.cbxLinha->choose(form.cbxLinha->findText("GRAOS"));
     form.cbxSituacao->choose(form.cbxSituacao->findText("NORMAL"));
-    form.pgcProduto->setCurrentWidget(form.tbsMedidasFiscal);
+    form.pgcProduto->setCurrentWidget(TF_CadastroPadrao::pageOf(form.tbsMedidasFiscal));
     type(form.edtNcm, "10063021");
     type(form.edtCodBarra, "7891234567895");
     marca(form.rdgIsento, 1);
     marca(form.rdgCestaBasica, 0);
     type(form.edtPesoUnitario, "1,2");
-    form.pgcProduto->setCurrentWidget(form.tbsGeral);
+    form.pgcProduto->setCurrentWidget(TF_CadastroPadrao::pageOf(form.tbsGeral));
     form.ScrollBox1->ensureVisible(0, 0);
     QDir().mkpath(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts");
     EXPECT_TRUE(form.grab().save(QStringLiteral(ZVK_BINARY_DIR) + "/artifacts/produto.png"));
@@ -139,7 +139,7 @@ TEST_F(ProdutoTest, LeavingTheNcmWithOtherThanEightCharactersWarnsAndKeepsTheFoc
     TF_Produto form;
     mostra(form);
     press(form, Qt::Key_F5);
-    form.pgcProduto->setCurrentWidget(form.tbsMedidasFiscal);
+    form.pgcProduto->setCurrentWidget(TF_CadastroPadrao::pageOf(form.tbsMedidasFiscal));
     type(form.edtNcm, "1006302");
     press(form.edtNcm, Qt::Key_Tab);
     EXPECT_EQ(dialogs.lastMessage(), "NCM, obrigatoriamente possui 8 digitos");
