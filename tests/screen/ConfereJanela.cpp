@@ -1,5 +1,7 @@
 #include "ConfereJanela.h"
 
+#include "platform/ui/DBGrid.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -37,6 +39,14 @@ QString Nome(const QWidget* w)
         texto = b->text();
     else if (auto* g = qobject_cast<const QGroupBox*>(w))
         texto = g->title();
+    else if (auto* v = qobject_cast<const QTableView*>(w); v && v->model() && w->objectName().isEmpty()) {
+        // A grid by its first titles.
+        QStringList titulos;
+        for (int c = 0; c < v->model()->columnCount() && titulos.size() < 3; ++c)
+            if (!v->isColumnHidden(c))
+                titulos << v->model()->headerData(c, Qt::Horizontal).toString();
+        texto = titulos.join(u'|');
+    }
     if (texto.isEmpty())
         texto = w->objectName();
     return QStringLiteral("%1 '%2'").arg(QString::fromLatin1(w->metaObject()->className()), texto.left(40));
@@ -140,6 +150,17 @@ void TextosCortados(const QWidget* w, QStringList& faltas)
         const QRect titulo =
             g->style()->subControlRect(QStyle::CC_GroupBox, &opcao, QStyle::SC_GroupBoxLabel, g);
         corta(titulo.right() + 1, g->width());
+    } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        if (c->currentText().isEmpty() || c->isEditable())
+            return;
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(c);
+        opcao.currentText = c->currentText();
+        opcao.editable = false;
+        opcao.frame = c->hasFrame();
+        const QRect campo =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+        corta(Largura(c->fontMetrics(), c->currentText()), campo.width());
     } else if (auto* t = qobject_cast<const QTabBar*>(w)) {
         for (int i = 0; i < t->count(); ++i)
             if (t->isTabVisible(i) && !t->tabText(i).isEmpty()) {
@@ -194,6 +215,109 @@ void TextosDesenhados(const QWidget* w, QList<std::pair<QString, QFont>>& textos
     }
 }
 
+// The font a grid's cell of the model's row and column is drawn in, and how far from the cell's left
+// edge its text starts (-1: where the style puts it, inside the cell's margins).
+std::pair<QFont, int> FonteDaCelula(const QTableView* v, const QModelIndex& i)
+{
+    QFont fonte = v->font();
+    if (const QVariant f = i.data(Qt::FontRole); f.canConvert<QFont>())
+        fonte = f.value<QFont>().resolve(v->font());
+    auto* grade = qobject_cast<const ui::DBGrid*>(v);
+    if (!grade || !grade->cellStyle())
+        return {fonte, -1};
+    const ui::GridColumn coluna = grade->column(i.column());
+    ui::CellStyle estilo;
+    estilo.row = i.row();
+    estilo.column = i.column();
+    estilo.gridColumn = &coluna;
+    estilo.selected = v->selectionModel() && v->selectionModel()->isSelected(i);
+    estilo.font = fonte;
+    estilo.dataSet = grade->dataSet();
+    grade->cellStyle()(estilo);
+    return {estilo.font, estilo.textIndent};
+}
+
+// The titles and the cells of the rows in sight that do not fit their columns.
+void GradeCortada(const QTableView* v, QStringList& faltas)
+{
+    const QAbstractItemModel* modelo = v->model();
+    if (!modelo)
+        return;
+    const QHeaderView* titulos = v->horizontalHeader();
+    const int primeira = std::max(v->rowAt(0), 0);
+    int ultima = v->rowAt(v->viewport()->height() - 1);
+    if (ultima < 0)
+        ultima = modelo->rowCount() - 1;
+    const int margem = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    const QString grade = Nome(v);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        if (v->isColumnHidden(c))
+            continue;
+        const int largura = v->columnWidth(c);
+        // A column as wide as the grid has no more room: its texts are cut where they must be.
+        if (largura >= v->viewport()->width())
+            continue;
+        const QString titulo = modelo->headerData(c, Qt::Horizontal).toString();
+        if (titulos->isVisible() && !titulo.isEmpty()) {
+            QFont fonte = titulos->font();
+            if (const QVariant f = modelo->headerData(c, Qt::Horizontal, Qt::FontRole); f.canConvert<QFont>())
+                fonte = f.value<QFont>().resolve(titulos->font());
+            QStyleOptionHeader opcao;
+            opcao.initFrom(titulos);
+            opcao.state |= QStyle::State_Horizontal;
+            opcao.rect = QRect(0, 0, largura, titulos->height());
+            opcao.section = c;
+            opcao.text = titulo;
+            opcao.fontMetrics = QFontMetrics(fonte);
+            if (titulos->isSortIndicatorShown() && titulos->sortIndicatorSection() == c)
+                opcao.sortIndicator = titulos->sortIndicatorOrder() == Qt::AscendingOrder
+                                          ? QStyleOptionHeader::SortDown
+                                          : QStyleOptionHeader::SortUp;
+            // The advance to the fraction of a pixel: a title or cell passing its room by less is cut.
+            const int tem = titulos->style()->subElementRect(QStyle::SE_HeaderLabel, &opcao, titulos).width();
+            const qreal precisa = QFontMetricsF(fonte).horizontalAdvance(titulo);
+            if (precisa > tem)
+                faltas << QStringLiteral("%1: title '%2' cut (%3 px in %4 px)")
+                              .arg(grade, titulo)
+                              .arg(precisa)
+                              .arg(tem);
+        }
+        for (int r = primeira; r <= ultima; ++r) {
+            const QModelIndex i = modelo->index(r, c);
+            const QString texto = i.data(Qt::DisplayRole).toString();
+            if (texto.isEmpty())
+                continue;
+            const auto [fonte, recuo] = FonteDaCelula(v, i);
+            // A cell is drawn beside its grid line.
+            const int tem = (recuo >= 0 ? largura - recuo : largura - 2 * margem) - (v->showGrid() ? 1 : 0);
+            const qreal precisa = QFontMetricsF(fonte).horizontalAdvance(texto);
+            if (precisa > tem)
+                faltas << QStringLiteral("%1: cell '%2' of column '%3' cut (%4 px in %5 px)")
+                              .arg(grade, texto.left(40), titulo)
+                              .arg(precisa)
+                              .arg(tem);
+        }
+    }
+}
+
+// A tab bar or push button that shows only once the user scrolls (or not at all): the part of it
+// that each of its parents, up to the window, shows.
+void ForaDeVista(QWidget& Janela, const QWidget* w, QStringList& faltas)
+{
+    QRect visto = w->rect();
+    for (const QWidget* filho = w; filho != &Janela && filho->parentWidget(); filho = filho->parentWidget()) {
+        visto.translate(filho->pos());
+        visto &= filho->parentWidget()->rect();
+    }
+    if (visto.size() != w->size())
+        faltas << QStringLiteral("%1 out of sight without scrolling (%2x%3 of %4x%5 seen)")
+                      .arg(Nome(w))
+                      .arg(visto.width())
+                      .arg(visto.height())
+                      .arg(w->width())
+                      .arg(w->height());
+}
+
 } // namespace
 
 QStringList FaltasDaJanela(QWidget& Janela, const QRect& AreaLivre)
@@ -242,6 +366,10 @@ QStringList FaltasDaJanela(QWidget& Janela, const QRect& AreaLivre)
                                   .arg(SemAtalho(a->text()));
         TextosCortados(w, faltas);
         TextosDesenhados(w, textos);
+        if (auto* v = qobject_cast<QTableView*>(w))
+            GradeCortada(v, faltas);
+        if ((qobject_cast<QTabBar*>(w) || qobject_cast<QPushButton*>(w)) && w->window() == &Janela)
+            ForaDeVista(Janela, w, faltas);
     }
     for (const auto& [texto, fonte] : textos) {
         const QFontMetrics fm(fonte);

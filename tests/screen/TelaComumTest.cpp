@@ -1,26 +1,34 @@
 // Every window that an item of the main menu or an action opens, on the free areas of two ordinary
 // office screens (1366x768 and 1280x720, less a desktop panel): inside the screen, every control in
-// reach, no text cut, every character drawable. A picture of each window is kept among the test
-// artifacts, in the folder the test names.
+// reach, its tabs and push buttons in sight without scrolling, no text cut (in its grids neither a
+// column title nor a cell of the rows in sight), every character drawable. Each tab page of a window
+// is looked at in turn; the lookups list their rows first, and the remittance form the demo's titles
+// given to an account. A picture of each window and tab page is kept among the test artifacts, in the
+// folder the test names.
 #include "ConfereJanela.h"
 #include "DiaTeste.h"
 
 #include "app/FPrincipal.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
+#include "comum/forms/FConBasico.h"
 #include "fiscal/FConEntradaNotaFiscal.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
+#include "platform/ui/DBLookupComboBox.h"
 #include "receivables/FConPedidoVenda.h"
+#include "receivables/FGeraRemessa.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateEdit>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSet>
+#include <QTabWidget>
 #include <iostream>
 
 namespace {
@@ -63,6 +71,30 @@ private:
 
 using TelaTest = DiaTest;
 
+// The list row whose text is Texto, chosen as the user would.
+void Escolhe(ui::DBLookupComboBox* Lista, const QString& Texto)
+{
+    const int linha = Lista->findText(Texto);
+    ASSERT_GE(linha, 0) << Texto.toStdString();
+    Lista->choose(linha);
+}
+
+// The rows a window's grids show as the user sees them first: a lookup lists its rows, the
+// remittance form loads the titles of the account the test gave them.
+void Preenche(ui::Form& Form)
+{
+    if (auto* consulta = dynamic_cast<TF_ConBasico*>(&Form)) {
+        consulta->btnBusca->click();
+    } else if (auto* remessa = qobject_cast<TF_geraremessa*>(&Form)) {
+        Escolhe(remessa->cbxBanco, "ITAU");
+        Escolhe(remessa->cbxAgencia, "ANDRE LUIZ PRADO");
+        Escolhe(remessa->cbxContaCorrente, "23456");
+        remessa->dtpDataInicial->setDate(QDate::currentDate().addDays(-30));
+        remessa->BitBtn1->click();
+    }
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 TEST_F(TelaTest, EveryWindowOfTheMenuAndTheActionsLiesOnTheScreenWithItsControlsInReachAndTextsWhole)
@@ -75,6 +107,9 @@ TEST_F(TelaTest, EveryWindowOfTheMenuAndTheActionsLiesOnTheScreenWithItsControls
     DMPrincipal->RvSystem.setDestination(report::OutputSystem::Destination::Preview);
     const QString pasta = QStringLiteral(ZVK_BINARY_DIR "/artifacts/telas");
     QDir(pasta).removeRecursively();
+    // The demo's boleto titles given to the Itaú account, as the title form numbers them.
+    cn().execute("update CONTA_RECEBER set COD_BANCO = 341, COD_AGENCIA = '1584', COD_CONTA = '23456', "
+                 "COD_NOSSO_NUMERO = '1000' || COD_DOC || COD_PARC where TIP_PGTO = '1'");
 
     CadaJanela janelas;
     janelas.onUnexpected = [](const QString& o_que) { ADD_FAILURE() << o_que.toStdString(); };
@@ -92,11 +127,33 @@ TEST_F(TelaTest, EveryWindowOfTheMenuAndTheActionsLiesOnTheScreenWithItsControls
             ++abertas;
             classes.last() << classe;
             EXPECT_EQ(form.screen(), tela) << classe.toStdString();
-            for (const QString& falta : FaltasDaJanela(form, area))
+            Preenche(form);
+            const QString figura =
+                QStringLiteral("%1/%2-%3").arg(pastaTela).arg(abertas, 3, 10, QChar(u'0')).arg(classe);
+            QStringList faltas = FaltasDaJanela(form, area);
+            EXPECT_TRUE(form.grab().save(figura + ".png"));
+            // Every other tab page, as the user turns to it.
+            for (QTabWidget* abas : form.findChildren<QTabWidget*>()) {
+                if (!abas->isVisible())
+                    continue;
+                const int antes = abas->currentIndex();
+                for (int i = 0; i < abas->count(); ++i) {
+                    if (i == antes || !abas->isTabVisible(i) || !abas->isTabEnabled(i))
+                        continue;
+                    abas->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    const QString aba = abas->tabText(i).remove(u'&').replace(u'/', u'-').simplified();
+                    for (const QString& falta : FaltasDaJanela(form, area))
+                        faltas << QStringLiteral("[%1] %2").arg(aba, falta);
+                    EXPECT_TRUE(form.grab().save(QStringLiteral("%1-%2.png").arg(figura, aba)));
+                }
+                abas->setCurrentIndex(antes);
+                QCoreApplication::processEvents();
+            }
+            faltas.removeDuplicates();
+            for (const QString& falta : faltas)
                 ADD_FAILURE() << tela->name().toStdString() << " " << classe.toStdString() << ": "
                               << falta.toStdString();
-            EXPECT_TRUE(form.grab().save(
-                QStringLiteral("%1/%2-%3.png").arg(pastaTela).arg(abertas, 3, 10, QChar(u'0')).arg(classe)));
             // The forms the user goes on to from these.
             if (auto* entradas = qobject_cast<TF_ConEntradaNotaFiscal*>(&form)) {
                 click(entradas->btnInserir);
