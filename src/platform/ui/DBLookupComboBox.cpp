@@ -195,8 +195,11 @@ bool DBLookupComboBox::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(
                 this,
                 [clicked] {
-                    if (clicked && clicked->isVisible())
-                        clicked->setFocus(Qt::MouseFocusReason);
+                    if (!clicked || !clicked->isVisible())
+                        return;
+                    if (!clicked->window()->isActiveWindow()) // the closed list left no window active
+                        clicked->window()->activateWindow();
+                    clicked->setFocus(Qt::MouseFocusReason);
                 },
                 Qt::QueuedConnection);
         }

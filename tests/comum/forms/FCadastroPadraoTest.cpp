@@ -377,6 +377,9 @@ TEST_F(CadastroTest, ASaveTheDatabaseRefusesKeepsTheRecordAsTyped)
     const Caso casos[] = {
         {"a code taken", "1", "10", QString::fromUtf8("Já existe um registro com esta chave: COD_CIDADE 1.")},
         {"too large", "9001", "3000000000", "O valor de VLR_POPULACAO excede o limite da coluna."},
+        // Shown as typed, not as "1E17".
+        {"far too large", "9004", "100000000000000000",
+         "O valor de VLR_POPULACAO excede o limite da coluna."},
         {"a rule", "9002", "-5",
          QString::fromUtf8("O valor de VLR_POPULACAO não atende à regra CK_CIDADE_POPULACAO.")},
     };

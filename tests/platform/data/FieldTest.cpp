@@ -116,6 +116,34 @@ TEST_F(FieldTest, DisplayFormatsInBrazilianStyle)
     EXPECT_EQ(f("DATA").displayText(), "05/03/2024");
 }
 
+// A number typed beyond fifteen digits, or a small fraction, reads as typed in every control, not in
+// exponent form ("1E17" was shown for a population the database then refused).
+TEST_F(FieldTest, NumbersWithoutAFormatShowEveryDigitNeverAnExponent)
+{
+    f("QTD").setText("100000000000000000");
+    EXPECT_EQ(f("QTD").displayText(), "100000000000000000");
+    EXPECT_EQ(f("QTD").editText(), "100000000000000000");
+    f("VLR").setText("0,01");
+    EXPECT_EQ(f("VLR").displayText(), "0,01");
+    f("CUSTO").setValue(0.00001);
+    EXPECT_EQ(f("CUSTO").displayText(), "0,00001");
+    EXPECT_EQ(f("CUSTO").editText(), "0,00001");
+    f("CUSTO").setValue(1e16);
+    EXPECT_EQ(f("CUSTO").displayText(), "10000000000000000");
+}
+
+// What a control that shows a field's values sizes itself by: an ordinary large value of its type.
+TEST_F(FieldTest, ASampleValueIsSevenWholeDigitsWithEveryDecimalOfTheScale)
+{
+    EXPECT_EQ(f("VLR").formatValue(f("VLR").sampleValue()), "9999999,99");
+    f("VLR").setDisplayFormat(",0.00");
+    EXPECT_EQ(f("VLR").formatValue(f("VLR").sampleValue()), "9.999.999,99");
+    EXPECT_EQ(f("QTD").formatValue(f("QTD").sampleValue()), "9999999");
+    EXPECT_EQ(f("PERC").sampleValue().toDecimal().scale(), 4);
+    EXPECT_EQ(f("DATA").formatValue(f("DATA").sampleValue()), "28/12/2000");
+    EXPECT_TRUE(f("DES_FAX").sampleValue().isNull()) << "a text is sized by its display width";
+}
+
 TEST_F(FieldTest, EditMasksStoreLiteralsOnlyWhenTheyKeepThem)
 {
     struct Case

@@ -161,6 +161,22 @@ TEST_F(FormatTest, GeneralFloatTextHasFifteenDigitsADecimalCommaAndNoTrailingZer
     EXPECT_EQ(formatSettings().decimalSeparator, u',');
 }
 
+// What a control shows of a number: the general text without its exponent form.
+TEST_F(FormatTest, APlainNumberKeepsEveryDigitAndNeverTakesTheExponentForm)
+{
+    EXPECT_EQ(numberToStr(Fixed{100000000000000000, 0}), "100000000000000000");
+    EXPECT_EQ(numberToStr(Fixed{-9223372036854775807, 0}), "-9223372036854775807");
+    EXPECT_EQ(numberToStr(Fixed{1, 5}), "0,00001");
+    EXPECT_EQ(numberToStr(Fixed{123456789012345678, 2}), "1234567890123456,78");
+    EXPECT_EQ(numberToStr(Fixed{98400, 3}), "98,4");
+    EXPECT_EQ(numberToStr(Fixed{0, 4}), "0");
+    EXPECT_EQ(numberToStr(1e20), "100000000000000000000");
+    EXPECT_EQ(numberToStr(1.5e-7), "0,00000015");
+    EXPECT_EQ(numberToStr(1234567890123456.0), "1234567890123460");
+    EXPECT_EQ(numberToStr(0.1 + 0.2), "0,3");
+    EXPECT_EQ(numberToStr(-7.25), "-7,25");
+}
+
 TEST_F(FormatTest, CurrencyValuesHaveFourDecimalsRoundedHalfEven)
 {
     EXPECT_EQ(currToStr(2.5), "2,5");

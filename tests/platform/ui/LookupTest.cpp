@@ -4,7 +4,10 @@
 #include "platform/ui/DBLookupListBox.h"
 #include "platform/ui/Events.h"
 
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,4 +139,73 @@ TEST_F(LookupTest, AListReadAPacketAtATimeShowsAKeyBeyondItAndDropsDownWhole)
     cdsCidade.open(); // GO stands beyond the first packet
     EXPECT_EQ(cbxUF->currentText(), "GOIÁS");
     EXPECT_EQ(cdsUF.field("COD_UF").asString(), "GO");
+}
+
+// A list of one row, nothing chosen yet, dropped down: below its box, its row on the list's own
+// colour, as a list that can be chosen from (laid over the box in the window's grey, it looked
+// disabled).
+TEST_F(LookupTest, AListOfOneRowDropsDownBelowItsBoxAsAListToChooseFrom)
+{
+    cdsCidade.edit();
+    cdsCidade.field("COD_UF").clear();
+    cdsUF.setFilter("COD_UF = 'GO'");
+    cdsUF.setFiltered(true);
+    ASSERT_EQ(cbxUF->count(), 1);
+    ASSERT_EQ(cbxUF->currentIndex(), -1);
+    cbxUF->showPopup();
+    QWidget* popup = cbxUF->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_GE(popup->geometry().top(), cbxUF->mapToGlobal(QPoint(0, cbxUF->height())).y() - 1)
+        << "the list drops down below the box";
+    const QRect row = cbxUF->view()->visualRect(cbxUF->view()->model()->index(0, 0));
+    const QImage drawn = cbxUF->view()->viewport()->grab().toImage();
+    const QColor background = drawn.pixelColor(row.right() - 2, row.center().y());
+    EXPECT_NE(background, cbxUF->palette().color(QPalette::Window)) << background.name().toStdString();
+    cbxUF->hidePopup();
+    cdsUF.setFiltered(false);
+    cdsCidade.cancel();
+}
+
+// The user opened a list, then clicks another box and types: the click closes the list and goes on to
+// the box, so the text typed lands there (it went to the list, and Tab lost it).
+TEST_F(LookupTest, AClickOutsideTheOpenListGivesTheControlClickedTheFocusAndWhatIsTyped)
+{
+    auto* codigo = new QLineEdit(&form);
+    static_cast<QVBoxLayout*>(form.layout())->insertWidget(0, codigo); // above the box, clear of its list
+    QApplication::processEvents();
+    cbxUF->setFocus();
+    cbxUF->showPopup();
+    QWidget* popup = cbxUF->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QPoint over = popup->mapFromGlobal(codigo->mapToGlobal(codigo->rect().center()));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, over);
+    QApplication::processEvents(); // the box clicked takes the focus
+    activate(form);                // as the window system gives the window back its activation
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+    QTest::keyClicks(QApplication::focusWidget(), "1584");
+    EXPECT_EQ(codigo->text(), "1584");
+    EXPECT_EQ(cdsCidade.field("COD_UF").asString(), "GO") << "the list's choice stays";
+}
+
+// A read-only box shows a value, not a choice: the window gives it the width of the name it shows.
+TEST_F(LookupTest, AReadOnlyBoxIsAsWideAsTheNameItShows)
+{
+    cdsUF.append();
+    cdsUF.field("COD_UF").setValue("ZZ");
+    cdsUF.field("DES_NOM").setValue("DISTRIBUIDORA SERRA DOURADA LTDA");
+    cdsUF.post();
+    cdsCidade.edit();
+    cdsCidade.field("COD_UF").setValue("ZZ");
+    cbxUF->setReadOnly(true);
+    form.resize(60, form.height()); // narrower than any name
+    QApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(cbxUF);
+    const QRect text =
+        cbxUF->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cbxUF);
+    EXPECT_EQ(cbxUF->currentText(), "DISTRIBUIDORA SERRA DOURADA LTDA");
+    EXPECT_GE(text.width(), cbxUF->fontMetrics().horizontalAdvance(cbxUF->currentText()));
+    cdsCidade.cancel();
+    cdsUF.cancelUpdates();
 }
