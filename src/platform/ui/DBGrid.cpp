@@ -148,8 +148,11 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             [this](int column) { Application::guard([&] { emit titleClicked(column); }); });
     // A column the user drags to another width keeps it, through the rows read again.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (!m_sizing && m_dragging && width > 0 && column < m_model.columns().size())
+        if (!m_sizing && m_dragging && width > 0 && column < m_model.columns().size()) {
             m_dragged[m_model.columns()[column].fieldName.toUpper()] = width;
+            // The last column takes the room the others leave, once the drag has set this one.
+            QMetaObject::invokeMethod(this, &DBGrid::fillWidth, Qt::QueuedConnection);
+        }
     });
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });

@@ -1,9 +1,11 @@
 #include "DBLookupComboBox.h"
 
 #include "Application.h"
+#include "Hint.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QScopeGuard>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QToolTip>
 
 namespace ui {
 
@@ -137,6 +140,22 @@ QSize DBLookupComboBox::textSize() const
     // The label is drawn a pixel in from each side of the edit field.
     const QSize text(fontMetrics().horizontalAdvance(currentText()) + 2, fontMetrics().height());
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+}
+
+bool DBLookupComboBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && !currentText().isEmpty()) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        // The label is drawn a pixel in from each side of the field.
+        if (QFontMetricsF(font()).horizontalAdvance(currentText()) > field.width() - 2) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), hintText(currentText()), this);
+            return true;
+        }
+    }
+    return QComboBox::event(event);
 }
 
 QSize DBLookupComboBox::sizeHint() const

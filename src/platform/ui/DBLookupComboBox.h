@@ -8,7 +8,8 @@
 // combo the first. The list drops down below the box as a list on the base colour, whatever its
 // number of rows; a click outside the open list closes it and goes on to the control clicked, which
 // takes the focus, so what the user types next lands there. The box asks for the width its shown
-// text needs; a read-only box (a value shown, not chosen) needs it.
+// text needs; a read-only box (a value shown, not chosen) needs it. A text the box still cuts shows
+// whole as its tooltip.
 //
 //   auto* cbx = new ui::DBLookupComboBox(panel);
 //   cbx->setDataSource(&dsCidade);  cbx->setDataField("COD_UF");
@@ -59,6 +60,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void showKey();

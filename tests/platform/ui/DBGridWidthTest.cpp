@@ -109,7 +109,10 @@ TEST_F(DBGridWidthTest, AValueTypedWiderThanItsColumnWidensItAndAWidthTheUserDra
     EXPECT_EQ(grid->cutText({1, 1}), "");
 
     drag(0, 41);
+    QApplication::processEvents();
     EXPECT_EQ(grid->columnWidth(0), 41);
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width())
+        << "the last column takes the room the drag left";
     cdsCidade.refresh(); // the rows read again: the grid is laid out again
     QApplication::processEvents();
     EXPECT_EQ(grid->columnWidth(0), 41) << "the user's width stays";

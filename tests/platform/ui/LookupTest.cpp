@@ -4,10 +4,12 @@
 #include "platform/ui/DBLookupListBox.h"
 #include "platform/ui/Events.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -189,7 +191,7 @@ TEST_F(LookupTest, AClickOutsideTheOpenListGivesTheControlClickedTheFocusAndWhat
 }
 
 // A read-only box shows a value, not a choice: the window gives it the width of the name it shows.
-TEST_F(LookupTest, AReadOnlyBoxIsAsWideAsTheNameItShows)
+TEST_F(LookupTest, AReadOnlyBoxIsAsWideAsTheNameItShowsAnotherShowsWhatItCutsAsItsTooltip)
 {
     cdsUF.append();
     cdsUF.field("COD_UF").setValue("ZZ");
@@ -197,6 +199,9 @@ TEST_F(LookupTest, AReadOnlyBoxIsAsWideAsTheNameItShows)
     cdsUF.post();
     cdsCidade.edit();
     cdsCidade.field("COD_UF").setValue("ZZ");
+    // A box that may be narrower than its names, as the forms that fit many in a row have them.
+    cbxUF->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbxUF->setMinimumContentsLength(4);
     cbxUF->setReadOnly(true);
     form.resize(60, form.height()); // narrower than any name
     QApplication::processEvents();
@@ -206,6 +211,19 @@ TEST_F(LookupTest, AReadOnlyBoxIsAsWideAsTheNameItShows)
         cbxUF->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cbxUF);
     EXPECT_EQ(cbxUF->currentText(), "DISTRIBUIDORA SERRA DOURADA LTDA");
     EXPECT_GE(text.width(), cbxUF->fontMetrics().horizontalAdvance(cbxUF->currentText()));
+
+    // A box the user chooses in keeps the width the window gives it: the name it cuts shows whole as
+    // its tooltip.
+    cbxUF->setReadOnly(false);
+    QApplication::processEvents(); // the window's least width follows
+    form.resize(60, form.height());
+    QApplication::processEvents();
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, cbxUF->rect().center(), cbxUF->mapToGlobal(cbxUF->rect().center()));
+    QApplication::sendEvent(cbxUF, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("DISTRIBUIDORA SERRA DOURADA LTDA"));
+    QToolTip::hideText();
     cdsCidade.cancel();
     cdsUF.cancelUpdates();
 }
