@@ -99,6 +99,9 @@ void TF_EntradaNotaFiscal::NotaItensEntAfterInsert()
     for (const char* chave : {"COD_EMP", "COD_NOTA_FISCAL", "COD_SERIE", "COD_FORNECEDOR"})
         itens.field(chave).setValue(cab.field(chave).value());
     itens.field("STA_DEV_CANCEL").setValue("N");
+    // A new line begun in the grid is typed from its product.
+    if (ComFoco(DBGrid1))
+        DBGrid1->setCurrentColumn(0);
 }
 
 void TF_EntradaNotaFiscal::DBGrid1Enter()

@@ -593,6 +593,7 @@ TEST_F(DBGridTest, ALookupCellPicksTheRowOfItsListAndSetsTheKey)
     data::DataSource source(&cities);
     grid->setDataSource(&source);
     grid->addColumn("STATE");
+    grid->moveColumn(grid->columnOfField("STATE"), 0); // Tab from it stays in the row
     const int column = grid->columnOfField("STATE");
     const QModelIndex cell = grid->model()->index(0, column);
     grid->setFocus();
