@@ -107,6 +107,14 @@ void clickCell(ui::DBGrid* grid, int row, const QString& field)
     QCoreApplication::processEvents();
 }
 
+void doubleClickCell(ui::DBGrid* grid, int row, const QString& field)
+{
+    clickCell(grid, row, field);
+    const QModelIndex cell = grid->model()->index(row, grid->columnOfField(field));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCoreApplication::processEvents();
+}
+
 GridScreen onScreen(ui::DBGrid* grid)
 {
     GridScreen s;

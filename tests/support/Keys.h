@@ -25,6 +25,8 @@ class DBGrid;
 void keys(const QString& sequence);
 // A left click at the middle of a cell of a grid (its row counted in the grid, its column by field).
 void clickCell(ui::DBGrid* grid, int row, const QString& field);
+// A double click there: its first click, then the second (which opens the cell for typing).
+void doubleClickCell(ui::DBGrid* grid, int row, const QString& field);
 
 // What a person sees of a grid: the row the cursor is on (the highlighted row, which the dataset
 // edits), the column of the cell that has the keys, the text of that cell while it is typed into
