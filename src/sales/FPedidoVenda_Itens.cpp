@@ -72,7 +72,9 @@ void TF_PedidoVenda::ColunaGradeEntrada(int Coluna)
 {
     (void)Coluna;
     data::ClientDataSet& itens = DMVenda->CdsPedidoItem;
-    if (!dbgrdItensPedido->hasFocus() || itens.isEditing() || itens.isEmpty() || !Editando())
+    // The grid itself has the keys (as the window counts them: a message box just closed may leave
+    // no window active), not a cell being typed into.
+    if (window()->focusWidget() != dbgrdItensPedido || itens.isEditing() || itens.isEmpty() || !Editando())
         return;
     itens.first();
     itens.insert();
@@ -86,7 +88,7 @@ void TF_PedidoVenda::GradeKeyPress(QKeyEvent* Key)
     Key->accept();
     // Enter moves on as Tab does (the cell editor first, when one is open).
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : dbgrdItensPedido;
+    QWidget* alvo = window()->focusWidget() ? window()->focusWidget() : dbgrdItensPedido;
     QCoreApplication::sendEvent(alvo, &tab);
 }
 
@@ -120,7 +122,7 @@ void TF_PedidoVenda::ItemNovaLinha()
 {
     // A new line begun in the grid (by entering it, Insert, Down or Tab past the last line) is typed
     // from its product.
-    QWidget* foco = QApplication::focusWidget();
+    QWidget* foco = window()->focusWidget();
     if (foco && (foco == dbgrdItensPedido || dbgrdItensPedido->isAncestorOf(foco)))
         dbgrdItensPedido->setCurrentColumn(dbgrdItensPedido->columnOfField("COD_PROD_EMB"));
 }

@@ -550,7 +550,10 @@ bool DBGrid::closeOpenCell()
         return true;
     if (!static_cast<GridDelegate*>(itemDelegate())->commit(editor))
         return false;
+    const bool keys = editor->window()->focusWidget() == editor;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (keys && !hasFocus()) // as the cell editor's own close does (see GridDelegate)
+        setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -164,6 +164,17 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     }
 }
 
+void GridDelegate::closeCell(QWidget* editor)
+{
+    // The keys stay with the grid. The view gives them back only when the application counts the
+    // editor as focused, which it does not while its window is not the active one (a message box
+    // just closed, no window manager to hand the activation back).
+    const bool keys = editor->window()->focusWidget() == editor;
+    emit closeEditor(editor, NoHint);
+    if (keys && !m_grid->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
 bool GridDelegate::cellKey(QWidget* editor, QKeyEvent* key)
 {
     auto* edit = qobject_cast<Edit*>(editor);
@@ -173,7 +184,7 @@ bool GridDelegate::cellKey(QWidget* editor, QKeyEvent* key)
         // The cell's text first (a refused text keeps the cell open), then the grid's own Tab.
         if ((!edit || edit->isModified()) && !commit(editor))
             return true;
-        emit closeEditor(editor, NoHint);
+        closeCell(editor);
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         Application::guard([&] { m_grid->tab(forward); });
         return true;
@@ -182,10 +193,10 @@ bool GridDelegate::cellKey(QWidget* editor, QKeyEvent* key)
         if (edit->isModified()) {
             // What was typed in the cell is taken back; the row stays as it was.
             setEditorData(edit, m_grid->currentIndex());
-            emit closeEditor(editor, NoHint);
+            closeCell(editor);
             return true;
         }
-        emit closeEditor(editor, NoHint);
+        closeCell(editor);
         Application::guard([&] {
             if (data::DataSet* ds = m_grid->dataSet(); ds && ds->isEditing())
                 ds->cancel();

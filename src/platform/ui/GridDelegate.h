@@ -35,6 +35,7 @@ protected:
 
 private:
     bool cellKey(QWidget* editor, QKeyEvent* key);
+    void closeCell(QWidget* editor); // closed, the keys back with the grid
 
     DBGrid* m_grid;
     mutable bool m_refused = false; // set by setModelData (const)
