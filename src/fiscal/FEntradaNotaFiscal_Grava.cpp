@@ -112,10 +112,18 @@ void TF_EntradaNotaFiscal::btnSalvarClick()
     if (cab.isEditing())
         cab.post();
     try {
-        DMEntrada->GravaEntrada(m_lote);
-    } catch (const EntradaRecusada& e) {
-        ui::messageBox(e.message(), ui::Icon::Error);
-        throw ui::Abort();
+        try {
+            DMEntrada->GravaEntrada(m_lote);
+        } catch (const EntradaRecusada& e) {
+            ui::messageBox(e.message(), ui::Icon::Error);
+            throw ui::Abort();
+        }
+    } catch (...) {
+        // Nothing was written (refused, or the connection lost): the entry stays as typed, being
+        // edited, so that leaving it asks.
+        if (cab.isActive() && !cab.isEmpty() && !cab.isEditing())
+            cab.edit();
+        throw;
     }
     ui::showMessage("Entrada realizada com sucesso !");
     FechaEntrada();

@@ -6,6 +6,7 @@
 #include "SqlDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/db/Statement.h"
 
 #include <QHash>
@@ -132,6 +133,12 @@ struct Provider::Impl
         {
             r.failed = true;
             r.error = errorMessage(e);
+            // A row another workstation changed or holds is told in the user's words; the
+            // database's own go to the error log.
+            if (const QString told = db::userMessage(e); !told.isEmpty()) {
+                db::logError(db::errorKind(e), r.error);
+                r.error = told;
+            }
             r.refusal = refusalOf(e, t.table, t.delta->fields(), r.values, binding, &cn);
             r.conflict = dynamic_cast<const db::UpdateConflict*>(&e) != nullptr;
             ++errors;
@@ -289,6 +296,8 @@ struct Provider::Impl
             try {
                 write(t, r);
             } catch (const db::Unavailable&) {
+                throw; // no row of it can be written: the apply ends
+            } catch (const db::Cancelled&) {
                 throw;
             } catch (const std::exception& e) {
                 fail(t, r, e);

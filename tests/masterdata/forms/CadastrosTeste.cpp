@@ -15,9 +15,14 @@
 
 void CadastrosTest::SetUp()
 {
+    Prepara(db.params());
+}
+
+void CadastrosTest::Prepara(const db::ConnectionParams& Banco)
+{
     ConfiguraRegional();
     DMPrincipal = std::make_unique<TDMPrincipal>();
-    DMPrincipal->SQLCnctnPrincipal.open(db.params());
+    DMPrincipal->SQLCnctnPrincipal.open(Banco);
     DMAcao = std::make_unique<TDMAcao>();
     LigaAcoesCadastro(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
@@ -37,6 +42,30 @@ void CadastrosTest::TearDown()
     DMPrincipal.reset();
     ControleAcesso = TControleAcesso();
     FormTest::TearDown();
+}
+
+void CadastrosNoServidorTest::SetUp()
+{
+    ASSERT_TRUE(servidor.iniciado()) << servidor.saida().toStdString();
+    db.connection().close(); // the server opens the file alone
+    parametros = servidor.parametros(db);
+    parametros.set("ResponseTimeout", "2");
+    Prepara(parametros);
+}
+
+void CadastrosNoServidorTest::TearDown()
+{
+    servidor.continua();
+    m_consulta.close();
+    CadastrosTest::TearDown();
+}
+
+QString CadastrosNoServidorTest::noServidor(const QString& sql, const QList<db::Value>& values)
+{
+    if (!m_consulta.isOpen())
+        m_consulta.open(servidor.parametros(db));
+    const db::Value v = m_consulta.scalar(sql, values);
+    return v.isNull() ? QString() : v.toString();
 }
 
 int CadastrosTest::contador(const QString& Nome)

@@ -6,6 +6,7 @@
 // formats.
 
 #include "FormTest.h"
+#include "ServidorTeste.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DBLookupComboBox.h"
 
@@ -28,6 +29,8 @@ class CadastrosTest : public FormTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The start-up's set-up with the principal connection opened on these parameters.
+    void Prepara(const db::ConnectionParams& Banco);
 
     // The last number counter key Nome of company 1 gave.
     int contador(const QString& Nome);
@@ -52,6 +55,25 @@ protected:
     // With every one of them emptied, each save names the first still missing (in the list's order)
     // and keeps the row as it is; the value is then given; at the end the save goes through.
     void exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos);
+};
+
+// The same on a private Firebird server, as an office's workstations work: the principal connection
+// reaches the test's database through the server and gives up on a server that does not answer for
+// two seconds (ResponseTimeout). The test's own queries go through the server too (noServidor).
+class CadastrosNoServidorTest : public CadastrosTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The first value of a query, as text ("" for NULL), on a connection of the test's own.
+    QString noServidor(const QString& sql, const QList<db::Value>& values = {});
+
+    ServidorTeste servidor;
+    db::ConnectionParams parametros;
+
+private:
+    db::Connection m_consulta;
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.
