@@ -27,6 +27,8 @@ QString userMessage(const std::exception& error)
     if (dynamic_cast<const Cancelled*>(&error))
         return QStringLiteral("O banco de dados demorou demais a responder; a operação foi cancelada.");
     if (const auto* conflict = dynamic_cast<const UpdateConflict*>(&error)) {
+        // A lock another workstation holds and did not let go of in time (a reserved table); a row
+        // waited for past the limit is told by Firebird 3 as the update conflict it would have been.
         if (conflict->hasCode(isc_lock_timeout) || conflict->hasCode(isc_lock_conflict))
             return QStringLiteral("O registro está em uso por outra estação; grave novamente.");
         return QStringLiteral("O registro foi alterado por outra estação; grave novamente.");

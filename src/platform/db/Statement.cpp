@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "FirebirdApi.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <ibase.h>
@@ -158,6 +159,7 @@ struct Statement::Impl
     QString text;           // the SQL sent to the server
     quint64 generation = 0; // the connection's attachment it was prepared on
     bool rowsLost = false;  // its rows were being read when the connection was lost
+    bool readAgain = false; // reading again on a new attachment
 
     // Runs a call to the engine, on the connection's thread for a server.
     template <class F> auto serve(F&& call) -> decltype(call())
@@ -732,6 +734,10 @@ bool Statement::next()
             QStringLiteral("A conexão com o banco de dados foi perdida durante a leitura"));
     if (!d->cursor)
         return false;
+    // The client library sends the opening of a cursor with its first fetch: a connection found dead
+    // there has read nothing yet, and the read starts again on a new attachment.
+    const bool firstRead = d->affected == 0 && !d->readAgain && d->cursorTransaction &&
+                           d->cursorTransaction == d->connection->m_reader;
     try {
         const int result = d->serve([&] {
             return fb::call([&](fb::Status* st) { return d->cursor->fetchNext(st, d->outBuffer.data()); });
@@ -741,6 +747,14 @@ bool Statement::next()
             ++d->affected;
             return true;
         }
+    } catch (const ServerUnavailable&) {
+        d->closeCursor(false);
+        if (!firstRead || !d->connection->mayAttachAgain())
+            throw;
+        d->readAgain = true;
+        const auto again = qScopeGuard([this] { d->readAgain = false; });
+        execute();
+        return next();
     } catch (...) {
         d->closeCursor(false);
         throw;

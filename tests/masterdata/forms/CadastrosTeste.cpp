@@ -13,16 +13,24 @@
 #include <QRadioButton>
 #include <QTest>
 
-void CadastrosTest::SetUp()
+void CadastrosTest::NoServidor()
 {
-    Prepara(db.params());
+    servidor = std::make_unique<ServidorTeste>();
 }
 
-void CadastrosTest::Prepara(const db::ConnectionParams& Banco)
+void CadastrosTest::SetUp()
 {
+    db::ConnectionParams banco = db.params();
+    if (servidor) {
+        ASSERT_TRUE(servidor->iniciado()) << servidor->saida().toStdString();
+        db.connection().close(); // the server opens the file alone
+        banco = servidor->parametros(db);
+        db.connection().open(banco);
+        banco.set("ResponseTimeout", "2");
+    }
     ConfiguraRegional();
     DMPrincipal = std::make_unique<TDMPrincipal>();
-    DMPrincipal->SQLCnctnPrincipal.open(Banco);
+    DMPrincipal->SQLCnctnPrincipal.open(banco);
     DMAcao = std::make_unique<TDMAcao>();
     LigaAcoesCadastro(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
@@ -41,31 +49,11 @@ void CadastrosTest::TearDown()
     DMAcao.reset();
     DMPrincipal.reset();
     ControleAcesso = TControleAcesso();
+    if (servidor) {
+        servidor->continua();
+        db.connection().close();
+    }
     FormTest::TearDown();
-}
-
-void CadastrosNoServidorTest::SetUp()
-{
-    ASSERT_TRUE(servidor.iniciado()) << servidor.saida().toStdString();
-    db.connection().close(); // the server opens the file alone
-    parametros = servidor.parametros(db);
-    parametros.set("ResponseTimeout", "2");
-    Prepara(parametros);
-}
-
-void CadastrosNoServidorTest::TearDown()
-{
-    servidor.continua();
-    m_consulta.close();
-    CadastrosTest::TearDown();
-}
-
-QString CadastrosNoServidorTest::noServidor(const QString& sql, const QList<db::Value>& values)
-{
-    if (!m_consulta.isOpen())
-        m_consulta.open(servidor.parametros(db));
-    const db::Value v = m_consulta.scalar(sql, values);
-    return v.isNull() ? QString() : v.toString();
 }
 
 int CadastrosTest::contador(const QString& Nome)

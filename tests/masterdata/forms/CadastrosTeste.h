@@ -11,6 +11,7 @@
 #include "platform/ui/DBLookupComboBox.h"
 
 #include <QAbstractButton>
+#include <memory>
 
 namespace ui {
 class Action;
@@ -29,8 +30,12 @@ class CadastrosTest : public FormTest
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The start-up's set-up with the principal connection opened on these parameters.
-    void Prepara(const db::ConnectionParams& Banco);
+
+    // The principal connection and the test's own queries (db) reach the test's database through a
+    // private Firebird server, as an office's workstations work; the principal connection gives up on
+    // a server silent for two seconds (ResponseTimeout). Called by a fixture's constructor.
+    void NoServidor();
+    std::unique_ptr<ServidorTeste> servidor;
 
     // The last number counter key Nome of company 1 gave.
     int contador(const QString& Nome);
@@ -57,23 +62,11 @@ protected:
     void exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos);
 };
 
-// The same on a private Firebird server, as an office's workstations work: the principal connection
-// reaches the test's database through the server and gives up on a server that does not answer for
-// two seconds (ResponseTimeout). The test's own queries go through the server too (noServidor).
+// The master-data forms on a private server.
 class CadastrosNoServidorTest : public CadastrosTest
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // The first value of a query, as text ("" for NULL), on a connection of the test's own.
-    QString noServidor(const QString& sql, const QList<db::Value>& values = {});
-
-    ServidorTeste servidor;
-    db::ConnectionParams parametros;
-
-private:
-    db::Connection m_consulta;
+    CadastrosNoServidorTest() { NoServidor(); }
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.

@@ -47,7 +47,7 @@ TEST_F(CadastrosNoServidorTest, CidadeKeepsWhatWasTypedWhenTheServerDiesDuringTh
     digitaSobre(form.edtPopulacao, "150000");
     {
         const data::Guard morre = DMCadastro->CdsCidade.beforeApplyUpdates.install(
-            [this](data::ClientDataSet&) { servidor.mata(); });
+            [this](data::ClientDataSet&) { servidor->mata(); });
         press(form, Qt::Key_F7);
     }
     // Told once, in Portuguese; the record still being edited as typed, so leaving asks.
@@ -62,14 +62,13 @@ TEST_F(CadastrosNoServidorTest, CidadeKeepsWhatWasTypedWhenTheServerDiesDuringTh
     EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Edit);
 
     // Back: the next save attaches again and stores what was typed, once.
-    ASSERT_TRUE(servidor.reinicia()) << servidor.saida().toStdString();
+    ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
     dialogs.clear();
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);
-    EXPECT_EQ(noServidor("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "150000");
-    EXPECT_EQ(noServidor("select count(*) from LOG_DADOS where ACAO = 'Alterado' and TABELA = 'DspCidade'"),
-              "1");
+    EXPECT_EQ(db.scalar("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "150000");
+    EXPECT_EQ(auditados("Alterado", "DspCidade"), 1);
 }
 
 TEST_F(CadastrosNoServidorTest, CidadeSavedOnAPausedServerGivesUpInTimeAndTheWindowKeepsPainting)
@@ -85,7 +84,7 @@ TEST_F(CadastrosNoServidorTest, CidadeSavedOnAPausedServerGivesUpInTimeAndTheWin
     std::thread reserva([&] {
         for (int i = 0; i < 600 && !fim; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        servidor.continua();
+        servidor->continua();
     });
     // Something for the window to paint while the server is silent.
     std::thread pede([&] {
@@ -96,7 +95,7 @@ TEST_F(CadastrosNoServidorTest, CidadeSavedOnAPausedServerGivesUpInTimeAndTheWin
     QElapsedTimer relogio;
     {
         const data::Guard pausa = DMCadastro->CdsCidade.beforeApplyUpdates.install([&](data::ClientDataSet&) {
-            servidor.pausa();
+            servidor->pausa();
             pinturas.armado = true;
             relogio.start();
         });
@@ -123,7 +122,7 @@ TEST_F(CadastrosNoServidorTest, CidadeSavedOnAPausedServerGivesUpInTimeAndTheWin
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);
-    EXPECT_EQ(noServidor("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "150000");
+    EXPECT_EQ(db.scalar("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "150000");
 }
 
 TEST_F(CadastrosNoServidorTest, CidadeSavesGoOnWhenTheServerRestartedBetweenThem)
@@ -136,15 +135,14 @@ TEST_F(CadastrosNoServidorTest, CidadeSavesGoOnWhenTheServerRestartedBetweenThem
     press(form, Qt::Key_F7);
     ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
 
-    ASSERT_TRUE(servidor.reinicia()) << servidor.saida().toStdString();
+    ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
     press(form, Qt::Key_F6);
     digitaSobre(form.edtPopulacao, "160000");
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);
-    EXPECT_EQ(noServidor("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "160000");
+    EXPECT_EQ(db.scalar("select VLR_POPULACAO from CIDADE where COD_CIDADE = 4"), "160000");
     // The list read again through the new attachment.
     EXPECT_EQ(DMCadastro->CdsCidade.field("VLR_POPULACAO").asString(), "160000");
-    EXPECT_EQ(noServidor("select count(*) from LOG_DADOS where ACAO = 'Alterado' and TABELA = 'DspCidade'"),
-              "2");
+    EXPECT_EQ(auditados("Alterado", "DspCidade"), 2);
 }
