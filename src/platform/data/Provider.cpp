@@ -572,15 +572,29 @@ Packet Provider::getRecords(const DataRequestArgs& args, int count)
 Packet Provider::getMoreRecords(const DataRequestArgs& args, int skip, int count)
 {
     SqlDataSet& sds = requireDataSet();
+    // A statement its connection lost (and attached again since) has no rows left to read: it runs
+    // again.
     const bool same = d->reading && d->sent == skip && d->openCount == sds.m_openCount && sds.statement() &&
-                      d->args.commandText == args.commandText && sameParams(d->args.params, args.params);
-    if (!same) {
+                      sds.statement()->isPrepared() && d->args.commandText == args.commandText &&
+                      sameParams(d->args.params, args.params);
+    auto reopen = [&] {
         open(args);
         std::vector<db::Value> values;
         for (int i = 0; i < skip && sds.fetchRow(values); ++i)
             ++d->sent;
+    };
+    if (!same)
+        reopen();
+    try {
+        return readRows(count);
+    } catch (const db::ServerUnavailable&) {
+        // The rows left went with a connection found dead (a server restarted since the last
+        // packet): read again on a new attachment, past those already sent.
+        if (!same || !sds.requireConnection().mayAttachAgain())
+            throw;
+        reopen();
+        return readRows(count);
     }
-    return readRows(count);
 }
 
 Packet Provider::dataRequest(const db::Value& input)

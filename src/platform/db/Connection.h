@@ -78,6 +78,9 @@ public:
     void close();
     bool isOpen() const; // a lost connection too: it attaches again when next used
     bool isLost() const { return m_lost; }
+    // Lost by a failure met at once (not a server given up), with no explicit transaction open: work
+    // that changed nothing on the server may run again at once on a new attachment.
+    bool mayAttachAgain() const;
 
     // Whether the process's first attachment is waiting for a server's answer (nothing else of the
     // process is open yet). Safe to read in a signal handler.
@@ -140,7 +143,6 @@ private:
     void onServer(const std::function<void()>& call);
     void lose();
     void requireAttached(); // a lost connection attaches again, unless its explicit transaction is open
-    bool mayAttachAgain() const;
     quint64 generation() const { return m_generation; }
     static void attachmentsChanged(int change);
     friend class Statement;

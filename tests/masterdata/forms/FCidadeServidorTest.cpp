@@ -36,15 +36,21 @@ protected:
     }
 };
 
+// City 4 put in edit (F6) with the population typed.
+void editaPopulacao(TF_Cidade& Form, const QString& Populacao)
+{
+    ASSERT_TRUE(DMCadastro->CdsCidade.locate("COD_CIDADE", {4}));
+    press(Form, Qt::Key_F6);
+    digitaSobre(Form.edtPopulacao, Populacao);
+}
+
 } // namespace
 
 TEST_F(CadastrosNoServidorTest, CidadeKeepsWhatWasTypedWhenTheServerDiesDuringTheSave)
 {
     TF_Cidade form;
     form.show();
-    ASSERT_TRUE(DMCadastro->CdsCidade.locate("COD_CIDADE", {4}));
-    press(form, Qt::Key_F6);
-    digitaSobre(form.edtPopulacao, "150000");
+    ASSERT_NO_FATAL_FAILURE(editaPopulacao(form, "150000"));
     {
         const data::Guard morre = DMCadastro->CdsCidade.beforeApplyUpdates.install(
             [this](data::ClientDataSet&) { servidor->mata(); });
@@ -75,9 +81,7 @@ TEST_F(CadastrosNoServidorTest, CidadeSavedOnAPausedServerGivesUpInTimeAndTheWin
 {
     TF_Cidade form;
     form.show();
-    ASSERT_TRUE(DMCadastro->CdsCidade.locate("COD_CIDADE", {4}));
-    press(form, Qt::Key_F6);
-    digitaSobre(form.edtPopulacao, "150000");
+    ASSERT_NO_FATAL_FAILURE(editaPopulacao(form, "150000"));
     Pinturas pinturas(form);
     // However the save ends, the server goes on after a while (on code that waits for ever, too).
     std::atomic<bool> fim = false;
@@ -129,15 +133,12 @@ TEST_F(CadastrosNoServidorTest, CidadeSavesGoOnWhenTheServerRestartedBetweenThem
 {
     TF_Cidade form;
     form.show();
-    ASSERT_TRUE(DMCadastro->CdsCidade.locate("COD_CIDADE", {4}));
-    press(form, Qt::Key_F6);
-    digitaSobre(form.edtPopulacao, "150000");
+    ASSERT_NO_FATAL_FAILURE(editaPopulacao(form, "150000"));
     press(form, Qt::Key_F7);
     ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
 
     ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
-    press(form, Qt::Key_F6);
-    digitaSobre(form.edtPopulacao, "160000");
+    ASSERT_NO_FATAL_FAILURE(editaPopulacao(form, "160000"));
     press(form, Qt::Key_F7);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(DMCadastro->CdsCidade.state(), State::Browse);
