@@ -271,8 +271,12 @@ void Connection::close()
     endReader();
     if (m_transaction) {
         ITransaction* tra = std::exchange(m_transaction, nullptr);
-        m_transactionLost = false;
+        const bool lost = std::exchange(m_transactionLost, false);
         serve([&] {
+            if (lost) { // its attachment is gone: nothing to roll back on this side
+                tra->release();
+                return;
+            }
             fb::StatusGuard status;
             try {
                 tra->rollback(&status);
