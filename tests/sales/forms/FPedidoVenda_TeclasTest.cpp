@@ -181,6 +181,20 @@ TEST_F(TeclasPedidoTest, TypingGoesIntoTheCellTheClerkSees)
     EXPECT_EQ(itens().field("COD_PROD_EMB").asString(), "251");
     EXPECT_EQ(onScreen(grade()), (GridScreen{1, "COD_PROD_EMB", "", 3}));
     confereLinhaAtual();
+
+    // Ctrl+Del takes the line the grid stands on, after the confirmation, and its units back.
+    const int reservado = unidades(25);
+    dialogs.answer(ui::ModalResult::Ok);
+    keys("{C+Delete}");
+    EXPECT_EQ(linhas(), (QStringList{"211x1", "271x3"}));
+    EXPECT_EQ(unidades(25), reservado - 2);
+    confereLinhaAtual();
+    // Shift+Tab from a line's first column goes to the line before, in its last column: a column
+    // entered on a posted line, which opens a new line at the top, typed from its product.
+    keys("{S+Tab}");
+    EXPECT_EQ(linhas(), (QStringList{"x", "211x1", "271x3"}));
+    EXPECT_EQ(onScreen(grade()), (GridScreen{0, "COD_PROD_EMB", "", 3}));
+    confereLinhaAtual();
     descarta();
 }
 
