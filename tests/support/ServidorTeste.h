@@ -33,10 +33,20 @@ public:
     // The same as the lines of a database INI file, joined by line feeds, for a child's environment.
     QString linhas(const TestDatabase& Banco) const;
 
+    // What befalls a server machine in a day: its server killed (SIGKILL), paused as by a machine
+    // that stops answering (SIGSTOP) and let go on (SIGCONT), started again on the same port.
+    void mata();
+    void pausa();
+    void continua();
+    bool reinicia();
+
 private:
+    void sinaliza(int Sinal) const;
+
     QTemporaryDir m_pasta;
     QString m_porta;
     bool m_iniciado = false;
+    bool m_pausado = false;
     QString m_saida;
 };
 

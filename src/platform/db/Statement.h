@@ -72,9 +72,12 @@ public:
 
 private:
     friend class Connection;
-    void release();    // let go of every server handle
-    void detach();     // the connection closes: released, and it no longer names the connection
-    void endKeeping(); // the outermost KeepPrepared scope ended: let go of it unless it reads rows
+    void prepareOnServer(); // on a new attachment when the first try finds the connection dead
+    void ensurePrepared();  // prepared anew when its connection attached again
+    void lose();            // its connection was lost: handles let go of, rows still to read lost
+    void release();         // let go of every server handle
+    void detach();          // the connection closes: released, and it no longer names the connection
+    void endKeeping();      // the outermost KeepPrepared scope ended: let go of it unless it reads rows
     bool readsIn(const Firebird::ITransaction* transaction) const; // rows open in that transaction
 
     struct Impl;
