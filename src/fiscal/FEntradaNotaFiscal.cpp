@@ -191,7 +191,8 @@ void TF_EntradaNotaFiscal::MontaCabecalho()
     for (ui::DBLookupComboBox* lista :
          {cbxEmpresa, cbxTipoEntrada, cbxComprador, cbxFornecedor, cbxUfFornecedor, cbxCondPagamento}) {
         lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        lista->setMinimumContentsLength(12);
+        // Room for the company's name, which its read-only box shows whole, on a 1280-px screen.
+        lista->setMinimumContentsLength(10);
     }
 
     m_painel->addWide(topo);
