@@ -35,6 +35,7 @@ public:
 
 private:
     db::Connection m_conexao;
+    db::ReleaseWhenIdle m_liberaOcioso{m_conexao};
 };
 
 extern std::unique_ptr<Tdm_modulo> dm_modulo;

@@ -3,7 +3,9 @@
 #include "FirebirdApi.h"
 #include "Statement.h"
 
+#include <QAbstractEventDispatcher>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -370,6 +372,36 @@ void Connection::endReader()
     } catch (const FbException&) {
         tra->release();
     }
+}
+
+void Connection::releaseIdle()
+{
+    if (!m_attachment || m_transaction || m_keepDepth > 0)
+        return;
+    for (Statement* st : std::as_const(m_statements))
+        st->suspend();
+    endIdleReader();
+}
+
+ReleaseWhenIdle::ReleaseWhenIdle(Connection& connection, std::chrono::milliseconds idle)
+    : m_connection(connection), m_timer(std::make_unique<QTimer>())
+{
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
+        const quint64 uses = m_connection.uses();
+        if (uses == m_lastUses)
+            m_connection.releaseIdle();
+        m_lastUses = uses;
+    });
+    setIdle(idle);
+}
+
+ReleaseWhenIdle::~ReleaseWhenIdle() = default;
+
+void ReleaseWhenIdle::setIdle(std::chrono::milliseconds idle)
+{
+    m_lastUses = m_connection.uses();
+    if (QAbstractEventDispatcher::instance()) // a thread without an event loop runs no timer
+        m_timer->start(idle);
 }
 
 void Connection::releaseKept()

@@ -82,19 +82,39 @@ Type typeOf(unsigned sqlType, int subType, int scale)
     }
 }
 
-bool isDdl(const QString& sql)
+// The first `count` words of the text, upper-cased.
+QStringList leadingWords(const QString& sql, int count)
 {
-    // DDL takes no parameters, and procedure or trigger bodies use ":name" for their own variables.
-    static const QStringList keywords = {"CREATE", "ALTER",  "RECREATE", "DROP",   "COMMENT",
-                                         "GRANT",  "REVOKE", "SET",      "DECLARE"};
-    QString first;
+    QStringList words;
+    QString word;
     for (QChar c : sql) {
-        if (c.isLetter())
-            first.append(c.toUpper());
-        else if (!first.isEmpty() || !c.isSpace())
+        if (c.isLetter()) {
+            word.append(c.toUpper());
+            continue;
+        }
+        if (!word.isEmpty()) {
+            words.append(std::exchange(word, {}));
+            if (words.size() == count)
+                return words;
+        }
+        if (!c.isSpace())
             break;
     }
-    return keywords.contains(first);
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+// Sent as written: DDL takes no parameters, and procedure or trigger bodies use ":name" for their own
+// variables; so does an execute block without a parameter list ("execute block as ...").
+bool takesNoParameters(const QString& sql)
+{
+    static const QStringList keywords = {"CREATE", "ALTER",  "RECREATE", "DROP",   "COMMENT",
+                                         "GRANT",  "REVOKE", "SET",      "DECLARE"};
+    const QStringList words = leadingWords(sql, 3);
+    if (words.size() == 3 && words[0] == u"EXECUTE" && words[1] == u"BLOCK" && words[2] == u"AS")
+        return true;
+    return !words.isEmpty() && keywords.contains(words[0]);
 }
 
 // One slot of a message buffer: where a parameter or column lives and what it is.
@@ -107,6 +127,8 @@ struct Slot
     unsigned charSet = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+
+    bool operator==(const Slot&) const = default;
 };
 
 std::vector<Slot> slotsOf(IMessageMetadata* meta)
@@ -155,11 +177,15 @@ struct Statement::Impl
     bool pendingRow = false; // EXECUTE PROCEDURE / RETURNING: one row already in outBuffer
     bool kept = false;       // run again by its owner until the KeepPrepared scope ends
     int affected = 0;
+    QString text; // as sent to the server: parameters as "?"
+    // Let go of on the server while its connection was idle: prepared again when it runs.
+    bool suspended = false;
 
     ITransaction* transaction(bool readOnly)
     {
         if (!connection) // its connection closed
             throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
+        ++connection->m_uses;
         if (ITransaction* t = connection->explicitTransaction())
             return t;
         if (readOnly && !readsMonitoring)
@@ -203,6 +229,9 @@ struct Statement::Impl
         finishAuto(ok);
     }
 
+    void prepare();
+    void prepareAgain();
+    void freeHandles();
     void writeParameter(int index, const Value& v);
     QByteArray encodeText(const Value& v, const Slot& s) const;
     ISC_QUAD writeBlob(ITransaction* tra, const Value& v, const Slot& s);
@@ -255,7 +284,7 @@ Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), d
     d->connection = &connection;
     d->readsMonitoring = sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive);
     QStringList placeholders;
-    const QString text = isDdl(sql) ? sql : parseParameters(sql, &placeholders);
+    const QString text = takesNoParameters(sql) ? sql : parseParameters(sql, &placeholders);
     for (int i = 0; i < placeholders.size(); ++i) {
         int k = -1;
         for (int j = 0; j < d->names.size(); ++j)
@@ -269,47 +298,100 @@ Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), d
         d->namePlaces[k].append(i);
     }
 
-    ITransaction* tra = d->transaction(true);
+    d->text = text;
     try {
-        fb::call([&](fb::Status* st) {
-            const QByteArray utf8 = text.toUtf8();
-            d->statement = connection.attachment()->prepare(st, tra, unsigned(utf8.size()), utf8.constData(),
-                                                            3, IStatement::PREPARE_PREFETCH_METADATA);
-            d->statementType = d->statement->getType(st);
-            d->inMeta = d->statement->getInputMetadata(st);
-            d->outMeta = d->statement->getOutputMetadata(st);
-            d->inBuffer.assign(d->inMeta->getMessageLength(st), 0);
-            d->outBuffer.assign(d->outMeta->getMessageLength(st), 0);
-            const unsigned count = d->outMeta->getCount(st);
-            for (unsigned i = 0; i < count; ++i) {
-                Column c;
-                c.name = QString::fromUtf8(d->outMeta->getField(st, i));
-                c.alias = QString::fromUtf8(d->outMeta->getAlias(st, i));
-                c.relation = QString::fromUtf8(d->outMeta->getRelation(st, i));
-                const unsigned type = d->outMeta->getType(st, i) & ~1u;
-                const int scale = d->outMeta->getScale(st, i);
-                c.type = typeOf(type, d->outMeta->getSubType(st, i), scale);
-                c.scale = -scale;
-                const unsigned length = d->outMeta->getLength(st, i);
-                c.size = (type == SQL_TEXT || type == SQL_VARYING)
-                             ? int(length) / bytesPerChar(d->outMeta->getCharSet(st, i))
-                             : int(length);
-                c.nullable = d->outMeta->isNullable(st, i);
-                d->columns.append(c);
-            }
-        });
-        d->inSlots = slotsOf(d->inMeta);
-        d->outSlots = slotsOf(d->outMeta);
+        d->prepare();
     } catch (...) {
-        d->finishAuto(false);
         release();
         throw;
     }
-    d->finishAuto(true);
     // Unbound parameters are NULL.
     for (const Slot& s : d->inSlots)
         *reinterpret_cast<short*>(&d->inBuffer[s.nullOffset]) = -1;
     connection.m_statements.append(this);
+}
+
+// Prepares the text (in the connection's reader outside an explicit transaction): the handles, the
+// buffers, the slots and the columns.
+void Statement::Impl::prepare()
+{
+    ITransaction* tra = transaction(true);
+    try {
+        QList<Column> described;
+        fb::call([&](fb::Status* st) {
+            const QByteArray utf8 = text.toUtf8();
+            statement = connection->attachment()->prepare(st, tra, unsigned(utf8.size()), utf8.constData(), 3,
+                                                          IStatement::PREPARE_PREFETCH_METADATA);
+            statementType = statement->getType(st);
+            inMeta = statement->getInputMetadata(st);
+            outMeta = statement->getOutputMetadata(st);
+            inBuffer.assign(inMeta->getMessageLength(st), 0);
+            outBuffer.assign(outMeta->getMessageLength(st), 0);
+            const unsigned count = outMeta->getCount(st);
+            for (unsigned i = 0; i < count; ++i) {
+                Column c;
+                c.name = QString::fromUtf8(outMeta->getField(st, i));
+                c.alias = QString::fromUtf8(outMeta->getAlias(st, i));
+                c.relation = QString::fromUtf8(outMeta->getRelation(st, i));
+                const unsigned type = outMeta->getType(st, i) & ~1u;
+                const int scale = outMeta->getScale(st, i);
+                c.type = typeOf(type, outMeta->getSubType(st, i), scale);
+                c.scale = -scale;
+                const unsigned length = outMeta->getLength(st, i);
+                c.size = (type == SQL_TEXT || type == SQL_VARYING)
+                             ? int(length) / bytesPerChar(outMeta->getCharSet(st, i))
+                             : int(length);
+                c.nullable = outMeta->isNullable(st, i);
+                described.append(c);
+            }
+        });
+        columns = std::move(described);
+        inSlots = slotsOf(inMeta);
+        outSlots = slotsOf(outMeta);
+    } catch (...) {
+        finishAuto(false);
+        throw;
+    }
+    finishAuto(true);
+}
+
+// A statement let go of while its connection was idle, prepared again as it runs: the values bound
+// meanwhile stay, unless the parameters' shape changed with a definition (then it must be prepared
+// anew by its owner).
+void Statement::Impl::prepareAgain()
+{
+    const std::vector<Slot> boundSlots = inSlots;
+    std::vector<unsigned char> bound = inBuffer;
+    suspended = false;
+    try {
+        prepare();
+    } catch (...) {
+        freeHandles();
+        suspended = true; // a later run tries again
+        throw;
+    }
+    if (inSlots != boundSlots)
+        throw Error(
+            QStringLiteral("Os parâmetros do comando mudaram com a definição do banco: %1").arg(text));
+    inBuffer = std::move(bound);
+}
+
+void Statement::Impl::freeHandles()
+{
+    if (inMeta)
+        inMeta->release();
+    if (outMeta)
+        outMeta->release();
+    inMeta = outMeta = nullptr;
+    if (statement) {
+        fb::StatusGuard status;
+        try {
+            statement->free(&status);
+        } catch (const FbException&) {
+            statement->release();
+        }
+        statement = nullptr;
+    }
 }
 
 Statement::~Statement()
@@ -330,7 +412,7 @@ bool Statement::readsIn(const ITransaction* transaction) const
 
 bool Statement::isPrepared() const
 {
-    return d->statement != nullptr;
+    return d->statement != nullptr || d->suspended;
 }
 
 Connection& Statement::connection() const
@@ -345,7 +427,7 @@ void Statement::keep()
 
 bool Statement::isKept() const
 {
-    return d->kept && d->statement != nullptr;
+    return d->kept && isPrepared();
 }
 
 void Statement::endKeeping()
@@ -373,20 +455,18 @@ void Statement::release()
         d->autoTransaction->release();
         d->autoTransaction = nullptr;
     }
-    if (d->inMeta)
-        d->inMeta->release();
-    if (d->outMeta)
-        d->outMeta->release();
-    d->inMeta = d->outMeta = nullptr;
-    if (d->statement) {
-        fb::StatusGuard status;
-        try {
-            d->statement->free(&status);
-        } catch (const FbException&) {
-            d->statement->release();
-        }
-        d->statement = nullptr;
-    }
+    d->freeHandles();
+    d->suspended = false;
+}
+
+void Statement::suspend()
+{
+    if (!d->statement || d->cursor || d->autoTransaction || d->pendingRow)
+        return;
+    if (d->affected < 0) // asked of the server while it can answer
+        rowsAffected();
+    d->freeHandles();
+    d->suspended = true;
 }
 
 const QStringList& Statement::parameterNames() const
@@ -555,6 +635,8 @@ ISC_QUAD Statement::Impl::writeBlob(ITransaction* tra, const Value& v, const Slo
 void Statement::execute()
 {
     close();
+    if (d->suspended)
+        d->prepareAgain();
     d->affected = 0;
     // A query outside a transaction reads in a read-only one; a blob parameter must be written first,
     // which takes a writable one.
