@@ -1,7 +1,8 @@
-// atualizabanco DATABASE: brings an installed database to this program's schema version, running
-// the upgrade steps it lacks in order, each in one transaction (comum/EsquemaBanco.h); what scripts/initdb
-// --upgrade runs. DATABASE is a file (opened embedded: no program may have it open) or host:path on
-// a Firebird server, reached as ISC_USER (SYSDBA when unset) with the password ISC_PASSWORD.
+// atualizabanco [--espera SEGUNDOS] DATABASE: brings an installed database to this program's schema
+// version, running the upgrade steps it lacks in order, each in one transaction (comum/EsquemaBanco.h);
+// what scripts/initdb --upgrade runs. DATABASE is a file (opened embedded: no program may have it
+// open) or host:path on a Firebird server, reached as ISC_USER (SYSDBA when unset) with the password
+// ISC_PASSWORD. A step waits at most SEGUNDOS (10) for what other connections hold.
 // Exit status: 0 upgraded or already current, 1 a step failed or was kept from going through by
 // other connections (told on the error output), 2 wrong use.
 #include "comum/EsquemaBanco.h"
@@ -10,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
@@ -25,11 +27,20 @@ void Diz(FILE* Saida, const QString& Texto)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
-        Diz(stderr, QStringLiteral("uso: atualizabanco CAMINHO|servidor:caminho"));
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    int espera = EsperaAtualizacaoSegundos;
+    if (argumentos.size() == 3 && argumentos[0] == u"--espera") {
+        bool numero = false;
+        espera = argumentos[1].toInt(&numero);
+        argumentos = numero && espera > 0 ? argumentos.mid(2) : QStringList();
+    }
+    if (argumentos.size() != 1 || argumentos[0].isEmpty() || argumentos[0].startsWith(u'-')) {
+        Diz(stderr, QStringLiteral("uso: atualizabanco [--espera SEGUNDOS] CAMINHO|servidor:caminho"));
         return 2;
     }
-    const QString banco = QString::fromLocal8Bit(argv[1]);
+    const QString banco = argumentos[0];
     db::ConnectionParams parametros;
     parametros.set(QStringLiteral("Database"), banco);
     const QString usuario = qEnvironmentVariable("ISC_USER");
@@ -44,10 +55,9 @@ int main(int argc, char** argv)
                         .arg(banco)
                         .arg(antes)
                         .arg(programa));
-        const ResultadoAtualizacao resultado =
-            AtualizaEsquema(conexao, EsperaAtualizacaoSegundos, [](const QString& passo) {
-                Diz(stdout, QStringLiteral("  aplicado: ") + passo);
-            });
+        const ResultadoAtualizacao resultado = AtualizaEsquema(conexao, espera, [](const QString& passo) {
+            Diz(stdout, QStringLiteral("  aplicado: ") + passo);
+        });
         if (resultado.Aplicados.isEmpty())
             Diz(stdout, QStringLiteral("Nada a fazer: o banco já tem todos os passos deste programa."));
         else

@@ -4,6 +4,7 @@
 #include "platform/db/Statement.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -27,7 +28,8 @@ QStringList ConexoesAbertas(db::Connection& Conexao)
     QStringList linhas;
     while (st.next()) {
         const QString maquina = st.value(1).toString().trimmed();
-        const QString endereco = st.value(2).toString().trimmed();
+        // The address without the connection's own port ("192.168.0.12/50412").
+        const QString endereco = st.value(2).toString().trimmed().remove(QRegularExpression("/\\d+$"));
         QString onde;
         if (maquina.isEmpty() && endereco.isEmpty())
             onde = QStringLiteral("neste computador");

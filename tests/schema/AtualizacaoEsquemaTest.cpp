@@ -3,6 +3,7 @@
 // definitions of a new database, its rows kept; the steps are safe to run twice; an upgrade that
 // other connections keep waiting stops within its wait and names them.
 #include "EsquemaAnterior.h"
+#include "ServidorTeste.h"
 #include "TestDatabase.h"
 #include "comum/EsquemaBanco.h"
 #include "comum/ScriptSql.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,21 +167,33 @@ TEST(AtualizacaoEsquema, AnUpgradeKeptWaitingStopsWithinItsWaitAndNamesWhoHoldsI
     EXPECT_EQ(VersaoEsquemaBanco(admin), VersaoEsquemaPrograma());
 }
 
+namespace {
+
+// scripts/initdb with the arguments (and the password of a server), what it printed, its status.
+int Initdb(const QStringList& Argumentos, QString* Saida, const QString& Senha = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("BUILD_DIR", ZVK_BINARY_DIR);
+    if (!Senha.isEmpty())
+        ambiente.insert("ISC_PASSWORD", Senha);
+    p.setProcessEnvironment(ambiente);
+    p.start(QStringLiteral(ZVK_SOURCE_DIR) + "/scripts/initdb", Argumentos);
+    p.waitForFinished(600000);
+    *Saida = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
 // What an administrator runs: scripts/initdb --upgrade names each step as it goes in, and a second
 // run has nothing to do.
 TEST(AtualizacaoEsquema, TheUpgradeCommandTellsWhatItDid)
 {
     BancoVersao0 antigo;
     const auto executa = [](const QStringList& argumentos, QString* saida) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("BUILD_DIR", ZVK_BINARY_DIR);
-        p.setProcessEnvironment(ambiente);
-        p.start(QStringLiteral(ZVK_SOURCE_DIR) + "/scripts/initdb", argumentos);
-        p.waitForFinished(600000);
-        *saida = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return Initdb(argumentos, saida);
     };
     QString saida;
     ASSERT_EQ(executa({"--upgrade", antigo.path()}, &saida), 0) << saida.toStdString();
@@ -200,4 +214,38 @@ TEST(AtualizacaoEsquema, TheUpgradeCommandTellsWhatItDid)
     EXPECT_EQ(executa({"--upgrade", antigo.path() + ".nenhum"}, &saida), 1);
     EXPECT_TRUE(saida.startsWith("atualizabanco: ")) << saida.toStdString();
     EXPECT_EQ(executa({"--upgrade"}, &saida), 2);
+    EXPECT_EQ(executa({"--upgrade", "--wait", "x", antigo.path()}, &saida), 2);
+}
+
+// An office's database on its server: a workstation writing an order there keeps the upgrade
+// waiting; the command names it by its machine's address and stops, and goes through once it is done.
+TEST(AtualizacaoEsquema, OnAServerTheUpgradeNamesTheWorkstationThatHoldsATable)
+{
+    BancoVersao0 antigo;
+    ServidorTeste servidor;
+    ASSERT_TRUE(servidor.iniciado()) << servidor.saida().toStdString();
+    db::ConnectionParams parametros = antigo.params();
+    parametros.set("Database", servidor.endereco(antigo.path()));
+    parametros.set("Password", servidor.senha());
+    db::Connection estacao;
+    estacao.open(parametros);
+    estacao.startTransaction();
+    estacao.execute("update PEDIDO_CAB set OBSERVACAO = OBSERVACAO where COD_EMP = 1");
+
+    QString saida;
+    EXPECT_EQ(
+        Initdb({"--upgrade", "--wait", "1", servidor.endereco(antigo.path())}, &saida, servidor.senha()), 1);
+    EXPECT_TRUE(saida.contains("  aplicado: 002_rateio_nota_sem_valor\n")) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("atualizabanco: O passo 003_indices_carga não foi aplicado: "))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(
+        QRegularExpression("\n  - SYSDBA em [^\n]* \\(127\\.0\\.0\\.1\\), programa [^\n]*, conectado desde "
+                           "[^\n]*, transação aberta desde ")))
+        << saida.toStdString();
+
+    estacao.commit();
+    EXPECT_EQ(Initdb({"--upgrade", servidor.endereco(antigo.path())}, &saida, servidor.senha()), 0)
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains("  aplicado: 004_data_movimento_produto\n")) << saida.toStdString();
+    EXPECT_EQ(VersaoEsquemaBanco(estacao), VersaoEsquemaPrograma());
 }

@@ -32,6 +32,9 @@ public:
     db::ConnectionParams parametros(const TestDatabase& Banco) const;
     // The same as the lines of a database INI file, joined by line feeds, for a child's environment.
     QString linhas(const TestDatabase& Banco) const;
+    // A database file as the server names it ("127.0.0.1/port:path"), and SYSDBA's password there.
+    QString endereco(const QString& Arquivo) const;
+    QString senha() const;
 
 private:
     QTemporaryDir m_pasta;
