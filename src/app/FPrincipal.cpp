@@ -10,6 +10,7 @@
 #include "masterdata/U_DMFinanceiro.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/sys/Error.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Format.h"
@@ -125,6 +126,11 @@ TF_Principal::TF_Principal(QWidget* parent) : QMainWindow(parent)
 
     setObjectName(QStringLiteral("F_Principal"));
     ListaErros.Carrega(sys::Paths::executableDir());
+    // The database's own words of a failure the user was told in other words (a connection lost, a
+    // row another workstation changed) are kept here.
+    db::setErrorLog([this](const QString& Classe, const QString& Texto) {
+        ListaErros.Adiciona(QDateTime::currentDateTime(), Classe, Texto);
+    });
     if (DMAcao)
         CriaMenu();
     UserControl1.ControlaMenu(MainMenu1);
@@ -133,6 +139,7 @@ TF_Principal::TF_Principal(QWidget* parent) : QMainWindow(parent)
 
 TF_Principal::~TF_Principal()
 {
+    db::setErrorLog({});
     if (F_Principal == this)
         F_Principal = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "ufrmStatus.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/ui/Application.h"
 
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ void TF_Principal::tmrCadMbTimer()
         if (ContadorAviso(DMCadastro->spAlertaRemessa) > 0)
             Memo1->appendPlainText(QStringLiteral("  - Possui remessa bancária sem enviar."));
     } catch (const db::Error& e) {
-        falha = e.message();
+        falha = db::shownMessage(e);
     } catch (const std::exception& e) {
         falha = QString::fromUtf8(e.what());
     }

@@ -5,6 +5,7 @@
 #include "U_DMPrincipal.h"
 #include "reports/AcoesRelatorio.h"
 
+#include "platform/db/Error.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Dialogs.h"
 
@@ -67,7 +68,20 @@ void TDMAcao::ConfiguraDataModule(TDataModule& Modulo)
 void TDMAcao::AplicaAposGravar(data::DataSet& DataSet)
 {
     auto& cds = static_cast<data::ClientDataSet&>(DataSet);
-    if (cds.applyUpdates(-1) == 0) {
+    int recusados = 0;
+    try {
+        recusados = cds.applyUpdates(-1);
+    } catch (const db::Error&) {
+        // Nothing reached the database (the connection lost, a server that did not answer): the
+        // record is inserted or edited again as typed, and the failure told once, by whoever shows
+        // it (the application's error box).
+        try {
+            cds.editRefusedChange(false);
+        } catch (...) {
+        }
+        throw;
+    }
+    if (recusados == 0) {
         cds.refresh();
         return;
     }

@@ -30,6 +30,7 @@ public:
 
 // Writes the request file of the document and shows the success message. A document the sender must
 // not get (missing, authorised, incomplete, totals that are not its items' sums) shows why, and a file
-// that cannot be written shows "Unable to write to ..." with its cause; either way nothing is written,
-// deleted or renamed. True when the request was handed over.
+// that cannot be written shows "Erro de entrada/saída ao gravar o arquivo ..." with its cause; either
+// way nothing is written, deleted or renamed, and an earlier request of the number stays as it was. True when
+// the request was handed over.
 bool GeraArquivoRequisicao(TipoRequisicao Tipo, int Numero, const QString& Serie);

@@ -18,10 +18,12 @@
 
 namespace {
 
-// The INI service's message for the request, with the cause the system gave.
+// The request that could not be written, with the cause the system gave, as the other files the
+// system writes say it.
 text::IniFileError Falha(const QString& Base, int Erro)
 {
-    QString mensagem = QStringLiteral("Unable to write to ") + Base + QStringLiteral(".ini");
+    QString mensagem =
+        QStringLiteral("Erro de entrada/saída ao gravar o arquivo ") + Base + QStringLiteral(".ini");
     if (Erro != 0)
         mensagem += QStringLiteral(": ") + sys::errorText(Erro);
     return text::IniFileError(mensagem);
@@ -71,11 +73,8 @@ void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo)
     const QString inacabado = sys::Paths::map(Base);
     const QFileInfo info(final);
 
-    // A failed rewrite never leaves the earlier request behind.
-    errno = 0;
-    if (info.exists() && !QFile::remove(final))
-        throw Falha(Base, errno);
-
+    // An earlier request of the number stays whole until the new one is: the rename puts the new one
+    // in its place in one step, and a failed rewrite (a full disk) leaves it as it was.
     const int arquivo = AbreInacabado(inacabado);
     if (arquivo < 0)
         throw Falha(Base, errno);

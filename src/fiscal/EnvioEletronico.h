@@ -28,9 +28,10 @@ inline const QString PastaRequisicaoNFCe = QStringLiteral("C:\\NFC\\REQ\\");
 // Hands a request over under Base + ".ini" (Base a Windows path without extension). The sender takes
 // only ".ini" files, so the bytes go first to Base itself, the name without extension, flushed to the
 // disk and then renamed: the request appears complete or not at all. An earlier Base + ".ini" is
-// deleted first; a Base an interrupted write left is written over; no other file of the folder is
+// replaced by that rename, in one step, so it stays whole until the new request is (a full disk leaves
+// it as it was); a Base an interrupted write left is written over; no other file of the folder is
 // touched (the sender may keep its own there). Base is locked while it is written, so a second write
 // of the same request at that moment fails instead of mixing its bytes in. On failure nothing of this
-// write is left and text::IniFileError says "Unable to write to " + Base + ".ini" + ": " and the cause
-// in Portuguese ("Espaço em disco insuficiente").
+// write is left and text::IniFileError says "Erro de entrada/saída ao gravar o arquivo " + Base +
+// ".ini" + ": " and the cause ("Espaço em disco insuficiente").
 void EntregaRequisicao(const QString& Base, const QByteArray& Conteudo);

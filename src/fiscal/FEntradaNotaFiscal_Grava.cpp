@@ -6,6 +6,7 @@
 #include "comum/U_Auxiliar.h"
 #include "comum/U_Filtro.h"
 #include "masterdata/FCons_contagerencial.h"
+#include "platform/db/Error.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Dialogs.h"
@@ -116,6 +117,12 @@ void TF_EntradaNotaFiscal::btnSalvarClick()
     } catch (const EntradaRecusada& e) {
         ui::messageBox(e.message(), ui::Icon::Error);
         throw ui::Abort();
+    } catch (const db::Error&) {
+        // Nothing reached the database (the connection lost, a server that did not answer): the
+        // entry stays as typed, being edited, so that leaving it asks.
+        if (cab.isActive() && !cab.isEmpty() && !cab.isEditing())
+            cab.edit();
+        throw;
     }
     ui::showMessage("Entrada realizada com sucesso !");
     FechaEntrada();

@@ -195,6 +195,10 @@ struct TDMVenda::TLeiturasPedido
             baixa.execute();
         } catch (const db::UpdateConflict&) {
             throw; // another workstation: the order runs again
+        } catch (const db::Unavailable&) {
+            throw; // nothing of the order can be written
+        } catch (const db::Cancelled&) {
+            throw;
         } catch (const db::Error& e) {
             Recusa(QString::fromUtf8("Não foi possível baixar o estoque do produto ") + Produto.toString() +
                    QStringLiteral(".\n") + e.message());

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/db/Statement.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ int TDMVenda::GeraNotasFiscaisCarga(int CodEmp, int CodCarga, int CodEntregador,
         } catch (const text::UserError& e) {
             motivo = e.message();
         } catch (const db::Error& e) {
-            motivo = e.message();
+            motivo = db::shownMessage(e);
         }
         const auto [pedidosCarga, faturados] = SituacaoCarga(Conexao(), CodEmp, CodCarga);
         throw FaturamentoRecusado(

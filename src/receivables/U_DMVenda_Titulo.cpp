@@ -8,6 +8,7 @@
 #include "comum/U_DMAcao.h"
 #include "comum/U_Filtro.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/db/Retry.h"
 #include "platform/db/Statement.h"
 
@@ -140,8 +141,10 @@ void TDMVenda::GeraTitulosCarga(int CodEmp, int CodCarga)
         recusa = e.message();
     } catch (const TitulosRecusados& e) {
         recusa = e.message();
+    } catch (const db::Unavailable&) {
+        throw; // nothing can be written, nor read to tell why
     } catch (const db::Error& e) {
-        recusa = e.message();
+        recusa = db::shownMessage(e);
     }
     // Refused by the key because another workstation stored the load's titles first: they are there.
     if (CargaTemTitulos(cn, CodEmp, CodCarga))
@@ -222,7 +225,7 @@ void TDMVenda::AtribuiBancoTitulosCarga(int CodEmp, int CodCarga, int CodBanco, 
         MensagemAborta(QString::fromUtf8("Outro terminal está gerando títulos nesta conta corrente. Tente "
                                          "novamente."));
     } catch (const db::Error& e) {
-        MensagemAborta(e.message());
+        MensagemAborta(db::shownMessage(e));
     }
     Filtro.CodEmp = CodEmp;
     Filtro.CodCarga = CodCarga;

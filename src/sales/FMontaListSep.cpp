@@ -4,6 +4,7 @@
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -45,7 +46,7 @@ void TF_MontaListSep::InduzLote()
         inducao = InduzLotePedido(*m_inducao, int(lista.field("COD_EMP").asInteger()),
                                   int(lista.field("COD_PEDIDO").asInteger()));
     } catch (const db::Error& e) {
-        ui::messageBox(e.message(), ui::Icon::Error);
+        ui::messageBox(db::shownMessage(e), ui::Icon::Error);
         return;
     }
     if (inducao.Quantidade.isZero() || lista.field("SIT_MONTAGEM").asString() == "S")

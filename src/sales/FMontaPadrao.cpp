@@ -5,6 +5,7 @@
 #include "comum/U_DMPrincipal.h"
 #include "masterdata/U_DMCadastro.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
@@ -305,7 +306,7 @@ void TF_MontaPadrao::Grava()
                                CdsLocal.field("COD_PLACA").asString(), pedidos);
     } catch (const db::Error& e) {
         // Nothing was written: the list and its marks stay for another try.
-        ui::messageBox(e.message(), ui::Icon::Error);
+        ui::messageBox(db::shownMessage(e), ui::Icon::Error);
         return;
     }
     if (!recusados.isEmpty()) {

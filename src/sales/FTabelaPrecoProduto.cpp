@@ -163,7 +163,14 @@ bool AplicaTudoOuNada(data::ClientDataSet& Cds)
             if (mensagem.isEmpty())
                 mensagem = e.message();
         });
-    if (Cds.applyUpdates(0) == 0)
+    int recusadas = 0;
+    try {
+        recusadas = Cds.applyUpdates(0);
+    } catch (...) {
+        Cds.cancelUpdates(); // nothing was written (the connection lost): the rows typed stay
+        throw;
+    }
+    if (recusadas == 0)
         return true;
     Cds.cancelUpdates();
     ui::messageBox(mensagem, ui::Icon::Error);

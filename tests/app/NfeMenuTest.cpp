@@ -72,8 +72,9 @@ TEST_F(FormTest, TheNfeMenuItemWritesTheDemoInvoiceAndRefusesTheAuthorisedOne)
     }
     EXPECT_EQ(dialogs.messages(), QStringList({"Arquivo da Nota Fiscal Gerado com sucesso !",
                                                QString::fromUtf8("Nota já autorizada pela sefaz"),
-                                               QString::fromUtf8("Unable to write to c:\\Nfe\\Req\\N1.ini: "
-                                                                 "Arquivo ou pasta não encontrado")}));
+                                               QString::fromUtf8("Erro de entrada/saída ao gravar o arquivo "
+                                                                 "c:\\Nfe\\Req\\N1.ini: Arquivo ou pasta "
+                                                                 "não encontrado")}));
     EXPECT_FALSE(QDir(drive.file("Nfe")).exists());
     EXPECT_TRUE(escrito.startsWith("[ide]\r\ncUF=52\r\nnatOp=VENDA DE MERCADORIA\r\n"));
     EXPECT_TRUE(escrito.contains("\r\n[COBR3]\r\nnDup=1/3\r\n"));

@@ -36,12 +36,16 @@ struct Regional
     ~Regional() { text::setFormatSettings(anterior); }
 };
 
-// A request handed over on a disk with no byte free (DiscoCheio.h), drive C on that disk.
+const QByteArray RequisicaoAnterior = "[ide]\r\ncUF=52\r\nnNF=901\r\n";
+
+// A request written again on a disk with no byte free (DiscoCheio.h), drive C on that disk: the
+// earlier request of the number takes one page of it, the new one would take two.
 ZVK_PROCESSO_FILHO(EntregaNoDiscoCheio)
 {
     const QString pasta = MontaDiscoPequeno() + "/Nfe/Req";
     if (!QDir().mkpath(pasta))
         return 3;
+    grava(pasta + "/N901.ini", RequisicaoAnterior);
     EnchePasta(pasta);
     try {
         EntregaRequisicao(PastaRequisicaoNFe + "N901", QByteArray(6000, 'x'));
@@ -50,12 +54,15 @@ ZVK_PROCESSO_FILHO(EntregaNoDiscoCheio)
         Relata("mensagem", e.message());
     }
     Relata("pasta", Conteudo(pasta));
+    QFile anterior(pasta + "/N901.ini");
+    Relata("anterior",
+           anterior.open(QIODevice::ReadOnly) ? QString::fromLatin1(anterior.readAll()) : "ausente");
     return 0;
 }
 
 } // namespace
 
-TEST(EntregaRequisicao, AFullDiskIsToldByItsCauseAndLeavesNothing)
+TEST(EntregaRequisicao, AFullDiskIsToldByItsCauseAndLeavesTheEarlierRequestWhole)
 {
     QTemporaryDir disco;
     const RelatoDisco r =
@@ -64,8 +71,10 @@ TEST(EntregaRequisicao, AFullDiskIsToldByItsCauseAndLeavesNothing)
         GTEST_SKIP() << r.Saida.toStdString();
     ASSERT_EQ(r.Codigo, 0) << r.Saida.toStdString();
     EXPECT_EQ(r.Valores["mensagem"],
-              "Unable to write to c:\\Nfe\\Req\\N901.ini: Espaço em disco insuficiente");
-    EXPECT_EQ(r.Valores["pasta"], "enchimento");
+              QString::fromUtf8("Erro de entrada/saída ao gravar o arquivo "
+                                "c:\\Nfe\\Req\\N901.ini: Espaço em disco insuficiente"));
+    EXPECT_EQ(r.Valores["pasta"], "N901.ini|enchimento");
+    EXPECT_EQ(r.Valores["anterior"], QString::fromLatin1(RequisicaoAnterior));
 }
 
 TEST_F(NfeTest, AnInvoiceGivesTheFileOfItsTablesByteForByte)
@@ -214,7 +223,8 @@ TEST_F(NfeTest, AMissingFolderIsReportedAndNothingIsLeft)
     EXPECT_FALSE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
     EXPECT_EQ(dialogs.messages(),
               QStringList{QString::fromUtf8(
-                  "Unable to write to c:\\Nfe\\Req\\N901.ini: Arquivo ou pasta não encontrado")});
+                  "Erro de entrada/saída ao gravar o arquivo c:\\Nfe\\Req\\N901.ini: Arquivo ou pasta não "
+                  "encontrado")});
     EXPECT_EQ(dialogs.last()->icon, ui::Icon::Error);
     EXPECT_FALSE(QDir(pastaNfe()).exists()); // never created
     EXPECT_EQ(arquivos(drive.file("Nfe")), QStringList());
@@ -224,7 +234,9 @@ TEST_F(NfeTest, AMissingFolderIsReportedAndNothingIsLeft)
     dialogs.clear();
     EXPECT_FALSE(GeraArquivoRequisicao(TipoRequisicao::NFe, 901, "01"));
     EXPECT_EQ(dialogs.messages(),
-              QStringList{"Unable to write to c:\\Nfe\\Req\\N901.ini: Existe uma pasta com esse nome"});
+              QStringList{QString::fromUtf8(
+                  "Erro de entrada/saída ao gravar o arquivo c:\\Nfe\\Req\\N901.ini: Existe uma pasta com "
+                  "esse nome")});
     EXPECT_EQ(arquivos(pastaNfe()), QStringList{"N901.ini"});
 }
 

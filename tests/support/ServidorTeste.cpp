@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
+#include <csignal>
 
 namespace {
 
@@ -35,10 +37,55 @@ ServidorTeste::ServidorTeste()
 
 ServidorTeste::~ServidorTeste()
 {
+    if (m_pausado)
+        continua();
     if (m_iniciado) {
         QString saida;
         ExecutaScriptServidor({"stop", m_pasta.path()}, saida);
     }
+}
+
+void ServidorTeste::sinaliza(int Sinal) const
+{
+    QFile arquivo(m_pasta.filePath("server.pid"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    const pid_t pid = pid_t(arquivo.readAll().trimmed().toInt());
+    if (pid > 0)
+        ::kill(pid, Sinal);
+}
+
+void ServidorTeste::mata()
+{
+    sinaliza(SIGKILL);
+    m_pausado = false;
+    // The port is free once the process is gone; the script's pid file goes with it.
+    for (int i = 0; i < 100 && QFile::exists(m_pasta.filePath("server.pid")); ++i) {
+        QString saida;
+        ExecutaScriptServidor({"stop", m_pasta.path()}, saida);
+        QThread::msleep(20);
+    }
+    m_iniciado = false;
+}
+
+void ServidorTeste::pausa()
+{
+    sinaliza(SIGSTOP);
+    m_pausado = true;
+}
+
+void ServidorTeste::continua()
+{
+    sinaliza(SIGCONT);
+    m_pausado = false;
+}
+
+bool ServidorTeste::reinicia()
+{
+    if (m_iniciado)
+        mata();
+    m_iniciado = ExecutaScriptServidor({"start", m_pasta.path(), m_porta, SenhaDoServidor}, m_saida) == 0;
+    return m_iniciado;
 }
 
 db::ConnectionParams ServidorTeste::parametros(const TestDatabase& Banco) const

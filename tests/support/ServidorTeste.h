@@ -36,10 +36,20 @@ public:
     QString endereco(const QString& Arquivo) const;
     QString senha() const;
 
+    // What befalls a server machine in a day: its server killed (SIGKILL), paused as by a machine
+    // that stops answering (SIGSTOP) and let go on (SIGCONT), started again on the same port.
+    void mata();
+    void pausa();
+    void continua();
+    bool reinicia();
+
 private:
+    void sinaliza(int Sinal) const;
+
     QTemporaryDir m_pasta;
     QString m_porta;
     bool m_iniciado = false;
+    bool m_pausado = false;
     QString m_saida;
 };
 

@@ -841,7 +841,7 @@ void ClientDataSet::cancelUpdates()
     activeRowChanged();
 }
 
-void ClientDataSet::editRefusedChange()
+void ClientDataSet::editRefusedChange(bool readAgain)
 {
     auto key = [this] {
         QList<db::Value> values;
@@ -853,7 +853,7 @@ void ClientDataSet::editRefusedChange()
     TakenBack taken = takeBackPost();
     const QList<db::Value> row = key();
     try {
-        if (!d->master && m_provider && changeCount() == 0)
+        if (readAgain && !d->master && m_provider && changeCount() == 0)
             refresh();
     } catch (...) {
         resumeEditing(std::move(taken));

@@ -115,8 +115,9 @@ public:
     // After an apply the database refused: the active row's change, left pending by the reconcile
     // handler (Skip), goes back to being edited as it was posted (a new row inserted again, a changed
     // row edited over the values it had), as if its post had failed; no event runs. The rows are read
-    // again first, as the database has them, when nothing else is pending.
-    void editRefusedChange();
+    // again first, as the database has them, when nothing else is pending and readAgain holds (an
+    // apply that never reached the database, its connection lost, leaves them as they are).
+    void editRefusedChange(bool readAgain = true);
     UpdateStatus updateStatus() const; // of the active row
     void refresh() override;           // refused (data::Error) while changes are pending
 

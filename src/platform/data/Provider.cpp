@@ -6,6 +6,7 @@
 #include "SqlDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/db/Statement.h"
 
 #include <QHash>
@@ -132,6 +133,12 @@ struct Provider::Impl
         {
             r.failed = true;
             r.error = errorMessage(e);
+            // A row another workstation changed or holds is told in the user's words; the
+            // database's own go to the error log.
+            if (const QString told = db::userMessage(e); !told.isEmpty()) {
+                db::logError(db::errorKind(e), r.error);
+                r.error = told;
+            }
             r.refusal = refusalOf(e, t.table, t.delta->fields(), r.values, binding, &cn);
             r.conflict = dynamic_cast<const db::UpdateConflict*>(&e) != nullptr;
             ++errors;
@@ -289,6 +296,8 @@ struct Provider::Impl
             try {
                 write(t, r);
             } catch (const db::Unavailable&) {
+                throw; // no row of it can be written: the apply ends
+            } catch (const db::Cancelled&) {
                 throw;
             } catch (const std::exception& e) {
                 fail(t, r, e);
@@ -563,15 +572,29 @@ Packet Provider::getRecords(const DataRequestArgs& args, int count)
 Packet Provider::getMoreRecords(const DataRequestArgs& args, int skip, int count)
 {
     SqlDataSet& sds = requireDataSet();
+    // A statement its connection lost (and attached again since) has no rows left to read: it runs
+    // again.
     const bool same = d->reading && d->sent == skip && d->openCount == sds.m_openCount && sds.statement() &&
-                      d->args.commandText == args.commandText && sameParams(d->args.params, args.params);
-    if (!same) {
+                      sds.statement()->isPrepared() && d->args.commandText == args.commandText &&
+                      sameParams(d->args.params, args.params);
+    auto reopen = [&] {
         open(args);
         std::vector<db::Value> values;
         for (int i = 0; i < skip && sds.fetchRow(values); ++i)
             ++d->sent;
+    };
+    if (!same)
+        reopen();
+    try {
+        return readRows(count);
+    } catch (const db::ServerUnavailable&) {
+        // The rows left went with a connection found dead (a server restarted since the last
+        // packet): read again on a new attachment, past those already sent.
+        if (!same || !sds.requireConnection().mayAttachAgain())
+            throw;
+        reopen();
+        return readRows(count);
     }
-    return readRows(count);
 }
 
 Packet Provider::dataRequest(const db::Value& input)

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 #include "platform/db/Statement.h"
 
 #include <QRegularExpression>
@@ -164,7 +165,7 @@ QString refusalMessage(const std::exception& error)
 {
     const QString message =
         refusalMessage(refusalOf(error, {}, {}, {}, -1, nullptr), [](const QString& name) { return name; });
-    return message.isEmpty() ? errorMessage(error) : message;
+    return message.isEmpty() ? db::shownMessage(error) : message;
 }
 
 } // namespace data

@@ -47,7 +47,8 @@ Refusal refusalOf(const std::exception& error, const QString& table, const QList
 QString refusalMessage(const Refusal& refusal, const std::function<QString(const QString&)>& caption);
 
 // The message of a database error met outside a dataset's write (a procedure, a statement): the
-// refusal in Portuguese, columns named as the database names them, or the error's own words.
+// refusal in Portuguese, columns named as the database names them, the user's words for a failure
+// of the day's work (db::shownMessage), or the error's own words.
 QString refusalMessage(const std::exception& error);
 
 } // namespace data

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "FirebirdApi.h"
+#include "ServerCalls.h"
 #include "Statement.h"
 
 #include <QAbstractEventDispatcher>
@@ -171,57 +172,84 @@ void Connection::open(const ConnectionParams& params)
     const QString database = params.value(QStringLiteral("Database"));
     if (database.isEmpty())
         throw Error(QStringLiteral("Banco de dados não informado"));
-    const bool server = namesServer(database);
+    if (namesServer(database)) {
+        bool ok = false;
+        const int seconds = params.value(QStringLiteral("ResponseTimeout")).toInt(&ok);
+        m_calls = std::make_unique<ServerCalls>(ok && seconds > 0 ? seconds : DefaultResponseTimeoutSeconds);
+    }
+    try {
+        m_attachment = attach(false);
+    } catch (...) {
+        m_calls.reset();
+        throw;
+    }
+}
 
-    m_attachment = fb::call([&](fb::Status* st) {
-        IXpbBuilder* dpb = fb::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
-        // Without a user name the embedded engine takes the OS user, who has no rights.
-        dpb->insertString(
-            st, isc_dpb_user_name,
-            params.value(QStringLiteral("User_Name"), QStringLiteral("SYSDBA")).toUtf8().constData());
-        const QString password = params.value(QStringLiteral("Password"));
-        if (!password.isEmpty())
-            dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
-        const QString role = params.value(QStringLiteral("RoleName"));
-        if (!role.isEmpty())
-            dpb->insertString(st, isc_dpb_sql_role_name, role.toUtf8().constData());
-        dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(st, isc_dpb_sql_dialect,
-                       params.value(QStringLiteral("SQLDialect"), QStringLiteral("3")).toInt());
-        // An embedded database never falls back to a server, nor a server database to the local engine.
-        // The embedded engine serves this process alone: old row versions are cleaned up by the
-        // statements that meet them (cooperative collection, as a classic server does), not handed
-        // over to a collector thread of the engine.
-        dpb->insertString(st, isc_dpb_config,
-                          server ? "Providers=Remote" : "Providers=Engine12\nGCPolicy=cooperative");
-        if (server) {
-            bool ok = false;
-            const int seconds = params.value(QStringLiteral("ConnectTimeout")).toInt(&ok);
-            dpb->insertInt(st, isc_dpb_connect_timeout,
-                           ok && seconds > 0 ? seconds : DefaultConnectTimeoutSeconds);
-        }
-        claimTerminationSignals();
-        IProvider* provider = fb::master()->getDispatcher();
-        IAttachment* att = nullptr;
-        const bool first = server && openAttachments.load() == 0;
-        try {
-            const TerminationSignalsKept signalsKept;
-            clearInterruption();
-            firstWaiting = first;
-            att = provider->attachDatabase(st, database.toUtf8().constData(), dpb->getBufferLength(st),
-                                           dpb->getBuffer(st));
-            firstWaiting = false;
-        } catch (...) {
-            firstWaiting = false;
+IAttachment* Connection::attach(bool again)
+{
+    const QString database = m_params.value(QStringLiteral("Database"));
+    const bool server = namesServer(database);
+    IAttachment* att = serve([&] {
+        return fb::call([&](fb::Status* st) {
+            IXpbBuilder* dpb = fb::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+            // Without a user name the embedded engine takes the OS user, who has no rights.
+            dpb->insertString(
+                st, isc_dpb_user_name,
+                m_params.value(QStringLiteral("User_Name"), QStringLiteral("SYSDBA")).toUtf8().constData());
+            const QString password = m_params.value(QStringLiteral("Password"));
+            if (!password.isEmpty())
+                dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
+            const QString role = m_params.value(QStringLiteral("RoleName"));
+            if (!role.isEmpty())
+                dpb->insertString(st, isc_dpb_sql_role_name, role.toUtf8().constData());
+            dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+            dpb->insertInt(st, isc_dpb_sql_dialect,
+                           m_params.value(QStringLiteral("SQLDialect"), QStringLiteral("3")).toInt());
+            // An embedded database never falls back to a server, nor a server database to the local
+            // engine. The embedded engine serves this process alone: old row versions are cleaned up by
+            // the statements that meet them (cooperative collection, as a classic server does), not
+            // handed over to a collector thread of the engine.
+            dpb->insertString(st, isc_dpb_config,
+                              server ? "Providers=Remote" : "Providers=Engine12\nGCPolicy=cooperative");
+            if (server) {
+                bool ok = false;
+                const int seconds = m_params.value(QStringLiteral("ConnectTimeout")).toInt(&ok);
+                dpb->insertInt(st, isc_dpb_connect_timeout,
+                               ok && seconds > 0 ? seconds : DefaultConnectTimeoutSeconds);
+            }
+            claimTerminationSignals();
+            IProvider* provider = fb::master()->getDispatcher();
+            IAttachment* attached = nullptr;
+            // Attaching again, the program has been working: a signal to end it is not for this wait.
+            const bool first = server && !again && openAttachments.load() == 0;
+            try {
+                const TerminationSignalsKept signalsKept;
+                clearInterruption();
+                firstWaiting = first;
+                attached = provider->attachDatabase(st, database.toUtf8().constData(),
+                                                    dpb->getBufferLength(st), dpb->getBuffer(st));
+                firstWaiting = false;
+            } catch (...) {
+                firstWaiting = false;
+                dpb->dispose();
+                provider->release();
+                throw;
+            }
             dpb->dispose();
             provider->release();
-            throw;
-        }
-        ++openAttachments;
-        dpb->dispose();
-        provider->release();
-        return att;
+            return attached;
+        });
     });
+    attachmentsChanged(1);
+    if (m_calls)
+        m_calls->setAttachment(att);
+    ++m_generation;
+    return att;
+}
+
+void Connection::attachmentsChanged(int change)
+{
+    openAttachments += change;
 }
 
 bool Connection::firstAttachWaiting() noexcept
@@ -231,12 +259,12 @@ bool Connection::firstAttachWaiting() noexcept
 
 bool Connection::isOpen() const
 {
-    return m_attachment != nullptr;
+    return m_attachment != nullptr || m_lost;
 }
 
 void Connection::close()
 {
-    if (!m_attachment)
+    if (!isOpen())
         return;
     for (Statement* st : std::as_const(m_statements))
         st->detach();
@@ -244,28 +272,42 @@ void Connection::close()
     m_kept.clear();
     endReader();
     if (m_transaction) {
-        fb::StatusGuard status;
-        try {
-            m_transaction->rollback(&status);
-        } catch (const FbException&) {
-        }
-        m_transaction = nullptr;
+        ITransaction* tra = std::exchange(m_transaction, nullptr);
+        const bool lost = std::exchange(m_transactionLost, false);
+        serve([&] {
+            if (lost) { // its attachment is gone: nothing to roll back on this side
+                tra->release();
+                return;
+            }
+            fb::StatusGuard status;
+            try {
+                tra->rollback(&status);
+            } catch (const FbException&) {
+                tra->release();
+            }
+        });
         transactionEnded(false);
     }
-    fb::StatusGuard status;
-    try {
-        clearInterruption();
-        m_attachment->detach(&status);
-    } catch (const FbException&) {
-        m_attachment->release();
+    if (m_attachment) {
+        serve([&] {
+            fb::StatusGuard status;
+            try {
+                clearInterruption();
+                m_attachment->detach(&status);
+            } catch (const FbException&) {
+                m_attachment->release();
+            }
+        });
+        m_attachment = nullptr;
+        attachmentsChanged(-1);
     }
-    m_attachment = nullptr;
-    --openAttachments;
+    m_lost = false;
+    m_calls.reset();
 }
 
 void Connection::requireOpen() const
 {
-    if (!m_attachment)
+    if (!isOpen())
         throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
 }
 
@@ -284,14 +326,29 @@ void Connection::startExplicit(int lockTimeoutSeconds, const QStringList& reserv
     requireOpen();
     if (m_transaction)
         throw Error(QStringLiteral("Já existe uma transação aberta nesta conexão"));
-    m_transaction = startReadCommitted(m_attachment, lockTimeoutSeconds, false, reserved);
+    m_transaction = startOnServer(lockTimeoutSeconds, false, reserved);
+}
+
+ITransaction* Connection::startOnServer(int lockTimeoutSeconds, bool readOnly, const QStringList& reserved)
+{
+    for (int attempt = 0;; ++attempt) {
+        requireAttached();
+        try {
+            return serve(
+                [&] { return startReadCommitted(m_attachment, lockTimeoutSeconds, readOnly, reserved); });
+        } catch (const ServerUnavailable&) {
+            if (attempt > 0 || !mayAttachAgain())
+                throw;
+        }
+    }
 }
 
 void Connection::commit()
 {
     if (!m_transaction)
         throw Error(QStringLiteral("Nenhuma transação aberta"));
-    fb::call([&](fb::Status* st) { m_transaction->commit(st); });
+    requireAttached(); // its attachment lost, the work is gone: the owner rolls it back
+    serve([&] { fb::call([&](fb::Status* st) { m_transaction->commit(st); }); });
     m_transaction = nullptr;
     transactionEnded(true);
 }
@@ -302,13 +359,22 @@ void Connection::rollback()
         throw Error(QStringLiteral("Nenhuma transação aberta"));
     ITransaction* tra = m_transaction;
     m_transaction = nullptr;
+    const bool lost = std::exchange(m_transactionLost, false);
     // The work learns of the end even when the server's answer to it is an error.
     struct Ended
     {
         Connection* cn;
         ~Ended() { cn->transactionEnded(false); }
     } ended{this};
-    fb::call([&](fb::Status* st) { tra->rollback(st); });
+    if (lost) { // the server rolls back the work of an attachment it lost
+        serve([&] { tra->release(); });
+        return;
+    }
+    try {
+        serve([&] { fb::call([&](fb::Status* st) { tra->rollback(st); }); });
+    } catch (const ServerUnavailable&) {
+        serve([&] { tra->release(); }); // lost now: the same
+    }
 }
 
 bool Connection::inTransaction() const
@@ -343,14 +409,15 @@ void Connection::transactionEnded(bool committed)
 ITransaction* Connection::beginAutoTransaction(bool readOnly)
 {
     requireOpen();
-    return startReadCommitted(m_attachment, 0, readOnly);
+    return startOnServer(0, readOnly, {});
 }
 
 ITransaction* Connection::reader()
 {
     requireOpen();
+    requireAttached();
     if (!m_reader)
-        m_reader = startReadCommitted(m_attachment, 0, true);
+        m_reader = startOnServer(0, true, {});
     return m_reader;
 }
 
@@ -366,12 +433,14 @@ void Connection::endReader()
     if (!m_reader)
         return;
     ITransaction* tra = std::exchange(m_reader, nullptr);
-    fb::StatusGuard status;
-    try {
-        tra->commit(&status);
-    } catch (const FbException&) {
-        tra->release();
-    }
+    serve([&] {
+        fb::StatusGuard status;
+        try {
+            tra->commit(&status);
+        } catch (const FbException&) {
+            tra->release();
+        }
+    });
 }
 
 void Connection::releaseIdle()

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +25,7 @@ class IUtil;
 
 namespace db {
 
+class ServerCalls;
 class Statement;
 
 // Connection parameters as the Name=Value lines of the database INI file; names without case.
@@ -53,6 +56,17 @@ private:
 // monitoring tables, which the engine keeps as a transaction first read them, reads in one of its
 // own. startTransaction() opens one transaction that every statement of this connection joins until
 // commit() or rollback().
+//
+// On a server each call runs on the connection's own thread while the caller waits (ServerCalls): a
+// call the server leaves unanswered for ResponseTimeout seconds (60 unless the parameters say) is
+// cancelled, and the connection is closed a few seconds later if the server stays silent. A
+// connection whose server stopped answering or went away is lost: its statements and transactions
+// are let go of, and the next statement or transaction attaches again with the same parameters
+// (within ConnectTimeout), the statements kept prepared being prepared anew as they run. An explicit
+// transaction of the lost attachment fails until its owner rolls it back (its work is gone with it).
+// The first call of a piece of work that meets a connection found dead (a server restarted since the
+// last call) attaches again and runs on the new attachment at once: starting a transaction, preparing
+// a statement or reading in the reader changes nothing on the server.
 class Connection
 {
 public:
@@ -62,10 +76,15 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     static constexpr int DefaultConnectTimeoutSeconds = 15;
+    static constexpr int DefaultResponseTimeoutSeconds = 60;
 
     void open(const ConnectionParams& params);
     void close();
-    bool isOpen() const;
+    bool isOpen() const; // a lost connection too: it attaches again when next used
+    bool isLost() const { return m_lost; }
+    // Lost by a failure met at once (not a server given up), with no explicit transaction open: work
+    // that changed nothing on the server may run again at once on a new attachment.
+    bool mayAttachAgain() const;
 
     // Whether the process's first attachment is waiting for a server's answer (nothing else of the
     // process is open yet). Safe to read in a signal handler.
@@ -112,8 +131,34 @@ public:
     Firebird::ITransaction* explicitTransaction() const { return m_transaction; }
     static Firebird::IMaster* master();
 
+    // Runs a call to the database's engine: on a server, on the connection's thread (ServerCalls);
+    // a failure that lost the connection marks it lost before it is thrown.
+    template <class F> auto serve(F&& call) -> decltype(call())
+    {
+        using Result = decltype(call());
+        if (!m_calls)
+            return call();
+        if constexpr (std::is_void_v<Result>) {
+            onServer([&] { call(); });
+        } else {
+            std::optional<Result> result;
+            onServer([&] { result.emplace(call()); });
+            return std::move(*result);
+        }
+    }
+
 private:
     void startExplicit(int lockTimeoutSeconds, const QStringList& reserved);
+    // A transaction started on the server, on a new attachment when the first try finds the
+    // connection dead.
+    Firebird::ITransaction* startOnServer(int lockTimeoutSeconds, bool readOnly, const QStringList& reserved);
+    Firebird::IAttachment* attach(bool again);
+    // The connection lost: see the class comment (ConnectionLoss.cpp).
+    void onServer(const std::function<void()>& call);
+    void lose();
+    void requireAttached(); // a lost connection attaches again, unless its explicit transaction is open
+    quint64 generation() const { return m_generation; }
+    static void attachmentsChanged(int change);
     friend class Statement;
     friend class KeepPrepared;
     Firebird::ITransaction* beginAutoTransaction(bool readOnly);
@@ -138,6 +183,11 @@ private:
     Firebird::ITransaction* m_reader = nullptr;
     std::vector<std::pair<quint64, std::function<void(bool)>>> m_whenEnds;
     quint64 m_lastWork = 0;
+
+    std::unique_ptr<ServerCalls> m_calls; // a server's database only
+    bool m_lost = false;
+    bool m_transactionLost = false; // the explicit transaction's attachment was lost
+    quint64 m_generation = 0;       // attachments made (statements prepared on an earlier one are not)
 };
 
 // While it lives, what the connection holds for its reads is let go of (Connection::releaseIdle)

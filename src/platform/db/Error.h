@@ -76,4 +76,11 @@ class UpdateConflict : public Error
     using Error::Error;
 };
 
+// The operation was cancelled on the server: it had not answered within the connection's response
+// timeout (ServerCalls). The connection stays usable.
+class Cancelled : public Error
+{
+    using Error::Error;
+};
+
 } // namespace db

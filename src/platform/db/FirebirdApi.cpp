@@ -76,6 +76,8 @@ void raise(const Firebird::IStatus* status)
             {isc_unavailable, isc_network_error, isc_net_connect_err, isc_net_connect_listen_err,
              isc_net_lookup_err, isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_connect_reject}))
         throw ServerUnavailable(message, codes, sqlCode);
+    if (any(codes, {isc_cancelled}))
+        throw Cancelled(message, codes, sqlCode);
     if (any(codes, {isc_io_error, isc_bad_db_format, isc_shutdown, isc_shutinprog}))
         throw DatabaseUnavailable(message, codes, sqlCode);
     if (any(codes, {isc_unique_key_violation, isc_no_dup}))

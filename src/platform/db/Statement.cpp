@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "FirebirdApi.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <ibase.h>
@@ -127,8 +128,6 @@ struct Slot
     unsigned charSet = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
-
-    bool operator==(const Slot&) const = default;
 };
 
 std::vector<Slot> slotsOf(IMessageMetadata* meta)
@@ -177,15 +176,28 @@ struct Statement::Impl
     bool pendingRow = false; // EXECUTE PROCEDURE / RETURNING: one row already in outBuffer
     bool kept = false;       // run again by its owner until the KeepPrepared scope ends
     int affected = 0;
-    QString text; // as sent to the server: parameters as "?"
-    // Let go of on the server while its connection was idle: prepared again when it runs.
-    bool suspended = false;
+    QString text;           // the SQL sent to the server
+    quint64 generation = 0; // the connection's attachment it was prepared on
+    bool rowsLost = false;  // its rows were being read when the connection was lost
+    bool readAgain = false; // reading again on a new attachment
 
-    ITransaction* transaction(bool readOnly)
+    // Runs a call to the engine, on the connection's thread for a server.
+    template <class F> auto serve(F&& call) -> decltype(call())
+    {
+        return connection->serve(std::forward<F>(call));
+    }
+
+    void requireConnection() const
     {
         if (!connection) // its connection closed
             throw Error(QStringLiteral("A conexão com o banco de dados não está aberta"));
+    }
+
+    ITransaction* transaction(bool readOnly)
+    {
+        requireConnection();
         ++connection->m_uses;
+        connection->requireAttached();
         if (ITransaction* t = connection->explicitTransaction())
             return t;
         if (readOnly && !readsMonitoring)
@@ -202,13 +214,16 @@ struct Statement::Impl
         ITransaction* t = autoTransaction;
         autoTransaction = nullptr;
         if (ok) {
-            fb::call([&](fb::Status* st) { t->commit(st); });
+            serve([&] { fb::call([&](fb::Status* st) { t->commit(st); }); });
         } else {
-            fb::StatusGuard status;
-            try {
-                t->rollback(&status);
-            } catch (const FbException&) {
-            }
+            serve([&] {
+                fb::StatusGuard status;
+                try {
+                    t->rollback(&status);
+                } catch (const FbException&) {
+                    t->release();
+                }
+            });
         }
     }
 
@@ -217,21 +232,21 @@ struct Statement::Impl
         if (cursor) {
             IResultSet* rs = cursor;
             cursor = nullptr;
-            fb::StatusGuard status;
-            try {
-                rs->close(&status);
-            } catch (const FbException&) {
-                rs->release();
-            }
+            serve([&] {
+                fb::StatusGuard status;
+                try {
+                    rs->close(&status);
+                } catch (const FbException&) {
+                    rs->release();
+                }
+            });
         }
         cursorTransaction = nullptr;
         pendingRow = false;
         finishAuto(ok);
     }
 
-    void prepare();
-    void prepareAgain();
-    void freeHandles();
+    void prepare(ITransaction* tra);
     void writeParameter(int index, const Value& v);
     QByteArray encodeText(const Value& v, const Slot& s) const;
     ISC_QUAD writeBlob(ITransaction* tra, const Value& v, const Slot& s);
@@ -299,108 +314,107 @@ Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), d
     }
 
     d->text = text;
-    try {
-        d->prepare();
-    } catch (...) {
-        release();
-        throw;
-    }
+    prepareOnServer();
     // Unbound parameters are NULL.
-    for (const Slot& s : d->inSlots)
-        *reinterpret_cast<short*>(&d->inBuffer[s.nullOffset]) = -1;
+    clearBindings();
     connection.m_statements.append(this);
 }
 
-// Prepares the text (in the connection's reader outside an explicit transaction): the handles, the
-// buffers, the slots and the columns.
-void Statement::Impl::prepare()
+void Statement::Impl::prepare(ITransaction* tra)
 {
-    ITransaction* tra = transaction(true);
-    try {
-        QList<Column> described;
-        fb::call([&](fb::Status* st) {
-            const QByteArray utf8 = text.toUtf8();
-            statement = connection->attachment()->prepare(st, tra, unsigned(utf8.size()), utf8.constData(), 3,
-                                                          IStatement::PREPARE_PREFETCH_METADATA);
-            statementType = statement->getType(st);
-            inMeta = statement->getInputMetadata(st);
-            outMeta = statement->getOutputMetadata(st);
-            inBuffer.assign(inMeta->getMessageLength(st), 0);
-            outBuffer.assign(outMeta->getMessageLength(st), 0);
-            const unsigned count = outMeta->getCount(st);
-            for (unsigned i = 0; i < count; ++i) {
-                Column c;
-                c.name = QString::fromUtf8(outMeta->getField(st, i));
-                c.alias = QString::fromUtf8(outMeta->getAlias(st, i));
-                c.relation = QString::fromUtf8(outMeta->getRelation(st, i));
-                const unsigned type = outMeta->getType(st, i) & ~1u;
-                const int scale = outMeta->getScale(st, i);
-                c.type = typeOf(type, outMeta->getSubType(st, i), scale);
-                c.scale = -scale;
-                const unsigned length = outMeta->getLength(st, i);
-                c.size = (type == SQL_TEXT || type == SQL_VARYING)
-                             ? int(length) / bytesPerChar(outMeta->getCharSet(st, i))
-                             : int(length);
-                c.nullable = outMeta->isNullable(st, i);
-                described.append(c);
-            }
-        });
-        columns = std::move(described);
-        inSlots = slotsOf(inMeta);
-        outSlots = slotsOf(outMeta);
-    } catch (...) {
-        finishAuto(false);
-        throw;
-    }
-    finishAuto(true);
-}
-
-// A statement let go of while its connection was idle, prepared again as it runs: the values bound
-// meanwhile stay, unless the parameters' shape changed with a definition (then it must be prepared
-// anew by its owner).
-void Statement::Impl::prepareAgain()
-{
-    const std::vector<Slot> boundSlots = inSlots;
-    std::vector<unsigned char> bound = inBuffer;
-    suspended = false;
-    try {
-        prepare();
-    } catch (...) {
-        freeHandles();
-        suspended = true; // a later run tries again
-        throw;
-    }
-    if (inSlots != boundSlots)
-        throw Error(
-            QStringLiteral("Os parâmetros do comando mudaram com a definição do banco: %1").arg(text));
-    inBuffer = std::move(bound);
-}
-
-void Statement::Impl::freeHandles()
-{
-    if (inMeta)
-        inMeta->release();
-    if (outMeta)
-        outMeta->release();
-    inMeta = outMeta = nullptr;
-    if (statement) {
-        fb::StatusGuard status;
-        try {
-            statement->free(&status);
-        } catch (const FbException&) {
-            statement->release();
+    columns.clear();
+    fb::call([&](fb::Status* st) {
+        const QByteArray utf8 = text.toUtf8();
+        statement = connection->attachment()->prepare(st, tra, unsigned(utf8.size()), utf8.constData(), 3,
+                                                      IStatement::PREPARE_PREFETCH_METADATA);
+        statementType = statement->getType(st);
+        inMeta = statement->getInputMetadata(st);
+        outMeta = statement->getOutputMetadata(st);
+        inBuffer.assign(inMeta->getMessageLength(st), 0);
+        outBuffer.assign(outMeta->getMessageLength(st), 0);
+        const unsigned count = outMeta->getCount(st);
+        for (unsigned i = 0; i < count; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(outMeta->getField(st, i));
+            c.alias = QString::fromUtf8(outMeta->getAlias(st, i));
+            c.relation = QString::fromUtf8(outMeta->getRelation(st, i));
+            const unsigned type = outMeta->getType(st, i) & ~1u;
+            const int scale = outMeta->getScale(st, i);
+            c.type = typeOf(type, outMeta->getSubType(st, i), scale);
+            c.scale = -scale;
+            const unsigned length = outMeta->getLength(st, i);
+            c.size = (type == SQL_TEXT || type == SQL_VARYING)
+                         ? int(length) / bytesPerChar(outMeta->getCharSet(st, i))
+                         : int(length);
+            c.nullable = outMeta->isNullable(st, i);
+            columns.append(c);
         }
-        statement = nullptr;
+    });
+    inSlots = slotsOf(inMeta);
+    outSlots = slotsOf(outMeta);
+    generation = connection->generation();
+}
+
+void Statement::prepareOnServer()
+{
+    for (int attempt = 0;; ++attempt) {
+        ITransaction* tra = d->transaction(true);
+        try {
+            d->serve([&] { d->prepare(tra); });
+        } catch (const ServerUnavailable&) {
+            d->finishAuto(false);
+            release();
+            if (attempt == 0 && d->connection->mayAttachAgain())
+                continue; // nothing was done on the server: again on a new attachment
+            throw;
+        } catch (...) {
+            d->finishAuto(false);
+            release();
+            throw;
+        }
+        d->finishAuto(true);
+        return;
     }
+}
+
+void Statement::ensurePrepared()
+{
+    d->requireConnection();
+    if (d->statement && d->generation == d->connection->generation())
+        return;
+    // Prepared on an attachment that was lost: again on the new one, with the values bound.
+    std::vector<unsigned char> bound = std::move(d->inBuffer);
+    release();
+    prepareOnServer();
+    if (bound.size() == d->inBuffer.size())
+        d->inBuffer = std::move(bound);
+    else
+        clearBindings();
+}
+
+void Statement::suspend()
+{
+    if (!d->statement || d->cursor || d->autoTransaction || d->pendingRow)
+        return;
+    if (d->affected < 0) // asked of the server while it can answer
+        rowsAffected();
+    release(); // prepared again as it next runs (ensurePrepared), its values bound kept
+}
+
+void Statement::lose()
+{
+    d->rowsLost = d->cursor != nullptr;
+    release();
+    d->pendingRow = false;
 }
 
 Statement::~Statement()
 {
     try {
         close();
+        release();
     } catch (...) {
     }
-    release();
     if (d->connection)
         d->connection->m_statements.removeOne(this);
 }
@@ -412,7 +426,7 @@ bool Statement::readsIn(const ITransaction* transaction) const
 
 bool Statement::isPrepared() const
 {
-    return d->statement != nullptr || d->suspended;
+    return d->statement != nullptr && d->connection && d->generation == d->connection->generation();
 }
 
 Connection& Statement::connection() const
@@ -447,26 +461,34 @@ void Statement::detach()
 
 void Statement::release()
 {
-    if (d->cursor) {
-        d->cursor->release();
-        d->cursor = nullptr;
-    }
-    if (d->autoTransaction) {
-        d->autoTransaction->release();
-        d->autoTransaction = nullptr;
-    }
-    d->freeHandles();
-    d->suspended = false;
-}
-
-void Statement::suspend()
-{
-    if (!d->statement || d->cursor || d->autoTransaction || d->pendingRow)
-        return;
-    if (d->affected < 0) // asked of the server while it can answer
-        rowsAffected();
-    d->freeHandles();
-    d->suspended = true;
+    auto letGo = [this] {
+        if (d->cursor) {
+            d->cursor->release();
+            d->cursor = nullptr;
+        }
+        if (d->autoTransaction) {
+            d->autoTransaction->release();
+            d->autoTransaction = nullptr;
+        }
+        if (d->inMeta)
+            d->inMeta->release();
+        if (d->outMeta)
+            d->outMeta->release();
+        d->inMeta = d->outMeta = nullptr;
+        if (d->statement) {
+            fb::StatusGuard status;
+            try {
+                d->statement->free(&status);
+            } catch (const FbException&) {
+                d->statement->release();
+            }
+            d->statement = nullptr;
+        }
+    };
+    if (!d->connection)
+        letGo();
+    else
+        d->serve(letGo);
 }
 
 const QStringList& Statement::parameterNames() const
@@ -620,24 +642,26 @@ ISC_QUAD Statement::Impl::writeBlob(ITransaction* tra, const Value& v, const Slo
 {
     const QByteArray bytes =
         (v.kind() == Value::Kind::Bytes || s.subType != 1) ? v.toBytes() : v.toString().toUtf8();
-    return fb::call([&](fb::Status* st) {
-        ISC_QUAD id;
-        IBlob* blob = connection->attachment()->createBlob(st, tra, &id, 0, nullptr);
-        for (qsizetype at = 0; at < bytes.size(); at += 32768) {
-            const qsizetype n = std::min<qsizetype>(32768, bytes.size() - at);
-            blob->putSegment(st, unsigned(n), bytes.constData() + at);
-        }
-        blob->close(st);
-        return id;
+    return serve([&] {
+        return fb::call([&](fb::Status* st) {
+            ISC_QUAD id;
+            IBlob* blob = connection->attachment()->createBlob(st, tra, &id, 0, nullptr);
+            for (qsizetype at = 0; at < bytes.size(); at += 32768) {
+                const qsizetype n = std::min<qsizetype>(32768, bytes.size() - at);
+                blob->putSegment(st, unsigned(n), bytes.constData() + at);
+            }
+            blob->close(st);
+            return id;
+        });
     });
 }
 
 void Statement::execute()
 {
     close();
-    if (d->suspended)
-        d->prepareAgain();
     d->affected = 0;
+    d->rowsLost = false;
+    ensurePrepared();
     // A query outside a transaction reads in a read-only one; a blob parameter must be written first,
     // which takes a writable one.
     const bool blobs =
@@ -646,33 +670,49 @@ void Statement::execute()
     // finds it ended first, when no rows are being read in it.
     if (d->statementType == isc_info_sql_stmt_ddl)
         d->connection->endIdleReader();
-    ITransaction* tra =
-        d->transaction((d->statementType == isc_info_sql_stmt_select || d->readsOnly) && !blobs);
-    try {
-        for (int i = 0; i < d->blobValues.size(); ++i) {
-            const Slot& s = d->inSlots[size_t(i)];
-            short null = *reinterpret_cast<short*>(&d->inBuffer[s.nullOffset]);
-            if (s.type == SQL_BLOB && !null && !d->blobValues[i].isNull())
-                *reinterpret_cast<ISC_QUAD*>(&d->inBuffer[s.offset]) = d->writeBlob(tra, d->blobValues[i], s);
-        }
-        fb::call([&](fb::Status* st) {
-            if (isQuery()) {
-                d->cursor = d->statement->openCursor(st, tra, d->inMeta, d->inBuffer.data(), d->outMeta, 0);
-                d->cursorTransaction = tra;
-            } else {
-                const bool output = !d->outSlots.empty();
-                d->statement->execute(st, tra, d->inMeta, d->inBuffer.data(), output ? d->outMeta : nullptr,
-                                      output ? d->outBuffer.data() : nullptr);
-                d->affected = -1; // asked of the server only when someone wants it
+    for (int attempt = 0;; ++attempt) {
+        ITransaction* tra =
+            d->transaction((d->statementType == isc_info_sql_stmt_select || d->readsOnly) && !blobs);
+        ensurePrepared(); // a connection found lost on the way attached again
+        const bool reading = tra == d->connection->m_reader;
+        try {
+            for (int i = 0; i < d->blobValues.size(); ++i) {
+                const Slot& s = d->inSlots[size_t(i)];
+                short null = *reinterpret_cast<short*>(&d->inBuffer[s.nullOffset]);
+                if (s.type == SQL_BLOB && !null && !d->blobValues[i].isNull())
+                    *reinterpret_cast<ISC_QUAD*>(&d->inBuffer[s.offset]) =
+                        d->writeBlob(tra, d->blobValues[i], s);
             }
-        });
-        if (!isQuery() && !d->outSlots.empty()) {
-            d->readRow(tra);
-            d->pendingRow = true;
+            d->serve([&] {
+                fb::call([&](fb::Status* st) {
+                    if (isQuery()) {
+                        d->cursor =
+                            d->statement->openCursor(st, tra, d->inMeta, d->inBuffer.data(), d->outMeta, 0);
+                        d->cursorTransaction = tra;
+                    } else {
+                        const bool output = !d->outSlots.empty();
+                        d->statement->execute(st, tra, d->inMeta, d->inBuffer.data(),
+                                              output ? d->outMeta : nullptr,
+                                              output ? d->outBuffer.data() : nullptr);
+                        d->affected = -1; // asked of the server only when someone wants it
+                    }
+                });
+            });
+            if (!isQuery() && !d->outSlots.empty()) {
+                d->readRow(tra);
+                d->pendingRow = true;
+            }
+        } catch (const ServerUnavailable&) {
+            d->closeCursor(false);
+            // A read changes nothing: on a connection found dead it reads again on a new attachment.
+            if (attempt == 0 && reading && d->connection->mayAttachAgain())
+                continue;
+            throw;
+        } catch (...) {
+            d->closeCursor(false);
+            throw;
         }
-    } catch (...) {
-        d->closeCursor(false);
-        throw;
+        break;
     }
     if (!isQuery())
         d->finishAuto(true);
@@ -692,7 +732,8 @@ bool Statement::isQuery() const
 int Statement::rowsAffected() const
 {
     if (d->affected < 0 && d->statement)
-        d->affected = int(fb::call([&](fb::Status* st) { return d->statement->getAffectedRecords(st); }));
+        d->affected = int(d->serve(
+            [&] { return fb::call([&](fb::Status* st) { return d->statement->getAffectedRecords(st); }); }));
     return std::max(d->affected, 0);
 }
 
@@ -718,16 +759,32 @@ bool Statement::next()
         d->pendingRow = false;
         return true;
     }
+    if (d->rowsLost) // the rest of its rows went with the connection
+        throw ServerUnavailable(
+            QStringLiteral("A conexão com o banco de dados foi perdida durante a leitura"));
     if (!d->cursor)
         return false;
+    // The client library sends the opening of a cursor with its first fetch: a connection found dead
+    // there has read nothing yet, and the read starts again on a new attachment.
+    const bool firstRead = d->affected == 0 && !d->readAgain && d->cursorTransaction &&
+                           d->cursorTransaction == d->connection->m_reader;
     try {
-        const int result =
-            fb::call([&](fb::Status* st) { return d->cursor->fetchNext(st, d->outBuffer.data()); });
+        const int result = d->serve([&] {
+            return fb::call([&](fb::Status* st) { return d->cursor->fetchNext(st, d->outBuffer.data()); });
+        });
         if (result == IStatus::RESULT_OK) {
             d->readRow(d->cursorTransaction);
             ++d->affected;
             return true;
         }
+    } catch (const ServerUnavailable&) {
+        d->closeCursor(false);
+        if (!firstRead || !d->connection->mayAttachAgain())
+            throw;
+        d->readAgain = true;
+        const auto again = qScopeGuard([this] { d->readAgain = false; });
+        execute();
+        return next();
     } catch (...) {
         d->closeCursor(false);
         throw;
@@ -790,20 +847,22 @@ Value Statement::Impl::readColumn(ITransaction* tra, const Slot& s)
         return Value(*reinterpret_cast<const FB_BOOLEAN*>(p) != FB_FALSE);
     case SQL_BLOB: {
         ISC_QUAD id = *reinterpret_cast<const ISC_QUAD*>(p);
-        QByteArray bytes = fb::call([&](fb::Status* st) {
-            QByteArray data;
-            IBlob* blob = connection->attachment()->openBlob(st, tra, &id, 0, nullptr);
-            char chunk[32768];
-            for (;;) {
-                unsigned got = 0;
-                const int r = blob->getSegment(st, sizeof chunk, chunk, &got);
-                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                    data.append(chunk, got);
-                else
-                    break;
-            }
-            blob->close(st);
-            return data;
+        QByteArray bytes = serve([&] {
+            return fb::call([&](fb::Status* st) {
+                QByteArray data;
+                IBlob* blob = connection->attachment()->openBlob(st, tra, &id, 0, nullptr);
+                char chunk[32768];
+                for (;;) {
+                    unsigned got = 0;
+                    const int r = blob->getSegment(st, sizeof chunk, chunk, &got);
+                    if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                        data.append(chunk, got);
+                    else
+                        break;
+                }
+                blob->close(st);
+                return data;
+            });
         });
         return s.subType == 1 ? Value(QString::fromUtf8(bytes)) : Value(bytes);
     }

@@ -3,6 +3,8 @@
 #include "Abort.h"
 #include "Dialogs.h"
 #include "KeyHook.h"
+#include "platform/db/ErrorMessages.h"
+#include "platform/db/ServerCalls.h"
 
 #include <QFile>
 #include <QLibraryInfo>
@@ -22,6 +24,26 @@ namespace {
 QString appTitle;
 QPointer<QWidget> appMainWindow;
 int hintHidePause = -1; // -1: Qt's own, by the hint's length
+int painting = 0;       // paint events being delivered
+
+// While the GUI thread waits for a database server's answer (db::ServerCalls), the windows go on
+// painting, under the wait cursor. Nothing the user does is taken meanwhile (it waits its turn, as
+// behind any long work), nor do timers or socket notifiers run: what they start could reach the
+// database in the middle of the call that waits.
+void waitForServer()
+{
+    db::ServerCalls::setWaitHandler({
+        [] { QApplication::setOverrideCursor(Qt::WaitCursor); },
+        [] {
+            if (painting > 0 || QCoreApplication::closingDown())
+                return; // a window in the middle of its paint is not painted again inside it
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::ExcludeSocketNotifiers |
+                                            QEventLoop::X11ExcludeTimers);
+        },
+        [] { QApplication::restoreOverrideCursor(); },
+    });
+}
 
 // Qt keeps the time a hint stays up per widget; the program's pause applies where none is set.
 void applyHintHidePause(QObject* receiver, int previous = -1)
@@ -72,6 +94,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTexts);
+    waitForServer();
+}
+
+Application::~Application()
+{
+    db::ServerCalls::setWaitHandler({});
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -81,9 +109,14 @@ bool Application::notify(QObject* receiver, QEvent* event)
         applyHintHidePause(receiver);
     // A key event's delivery (to the parents of its receiver too) ends here.
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    auto delivered = qScopeGuard([key, event] {
+    const bool paint = event->type() == QEvent::Paint;
+    if (paint)
+        ++painting;
+    auto delivered = qScopeGuard([key, paint, event] {
         if (key)
             KeyHook::instance().delivered(event);
+        if (paint)
+            --painting;
     });
     try {
         return QApplication::notify(receiver, event);
@@ -146,7 +179,9 @@ void Application::reportException(std::exception_ptr exception)
         std::rethrow_exception(exception);
     } catch (const Abort&) {
     } catch (const std::exception& e) {
-        messageBox(QString::fromUtf8(e.what()), Icon::Error);
+        if (terminationRequested())
+            return; // the program is ending: what the end cut short is not told
+        messageBox(db::shownMessage(e), Icon::Error);
     } catch (...) {
         messageBox("Erro desconhecido.", Icon::Error);
     }

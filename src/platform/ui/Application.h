@@ -7,7 +7,8 @@
 //   ui::Application::setMainWindow(&main);     // disabled while a modal form is up
 //
 // Every event goes through notify, which catches what a handler lets escape: a ui::Abort ends the
-// operation silently, any other exception shows its message in an error box. Enter moves the focus
+// operation silently, any other exception shows its message in an error box. While a call waits for a
+// database server the windows keep painting (db::ServerCalls' wait handler). Enter moves the focus
 // as Tab does (KeyHook). Qt's own dialogs speak Portuguese (Brazil), as the system does. The program
 // asks for endOnTerminationSignals: SIGTERM and SIGINT then close it as its main window's close does.
 
@@ -22,6 +23,7 @@ class Application : public QApplication
 
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -40,6 +42,10 @@ public:
     // done there. While the process's first attach waits on a server (nothing open, nothing unsaved)
     // the handler ends it at once with 0. Called once the application object exists.
     static void endOnTerminationSignals();
+    // Whether SIGTERM or SIGINT asked the program to end. A call waiting for a database server is
+    // then given up (db::ServerCalls::interrupt), so a server that does not answer cannot keep the
+    // program from ending.
+    static bool terminationRequested();
 
     static QString title();
     static void setTitle(const QString& title);
@@ -47,7 +53,8 @@ public:
     static void setMainWindow(QWidget* window);
 
     // What notify does with an exception: nothing for ui::Abort, an error box with the message of
-    // any other.
+    // any other (a database failure of the day's work in the user's words, db::shownMessage), none
+    // once the program is asked to end.
     static void reportException(std::exception_ptr exception);
     // Runs f and reports what it throws (for code that runs outside an event, such as start-up).
     template <typename F> static bool guard(F&& f)

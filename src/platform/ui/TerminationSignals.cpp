@@ -3,9 +3,11 @@
 #include "Application.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/ServerCalls.h"
 
 #include <QSocketNotifier>
 #include <QWidget>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +19,8 @@ namespace ui {
 namespace {
 
 int socketEnds[2] = {-1, -1};
+std::atomic<bool> requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 
 void onTerminationSignal(int signal)
 {
@@ -26,6 +30,9 @@ void onTerminationSignal(int signal)
     if (db::Connection::firstAttachWaiting())
         _exit(0);
     const int savedErrno = errno; // the interrupted code may still read it
+    requested.store(true, std::memory_order_relaxed);
+    // The loop may be held by a call waiting for a server that does not answer: it is given up.
+    db::ServerCalls::interrupt();
     const char number = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(socketEnds[1], &number, 1);
     errno = savedErrno;
@@ -44,6 +51,11 @@ void endProgram()
 }
 
 } // namespace
+
+bool Application::terminationRequested()
+{
+    return requested.load(std::memory_order_relaxed);
+}
 
 void Application::endOnTerminationSignals()
 {

@@ -245,3 +245,32 @@ TEST_F(EntradasTest, F7SavesTheEntryAuditedOnceWhicheverFormWasOpenedFirst)
         form->close();
     }
 }
+
+namespace {
+
+// The entry form on a shared server (CadastrosTest::NoServidor).
+class EntradasNoServidorTest : public EntradasTest
+{
+protected:
+    EntradasNoServidorTest() { NoServidor(); }
+};
+
+} // namespace
+
+TEST_F(EntradasNoServidorTest, AnEntryWhoseServerIsGoneStaysAsTypedAndIsSavedWhenItIsBack)
+{
+    auto form = abreEntrada(false);
+    digitaCabecalho(*form, {});
+    digitaItem(*form, {.Produto = 24});
+    servidor->mata();
+    EXPECT_EQ(grava(*form), QString::fromUtf8("A conexão com o banco de dados foi perdida."));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    // Not shown as saved: being edited, so leaving asks; the item as typed.
+    EXPECT_TRUE(DMEntrada->CdsNotaCabEnt.isEditing());
+    EXPECT_EQ(celulas(*form, 0, "COD_PRODUTO;COD_NOTA_FISCAL"), "24|5501");
+
+    ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
+    EXPECT_EQ(gravados(), "0/0/0");
+    EXPECT_EQ(grava(*form), "Entrada realizada com sucesso !");
+    EXPECT_EQ(gravados(), "1/1/0");
+}

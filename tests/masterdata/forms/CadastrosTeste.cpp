@@ -13,11 +13,24 @@
 #include <QRadioButton>
 #include <QTest>
 
+void CadastrosTest::NoServidor()
+{
+    servidor = std::make_unique<ServidorTeste>();
+}
+
 void CadastrosTest::SetUp()
 {
+    db::ConnectionParams banco = db.params();
+    if (servidor) {
+        ASSERT_TRUE(servidor->iniciado()) << servidor->saida().toStdString();
+        db.connection().close(); // the server opens the file alone
+        banco = servidor->parametros(db);
+        db.connection().open(banco);
+        banco.set("ResponseTimeout", "2");
+    }
     ConfiguraRegional();
     DMPrincipal = std::make_unique<TDMPrincipal>();
-    DMPrincipal->SQLCnctnPrincipal.open(db.params());
+    DMPrincipal->SQLCnctnPrincipal.open(banco);
     DMAcao = std::make_unique<TDMAcao>();
     LigaAcoesCadastro(*DMAcao);
     DMCadastro = std::make_unique<TDMCadastro>(DMPrincipal->SQLCnctnPrincipal);
@@ -36,6 +49,10 @@ void CadastrosTest::TearDown()
     DMAcao.reset();
     DMPrincipal.reset();
     ControleAcesso = TControleAcesso();
+    if (servidor) {
+        servidor->continua();
+        db.connection().close();
+    }
     FormTest::TearDown();
 }
 

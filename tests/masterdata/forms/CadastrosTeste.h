@@ -6,10 +6,12 @@
 // formats.
 
 #include "FormTest.h"
+#include "ServidorTeste.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DBLookupComboBox.h"
 
 #include <QAbstractButton>
+#include <memory>
 
 namespace ui {
 class Action;
@@ -28,6 +30,12 @@ class CadastrosTest : public FormTest
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The principal connection and the test's own queries (db) reach the test's database through a
+    // private Firebird server, as an office's workstations work; the principal connection gives up on
+    // a server silent for two seconds (ResponseTimeout). Called by a fixture's constructor.
+    void NoServidor();
+    std::unique_ptr<ServidorTeste> servidor;
 
     // The last number counter key Nome of company 1 gave.
     int contador(const QString& Nome);
@@ -52,6 +60,13 @@ protected:
     // With every one of them emptied, each save names the first still missing (in the list's order)
     // and keeps the row as it is; the value is then given; at the end the save goes through.
     void exigeEmOrdem(QWidget& Form, data::DataSet& Dados, const QList<Obrigatorio>& Campos);
+};
+
+// The master-data forms on a private server.
+class CadastrosNoServidorTest : public CadastrosTest
+{
+protected:
+    CadastrosNoServidorTest() { NoServidor(); }
 };
 
 // The user selects all the edit holds (Ctrl+A) and types the text over it; an empty text erases it.

@@ -119,13 +119,20 @@ TEST_F(ApplyTest, ARowAnotherTransactionHoldsIsReconciledAsAConflictAndAKeyViola
     cds.post();
     addRow(cds, {"COD_EMP", "COD_PRODUTO", "DES_PRODUTO"}, {1, 2, "DUPLICADO"});
     QList<bool> conflitos;
-    auto g = cds.onReconcileError.install([&](data::ClientDataSet&, const data::ReconcileError& e, UpdateKind,
-                                              data::ReconcileAction&) { conflitos.append(e.isConflict()); });
+    QStringList mensagens;
+    auto g = cds.onReconcileError.install(
+        [&](data::ClientDataSet&, const data::ReconcileError& e, UpdateKind, data::ReconcileAction&) {
+            conflitos.append(e.isConflict());
+            mensagens.append(e.message());
+        });
     chain.dsp.setUpdateMode(data::UpdateMode::KeyOnly);
     EXPECT_EQ(cds.applyUpdates(-1), 2);
     confirma.join();
     EXPECT_EQ(confirma.failure(), "");
     EXPECT_EQ(conflitos, QList<bool>({true, false}));
+    // In the user's words, not the engine's ("deadlock / update conflicts with concurrent update").
+    EXPECT_EQ(mensagens.value(0),
+              QString::fromUtf8("O registro foi alterado por outra estação; grave novamente."));
     EXPECT_EQ(db.scalar("select VLR_PRECO || DES_PRODUTO from DT_PRODUTO where COD_PRODUTO = 1"),
               "10.50ARROZ TIPO 1");
 }

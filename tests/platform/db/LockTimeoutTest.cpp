@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/ErrorMessages.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -23,7 +24,14 @@ TEST(LockTimeout, ARowHeldLongerThanTheLimitFailsAsAConflictAndTheTransactionGoe
     cn.startTransaction(1);
     QElapsedTimer relogio;
     relogio.start();
-    EXPECT_THROW(cn.execute("update T_TRAVA set V = 2 where ID = 1"), db::UpdateConflict);
+    try {
+        cn.execute("update T_TRAVA set V = 2 where ID = 1");
+        ADD_FAILURE() << "no conflict";
+    } catch (const db::UpdateConflict& e) {
+        // Firebird 3 tells a row waited for past the limit as the update conflict it would have been.
+        EXPECT_EQ(db::userMessage(e),
+                  QString::fromUtf8("O registro foi alterado por outra estação; grave novamente."));
+    }
     EXPECT_LT(relogio.elapsed(), 10000); // not for ever: the holder never lets go
     EXPECT_EQ(cn.execute("update T_TRAVA set V = 2 where ID = 2"), 1); // the transaction goes on
     cn.commit();

@@ -88,7 +88,11 @@ TEST_F(ReleaseWhenIdleTest, AfterTheIdleTimeAnAdministratorsDropAndRecreateGoThr
     EXPECT_EQ(daView.value(0).toString(), "FEIJAO");
     daView.close();
     EXPECT_THROW(daTabela.execute(), db::Error);
-    EXPECT_TRUE(daTabela.isPrepared()); // a later run tries again
+    // A later run tries again: once the table is back, it reads it.
+    admin.execute("create table CLIENTE_T (COD integer)");
+    daTabela.execute();
+    ASSERT_TRUE(daTabela.next());
+    EXPECT_EQ(daTabela.value(0).toInt(), 0);
 }
 
 TEST_F(ReleaseWhenIdleTest, RowsBeingReadAndAnOpenTransactionAreKept)

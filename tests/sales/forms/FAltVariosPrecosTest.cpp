@@ -254,8 +254,9 @@ TEST_F(AltVariosPrecosTest, ARowAnotherWorkstationIsChangingIsWaitedFor)
         termina.join();
         ASSERT_EQ(dialogs.messages().size(), 1);
         if (outraGrava) {
-            EXPECT_TRUE(dialogs.lastMessage().contains("update conflicts"))
-                << dialogs.lastMessage().toStdString();
+            // In the user's words; the engine's ("update conflicts with concurrent update") are logged.
+            EXPECT_EQ(dialogs.lastMessage(),
+                      QString::fromUtf8("O registro foi alterado por outra estação; grave novamente."));
             EXPECT_EQ(preco(2, 3, 0, "VLR_PRECO_AVISTA || '/' || PER_DESC"), precoAntes + "/4.000");
             EXPECT_EQ(preco(2, 1, 0, "VLR_PRECO_AVISTA"), outroAntes);
             EXPECT_TRUE(form.btnProcessar->isEnabled()); // the list stays for another try

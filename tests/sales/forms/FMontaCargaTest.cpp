@@ -352,3 +352,39 @@ TEST_F(MontaCargaTest, MontaCargaAltersALoadKeepingItsPlate)
     EXPECT_FALSE(form.pnlAltera->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), form.edtCodEmp);
 }
+
+namespace {
+
+// The load assembly on a shared server (CadastrosTest::NoServidor).
+class MontaCargaNoServidorTest : public MontaCargaTest
+{
+protected:
+    MontaCargaNoServidorTest() { NoServidor(); }
+};
+
+} // namespace
+
+TEST_F(MontaCargaNoServidorTest, MontaCargaKeepsTheListAndMarksWhileTheServerIsGoneAndSavesWhenItIsBack)
+{
+    pedido(1, 2, "100");
+    pedido(2, 3, "50");
+    TF_MontaCarga form;
+    pesquisaCarga(form);
+    for (int p : {1, 2})
+        teclaNoPedido(form, p);
+    const QString numero = form.edtNumero->text();
+    servidor->mata();
+    press(form, Qt::Key_F7);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QString::fromUtf8("A conexão com o banco de dados foi perdida.")});
+    EXPECT_EQ(listados(form), "1* 2*");
+
+    ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
+    for (int p : {1, 2})
+        EXPECT_EQ(carga(p), "0 -|0 -|0") << p;
+    dialogs.clear();
+    press(form, Qt::Key_F7);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+    for (int p : {1, 2})
+        EXPECT_EQ(carga(p), numero + " KDJ-4521|" + numero + " KDJ-4521|" + numero) << p;
+}

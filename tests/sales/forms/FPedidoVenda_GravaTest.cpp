@@ -322,3 +322,45 @@ TEST_F(PedidoTest, TheOpenersShowTheFormModallyAndHandBackTheKeptOrder)
     AbrePedidoVenda("1", pedido, QDate::currentDate().addDays(-3)); // read by its key, whatever the date
     EXPECT_EQ(dialogs.unexpected(), QStringList());
 }
+
+namespace {
+
+// The order form on a shared server (CadastrosTest::NoServidor).
+class PedidoNoServidorTest : public PedidoTest
+{
+protected:
+    PedidoNoServidorTest() { NoServidor(); }
+};
+
+} // namespace
+
+TEST_F(PedidoNoServidorTest, AnOrderWhoseServerDiesDuringTheSaveStaysAsTypedAndIsSavedWhenItIsBack)
+{
+    const int arroz = unidades(1);
+    novo();
+    const QString pedido = QString::number(contador("COD_PEDIDO"));
+    cabecalho(3); // moves no stock: the save reserves
+    item("10", "3");
+    item("20", "2");
+    digita(form->edtCodTipoVenda, "4");
+    {
+        const data::Guard morre = DMVenda->DspPedidoCab.onUpdateData.install(
+            [this](data::Provider&, data::Delta&) { servidor->mata(); });
+        press(*form, Qt::Key_F7);
+    }
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QString::fromUtf8("A conexão com o banco de dados foi perdida.")});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(DMVenda->CdsPedidoCab.isEditing());
+    EXPECT_EQ(itensGravados().recordCount(), 2);
+
+    ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
+    const QString onde = "COD_EMP = 1 and COD_PEDIDO = " + pedido;
+    EXPECT_EQ(db.count("PEDIDO_CAB", onde), 0);
+    EXPECT_EQ(unidades(1), arroz); // the reservation went with the save
+    dialogs.clear();
+    press(*form, Qt::Key_F7);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(db.count("PEDIDO_ITEM", onde), 2);
+    EXPECT_EQ(unidades(1), arroz + 18);
+}

@@ -290,3 +290,33 @@ TEST_F(TabelaPrecoTest, F3TakesTheProductTheLookupChose)
     EXPECT_EQ(form.CdsLocal.field("COD_PRODUTO").asInteger(), 3);
     EXPECT_EQ(form.edtCodigo->text(), "3");
 }
+
+namespace {
+
+// The price table on a shared server (CadastrosTest::NoServidor).
+class TabelaPrecoNoServidorTest : public TabelaPrecoTest
+{
+protected:
+    TabelaPrecoNoServidorTest() { NoServidor(); }
+};
+
+} // namespace
+
+TEST_F(TabelaPrecoNoServidorTest, APriceDialogWhoseServerIsGoneStaysOpenAsTypedAndWritesWhenItIsBack)
+{
+    TF_TabelaPreco form;
+    form.show();
+    precifica(form, [this](TF_TabelaPrecoProduto& d) {
+        digitaCelula(d.dbgrdEdicao, 0, "VLR_PRECO_AVISTA", "11");
+        servidor->mata();
+        click(d.btnOk);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{QString::fromUtf8("A conexão com o banco de dados foi perdida.")});
+        EXPECT_EQ(linhaDialogo(d, 0, "VLR_PRECO_AVISTA"), "11,00");
+        ASSERT_TRUE(servidor->reinicia()) << servidor->saida().toStdString();
+        click(d.btnOk);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(preco(5, 1, 0, "VLR_PRECO_AVISTA"), "11.00");
+}
