@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -65,6 +66,18 @@ int main(int argc, char** argv)
                             .arg(resultado.VersaoDepois)
                             .arg(resultado.Aplicados.size()));
         return 0;
+    } catch (const db::DatabaseUnavailable& e) {
+        // A database file opened without a server is one program's at a time: the engine's words alone
+        // do not say so.
+        const bool arquivoLocal = QFileInfo::exists(banco);
+        Diz(stderr,
+            QStringLiteral("atualizabanco: não foi possível abrir o banco %1%2: %3")
+                .arg(banco,
+                     arquivoLocal ? QStringLiteral(" (sem servidor, um banco só abre num programa por vez: "
+                                                   "feche o programa que o usa)")
+                                  : QString(),
+                     e.message()));
+        return 1;
     } catch (const db::Error& e) {
         Diz(stderr, QStringLiteral("atualizabanco: ") + e.message());
         return 1;

@@ -196,6 +196,13 @@ TEST(AtualizacaoEsquema, TheUpgradeCommandTellsWhatItDid)
         return Initdb(argumentos, saida);
     };
     QString saida;
+    {
+        // A file a program has open (without a server) is not upgraded, and the administrator is told why.
+        db::Connection programa;
+        programa.open(antigo.params());
+        EXPECT_EQ(executa({"--upgrade", antigo.path()}, &saida), 1);
+        EXPECT_TRUE(saida.contains("um banco só abre num programa por vez")) << saida.toStdString();
+    }
     ASSERT_EQ(executa({"--upgrade", antigo.path()}, &saida), 0) << saida.toStdString();
     QString esperado = QString("Banco %1: versão 0 do esquema; este programa usa a versão %2.\n")
                            .arg(antigo.path())
