@@ -445,7 +445,7 @@ void Connection::endReader()
 
 void Connection::releaseIdle()
 {
-    if (!m_attachment || m_transaction || m_keepDepth > 0)
+    if (!m_attachment || m_lost || m_transaction || m_keepDepth > 0)
         return;
     for (Statement* st : std::as_const(m_statements))
         st->suspend();
@@ -457,8 +457,13 @@ ReleaseWhenIdle::ReleaseWhenIdle(Connection& connection, std::chrono::millisecon
 {
     QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
         const quint64 uses = m_connection.uses();
-        if (uses == m_lastUses)
-            m_connection.releaseIdle();
+        if (uses == m_lastUses) {
+            try {
+                m_connection.releaseIdle();
+            } catch (
+                const Error&) { // a server gone meanwhile: the next statement meets it (and holds nothing)
+            }
+        }
         m_lastUses = uses;
     });
     setIdle(idle);
