@@ -1,7 +1,9 @@
 /* Triggers: what the database does on its own when the program stores rows.
 
-   Money: an item's net value is QTD x price x (100 - discount %) / 100, rounded to cents per
-   line; header totals add the rounded lines. A header amount shared out over the items
+   Money: an item's net value is QTD x price x (100 - discount %) / 100. An order's totals add
+   its lines at 4 decimals and round once, as the order form shows them; a document's lines are
+   rounded to cents each and its totals add the rounded lines, as the NF-e items carry them; the
+   commercial discount's shares follow the lines in cents. A header amount shared out over the items
    (commercial discount, freight, other expenses) is split in proportion to the items' net
    values with cumulative rounding, so the shares always add up to the header amount. */
 
@@ -40,28 +42,69 @@ begin
     new.PERC_COM = coalesce(new.PERC_COM, 0);
 end^
 
-/* Order totals from its items: VLR_TOTAL_BRUTO is what the order form shows as the order
-   total (items net + IPI + freight + other expenses - commercial discount); VLR_TOTAL_DESC
+/* An order line's value as the order form keeps it: QTD x price x PERCENTUAL / 100 exactly, then
+   in currency (4 decimals), halves to the even digit. The exact value times 100 has 8 decimals;
+   cast rounds halves away from zero, so a half is taken back when that left an odd digit. */
+create function MOEDA_PEDIDO (QTD integer, PRECO numeric(15,6), PERCENTUAL numeric(15,2))
+returns numeric(18,4)
+as
+declare variable CEM_VEZES numeric(18,8);
+declare variable CENTESIMOS numeric(18,2);
+begin
+    CEM_VEZES = QTD * PRECO * PERCENTUAL;
+    CENTESIMOS = cast(CEM_VEZES as numeric(18,2));
+    if (abs(CEM_VEZES - CENTESIMOS) = 0.005 and mod(cast(CENTESIMOS * 100 as bigint), 2) <> 0) then
+        CENTESIMOS = CENTESIMOS - sign(CEM_VEZES) * 0.01;
+    return cast(CENTESIMOS as numeric(18,4)) / 100;
+end^
+
+/* The IPI of an order line as the order form keeps it: the line's exact net value times the IPI
+   percentage / 100, in currency (4 decimals), halves to the even digit. That value times 10,000 is
+   (100 x the net) x the percentage; it is worked out as a whole part and a small rest, so no step
+   overflows 18 digits for any order a company keeps. */
+create function IPI_PEDIDO (QTD integer, PRECO numeric(15,6), DESCONTO numeric(15,2), PER_IPI numeric(15,2))
+returns numeric(18,4)
+as
+declare variable CEM_VEZES numeric(18,8);
+declare variable INTEIRO numeric(18,0);
+declare variable PARTE numeric(18,2);
+declare variable RESTO numeric(18,10);
+declare variable ARREDONDADO numeric(18,0);
+begin
+    CEM_VEZES = QTD * PRECO * (100 - DESCONTO);
+    INTEIRO = trunc(CEM_VEZES);
+    PARTE = INTEIRO * PER_IPI;
+    INTEIRO = trunc(PARTE);
+    RESTO = (PARTE - INTEIRO) + (CEM_VEZES - trunc(CEM_VEZES)) * PER_IPI;
+    ARREDONDADO = cast(RESTO as numeric(18,0));
+    if (abs(RESTO - ARREDONDADO) = 0.5 and mod(INTEIRO + ARREDONDADO, 2) <> 0) then
+        ARREDONDADO = ARREDONDADO - sign(RESTO);
+    return cast(INTEIRO + ARREDONDADO as numeric(18,4)) / 10000;
+end^
+
+/* Order totals from its items, as the order form shows them: each line's net value, discount and
+   IPI in currency (4 decimals), added up and rounded to the cent once. VLR_TOTAL_BRUTO is the
+   order total (items net + IPI + freight + other expenses - commercial discount); VLR_TOTAL_DESC
    the items' discounts; VLR_IPI and TOT_PESO the items' IPI and weight. */
 create trigger PEDIDO_CAB_TOTALIZA for PEDIDO_CAB
 active before insert or update position 1
 as
-declare variable LIQUIDO numeric(15,2);
-declare variable DESCONTO numeric(15,2);
-declare variable IPI numeric(18,8);
+declare variable LIQUIDO numeric(18,4);
+declare variable DESCONTO numeric(18,4);
+declare variable IPI numeric(18,4);
 declare variable PESO numeric(15,3);
 begin
-    select coalesce(sum(cast(QTD_PEDIDO * VLR_PRC_TABELA * (100 - coalesce(PER_DESC, 0)) / 100 as numeric(15,2))), 0),
-           coalesce(sum(cast(QTD_PEDIDO * VLR_PRC_TABELA * coalesce(PER_DESC, 0) / 100 as numeric(15,2))), 0),
-           coalesce(sum(VLR_IPI), 0),
+    select coalesce(sum(MOEDA_PEDIDO(QTD_PEDIDO, VLR_PRC_TABELA, 100 - coalesce(PER_DESC, 0))), 0),
+           coalesce(sum(MOEDA_PEDIDO(QTD_PEDIDO, VLR_PRC_TABELA, coalesce(PER_DESC, 0))), 0),
+           coalesce(sum(IPI_PEDIDO(QTD_PEDIDO, VLR_PRC_TABELA, coalesce(PER_DESC, 0), coalesce(PER_IPI, 0))), 0),
            coalesce(sum(VLR_PESO_TOTAL), 0)
     from PEDIDO_ITEM
     where COD_EMP = new.COD_EMP and COD_PEDIDO = new.COD_PEDIDO
     into :LIQUIDO, :DESCONTO, :IPI, :PESO;
-    new.VLR_TOTAL_DESC = DESCONTO;
+    new.VLR_TOTAL_DESC = cast(DESCONTO as numeric(15,2));
     new.VLR_IPI = cast(IPI as numeric(15,2));
     new.TOT_PESO = PESO;
-    new.VLR_TOTAL_BRUTO = LIQUIDO + new.VLR_IPI + coalesce(new.VLR_FRETE, 0)
+    new.VLR_TOTAL_BRUTO = cast(LIQUIDO + IPI as numeric(15,2)) + coalesce(new.VLR_FRETE, 0)
         + coalesce(new.VLR_OUTRAS_DESP, 0) - coalesce(new.VLR_DESCONTO_COMERCIAL, 0);
 end^
 

@@ -317,7 +317,8 @@ void TF_EntradaNotaFiscal::MontaRodape()
 
 bool TF_EntradaNotaFiscal::ComFoco(const ui::DBGrid* Grade)
 {
-    const QWidget* foco = QApplication::focusWidget();
+    // As the window counts the keys: a message box just closed may leave no window active.
+    const QWidget* foco = Grade->window()->focusWidget();
     return foco && (foco == Grade || Grade->isAncestorOf(foco));
 }
 

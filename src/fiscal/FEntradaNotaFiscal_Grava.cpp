@@ -184,6 +184,8 @@ void TF_EntradaNotaFiscal::ContaPagarAfterInsert()
     parcelas.field("DES_OBS").setValue("Entrada de Fornecedor");
     parcelas.field("COD_CONTA").setValue(Filtro.CodConta);
     parcelas.field("VLR_NOTA_FICAL").setValue(cab.field("VLR_TOT_NOTA").value());
+    if (ComFoco(DBGrid2)) // a new installment begun in the grid is typed from its number
+        DBGrid2->setCurrentColumn(0);
     ValidaCampoObrigatorio(parcelas, "COD_CONTA", QString::fromUtf8("Conta gerencial é obrigatório"));
 }
 

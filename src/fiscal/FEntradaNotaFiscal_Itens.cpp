@@ -99,6 +99,9 @@ void TF_EntradaNotaFiscal::NotaItensEntAfterInsert()
     for (const char* chave : {"COD_EMP", "COD_NOTA_FISCAL", "COD_SERIE", "COD_FORNECEDOR"})
         itens.field(chave).setValue(cab.field(chave).value());
     itens.field("STA_DEV_CANCEL").setValue("N");
+    // A new line begun in the grid is typed from its product.
+    if (ComFoco(DBGrid1))
+        DBGrid1->setCurrentColumn(0);
 }
 
 void TF_EntradaNotaFiscal::DBGrid1Enter()
@@ -125,13 +128,14 @@ void TF_EntradaNotaFiscal::DBGrid1ColEnter()
 
 namespace {
 
-// Enter in a grid goes to the next column, as Tab from the keyboard does.
-void EnterComoTab(QKeyEvent* Key)
+// Enter in a grid goes to the next column, as Tab from the keyboard does (to the widget that has the
+// keys as the window counts them: a message box just closed may leave no window active).
+void EnterComoTab(QKeyEvent* Key, QWidget* Grade)
 {
     if (Key->key() != Qt::Key_Return && Key->key() != Qt::Key_Enter)
         return;
     Key->accept();
-    if (QWidget* foco = QApplication::focusWidget())
+    if (QWidget* foco = Grade->window()->focusWidget())
         QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
@@ -139,12 +143,12 @@ void EnterComoTab(QKeyEvent* Key)
 
 void TF_EntradaNotaFiscal::DBGrid1KeyPress(QKeyEvent* Key)
 {
-    EnterComoTab(Key);
+    EnterComoTab(Key, DBGrid1);
 }
 
 void TF_EntradaNotaFiscal::DBGrid2KeyPress(QKeyEvent* Key)
 {
-    EnterComoTab(Key);
+    EnterComoTab(Key, DBGrid2);
 }
 
 void TF_EntradaNotaFiscal::DBGrid1KeyUp(QKeyEvent* Key)

@@ -361,6 +361,7 @@ void TF_PedidoVenda::InstalaEventos()
     install(cab.field("COD_CLIENTE").onValidate, [this](data::Field& f) { ClienteInformado(f); });
     install(itens.beforeInsert, [this] { ItemAntesInserir(); });
     install(itens.onNewRecord, [this] { ItemAposInserir(); }); // defaults leave a new row untouched
+    install(itens.afterInsert, [this] { ItemNovaLinha(); });
     install(itens.beforeEdit, [this] { ItemAntesEditar(); });
     install(itens.beforePost, [this] { ValidaItemPedido(); });
     install(itens.afterPost, [this] { ItemAposGravar(); });

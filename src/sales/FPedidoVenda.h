@@ -198,6 +198,7 @@ private:
     void GradeKeyRelease(QKeyEvent* Key);
     void ItemAntesInserir();
     void ItemAposInserir();
+    void ItemNovaLinha();
     void ItemAntesEditar();
     void ItemAposGravar();
     void ItemAntesApagar();

@@ -72,7 +72,9 @@ void TF_PedidoVenda::ColunaGradeEntrada(int Coluna)
 {
     (void)Coluna;
     data::ClientDataSet& itens = DMVenda->CdsPedidoItem;
-    if (!dbgrdItensPedido->hasFocus() || itens.isEditing() || itens.isEmpty() || !Editando())
+    // The grid itself has the keys (as the window counts them: a message box just closed may leave
+    // no window active), not a cell being typed into.
+    if (window()->focusWidget() != dbgrdItensPedido || itens.isEditing() || itens.isEmpty() || !Editando())
         return;
     itens.first();
     itens.insert();
@@ -86,7 +88,7 @@ void TF_PedidoVenda::GradeKeyPress(QKeyEvent* Key)
     Key->accept();
     // Enter moves on as Tab does (the cell editor first, when one is open).
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : dbgrdItensPedido;
+    QWidget* alvo = window()->focusWidget() ? window()->focusWidget() : dbgrdItensPedido;
     QCoreApplication::sendEvent(alvo, &tab);
 }
 
@@ -116,6 +118,15 @@ void TF_PedidoVenda::ItemAposInserir()
     m_produtoAntes = 0;
 }
 
+void TF_PedidoVenda::ItemNovaLinha()
+{
+    // A new line begun in the grid (by entering it, Insert, Down or Tab past the last line) is typed
+    // from its product.
+    QWidget* foco = window()->focusWidget();
+    if (foco && (foco == dbgrdItensPedido || dbgrdItensPedido->isAncestorOf(foco)))
+        dbgrdItensPedido->setCurrentColumn(dbgrdItensPedido->columnOfField("COD_PROD_EMB"));
+}
+
 void TF_PedidoVenda::ItemAntesEditar()
 {
     m_produtoAntes = int(DMVenda->CdsPedidoItem.field("COD_PRODUTO").asInteger());
@@ -138,9 +149,10 @@ void TF_PedidoVenda::ValidaItemPedido()
         MensagemAborta(QString::fromUtf8("Quantidade do pedido e inválida."));
     }
 
-    // The discount the sale table allows.
-    const db::Decimal permitido = DescontoPermitido();
-    itens.field("PER_DESC_TABELA").setValue(permitido);
+    // The discount the sale table allows; never more than the whole price, whatever the table says.
+    const db::Decimal tabela = DescontoPermitido();
+    itens.field("PER_DESC_TABELA").setValue(tabela);
+    const db::Decimal permitido = qMin(tabela, db::Decimal::fromInt(100));
     data::Field& desconto = itens.field("PER_DESC");
     if (!desconto.isNull() && desconto.asDecimal() > permitido) {
         ui::showMessage(QString::fromUtf8("Valor do desconto maior que o valor permitido pela tabela de "
@@ -164,10 +176,12 @@ void TF_PedidoVenda::ValidaItemPedido()
     sp.execProc();
     const db::Decimal descontoTabela = PedidoVenda::Valor(sp.params().param("PER_DESC").value());
     const db::Decimal precoTabela = PedidoVenda::Valor(sp.params().param("VLR_PRECO").value());
-    if (descontoTabela.sign() > 0) {
+    // A price below zero implies more than the whole price off, which no table allows.
+    const bool negativo = PedidoVenda::Valor(preco.value()).sign() < 0;
+    if (descontoTabela.sign() > 0 || negativo) {
         const std::optional<db::Decimal> implicito =
             PedidoVenda::DescontoImplicito(precoTabela, PedidoVenda::Valor(preco.value()));
-        if (implicito && *implicito > descontoTabela) {
+        if (implicito && (*implicito > descontoTabela || negativo)) {
             ui::showMessage("Percentual de desconto maior que o permitido.\r\rPercentual permitido: " +
                             text::currToStr(descontoTabela) +
                             " %\r\rPercentual Calculado: " + text::currToStr(*implicito) + " %");

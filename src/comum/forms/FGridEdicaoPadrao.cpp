@@ -53,7 +53,7 @@ void TF_GridEdicaoPadrao::dbgrdEdicaoKeyPress(QKeyEvent* Key)
         return;
     Key->accept();
     // A Tab as from the keyboard: it reaches the cell editor or the grid, which go to the next column.
-    if (QWidget* foco = QApplication::focusWidget())
+    if (QWidget* foco = window()->focusWidget()) // as the window counts the keys
         QCoreApplication::postEvent(foco, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 

@@ -120,6 +120,16 @@ bool DBCtrlGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
+    // Escape in an edit whose text was changed takes its text back (the edit's own); otherwise it
+    // gives up the record being edited or inserted.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* edit = qobject_cast<DBEdit*>(watched);
+        data::DataSet* ds = m_link.isActive() ? m_link.dataSet() : nullptr;
+        if ((!edit || !edit->isModified()) && ds && ds->isEditing()) {
+            ds->cancel();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         // A click in another panel first moves to that panel's record.
         for (int i = 0; i < panelCount(); ++i) {

@@ -4,7 +4,8 @@
 // the same controls, made by the panel maker with data edits bound to the grid's source. The
 // current record's panel edits it; the others show their records read-only. A click in a panel
 // moves to its record; Up and Down move between records, Page Up and Page Down between pages;
-// Ctrl+Delete deletes the current record when deleting is allowed.
+// Ctrl+Delete deletes the current record when deleting is allowed; Escape gives up the record being
+// edited or inserted (in an edit whose text was changed it first takes that text back).
 //
 //   grid->setLayout(4, 5);
 //   grid->setPanelMaker([](QWidget* panel, data::DataSource* ds) {

@@ -9,7 +9,9 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <utility>
 
@@ -131,6 +133,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { Application::guard([&] { emit cellClicked(i.column()); }); });
     connect(&m_model, &DataSetModel::cursorMoved, this, &DBGrid::followCursor);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, &DBGrid::refreshOpenCell);
     connect(&m_model, &DataSetModel::indicatorChanged, this, &DBGrid::paintIndicator);
     connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (currentIndex().isValid())
@@ -228,9 +231,90 @@ int DBGrid::columnOfField(const QString& fieldName) const
 
 void DBGrid::setCurrentColumn(int index)
 {
+    // The row the dataset stands on, not the one the view may still show as current: a column asked
+    // for while the dataset refuses to leave its row (a check's focus) must not move it there.
+    const data::DataSet* ds = dataSet();
     const int row =
-        currentIndex().isValid() ? currentIndex().row() : (dataSet() ? dataSet()->viewIndex() : -1);
+        ds && ds->viewIndex() >= 0 ? ds->viewIndex() : (currentIndex().isValid() ? currentIndex().row() : -1);
     setCurrentIndex(m_model.index(qMax(row, 0), index));
+}
+
+bool DBGrid::moveToCell(const QModelIndex& cell)
+{
+    data::DataSet* ds = dataSet();
+    if (!cell.isValid())
+        return false;
+    if (!ds || !ds->isActive() || cell.row() == ds->viewIndex()) {
+        setCurrentIndex(cell);
+        return true;
+    }
+    if (!closeOpenCell())
+        return false;
+    // The row chosen by what it holds: posting or cancelling the row left may move the rows.
+    const data::Bookmark chosen = ds->viewBookmark(cell.row());
+    const bool moved = Application::guard([&] {
+        const QScopedValueRollback moving(m_moving, true);
+        ds->checkBrowseMode();
+        if (chosen.isValid() && ds->bookmarkValid(chosen))
+            ds->gotoBookmark(chosen);
+        else
+            ds->setViewIndex(cell.row());
+    });
+    if (!moved) {
+        followCursor();
+        return false;
+    }
+    setCurrentIndex(m_model.index(qMax(ds->viewIndex(), 0), cell.column()));
+    return true;
+}
+
+bool DBGrid::isTabStop(int column) const
+{
+    return column >= 0 && column < m_model.columnCount() && !isColumnHidden(column);
+}
+
+int DBGrid::nextTabStop(int from, bool forward) const
+{
+    for (int i = forward ? from + 1 : from - 1; i >= 0 && i < m_model.columnCount(); i += forward ? 1 : -1)
+        if (isTabStop(i))
+            return i;
+    return -1;
+}
+
+void DBGrid::tab(bool forward)
+{
+    if (const int next = nextTabStop(currentColumn(), forward); next >= 0) {
+        setCurrentColumn(next);
+        return;
+    }
+    const int wrap = nextTabStop(forward ? -1 : m_model.columnCount(), forward);
+    data::DataSet* ds = dataSet();
+    if (!ds || !ds->isActive() || wrap < 0)
+        return;
+    if (!closeOpenCell())
+        return;
+    const bool untouched = ds->state() == data::State::Insert && !ds->isModified();
+    const bool lastRow = ds->viewIndex() >= ds->viewCount() - 1;
+    const bool moved = Application::guard([&] {
+        const QScopedValueRollback moving(m_moving, true);
+        if (untouched) {
+            // A new row nobody typed into: given up when there are rows after it, kept at the end.
+            if (!forward || !lastRow)
+                ds->cancel();
+        } else if (forward) {
+            ds->next(); // posts the row through its checks
+            if (ds->eof() && (m_options & Editing) && ds->canModify())
+                ds->append();
+        } else {
+            ds->prior();
+        }
+    });
+    if (!moved) {
+        followCursor();
+        return;
+    }
+    followCursor();
+    setCurrentColumn(wrap);
 }
 
 void DBGrid::layoutColumns()
@@ -279,7 +363,7 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 {
     QTableView::currentChanged(current, previous);
     data::DataSet* ds = dataSet();
-    if (!m_following && ds && current.isValid() && current.row() != ds->viewIndex()) {
+    if (!m_following && !m_moving && ds && current.isValid() && current.row() != ds->viewIndex()) {
         // Leaving a row posts it; a refused post keeps the cursor and the grid where they were.
         // The error is reported here, not thrown through the item view.
         if (!Application::guard([&] { ds->setViewIndex(current.row()); }))
@@ -328,17 +412,59 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         ds->cancel();
         return;
     }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (m_options & Tabs) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        tab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     const bool onLastRow = ds && ds->isActive() && ds->viewIndex() >= ds->viewCount() - 1;
     if (onLastRow && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
         downFromLastRow();
         return;
     }
+    if (ds && ds->isEditing() && rowMove(event))
+        return;
     if (onLastRow && event->key() == Qt::Key_PageDown && !ds->isEditing()) {
         // A page further on, through the rows the dataset reads meanwhile.
         ds->moveBy(qMax(1, viewport()->height() / qMax(1, rowHeight(currentIndex().row()))));
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool DBGrid::rowMove(QKeyEvent* event)
+{
+    CursorAction action;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_PageUp:
+        action = MovePageUp;
+        break;
+    case Qt::Key_PageDown:
+        action = MovePageDown;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!control)
+            return false; // within the row
+        action = event->key() == Qt::Key_Home ? MoveHome : MoveEnd;
+        break;
+    default:
+        return false;
+    }
+    if ((event->modifiers() & Qt::ShiftModifier) && (m_options & MultiSelect))
+        return false;
+    const QModelIndex target = moveCursor(action, event->modifiers());
+    if (!target.isValid() || target.row() == currentIndex().row())
+        return false;
+    moveToCell(target);
+    return true;
 }
 
 void DBGrid::keyReleaseEvent(QKeyEvent* event)
@@ -350,6 +476,20 @@ void DBGrid::keyReleaseEvent(QKeyEvent* event)
 DBGrid::Cell DBGrid::cellAt(QPoint viewportPos) const
 {
     return {columnAt(viewportPos.x()), rowAt(viewportPos.y())};
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event)
+{
+    data::DataSet* ds = dataSet();
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && ds && ds->isEditing() && target.isValid() &&
+        target.row() != ds->viewIndex()) {
+        if (!moveToCell(target))
+            return; // the row being edited could not be left: the click is spent
+        if (ds->viewIndex() != target.row())
+            return; // the rows moved: the grid stands on the row chosen, whose place changed
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void DBGrid::mouseMoveEvent(QMouseEvent* event)
@@ -403,13 +543,33 @@ QList<data::Bookmark> DBGrid::selectedRows() const
     return marks;
 }
 
+bool DBGrid::closeOpenCell()
+{
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    if (!static_cast<GridDelegate*>(itemDelegate())->commit(editor))
+        return false;
+    const bool keys = editor->window()->focusWidget() == editor;
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (keys && !hasFocus()) // as the cell editor's own close does (see GridDelegate)
+        setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void DBGrid::refreshOpenCell()
+{
+    // What the user is typing stays; a cell only opened shows what its field now holds.
+    auto* cell = qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
+    if (cell && !cell->isModified() && cell->text() != currentIndex().data(Qt::EditRole).toString())
+        itemDelegate()->setEditorData(cell, currentIndex());
+}
+
 void DBGrid::downFromLastRow()
 {
     data::DataSet* ds = dataSet();
-    if (QWidget* editor = indexWidget(currentIndex())) { // what the cell holds goes into the row first
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    if (!closeOpenCell()) // what the cell holds goes into the row first
+        return;
     if (ds->state() == data::State::Insert && !ds->isModified())
         return;
     ds->next(); // posts the row; reads more rows when there are more to read

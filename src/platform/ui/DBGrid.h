@@ -3,11 +3,20 @@
 // A grid of the rows of a dataset. The grid follows the dataset's cursor and moves it when the user
 // goes to another row, staying in its column. Typing in a cell (an editable grid, column and field)
 // puts the dataset into edit and the text is written when the cell is left, through the field's edit
-// mask; Escape cancels an edit, Insert starts a new row, Ctrl+Del deletes the current row (after the
-// confirmation, with ConfirmDelete). Down and PageDown on the last row move the dataset on, reading
-// its next rows; at the end of an editable grid over a dataset that can be modified Down appends a
-// new row, unless the current row is a new one still untouched. Leaving an untouched new row cancels
-// it.
+// mask; Insert starts a new row, Ctrl+Del deletes the current row (after the confirmation, with
+// ConfirmDelete). Down and PageDown on the last row move the dataset on, reading its next rows; at
+// the end of an editable grid over a dataset that can be modified Down appends a new row, unless the
+// current row is a new one still untouched. Leaving an untouched new row cancels it.
+//
+// While a row is being edited or inserted, a key or a click that goes to another row moves the
+// dataset first: the row left is posted (or cancelled, untouched) through its checks, and the grid
+// goes where the dataset went, to the row the user chose even when the rows left changed places. A
+// refused post keeps the grid, its highlight and the keys on the row being edited, where the checks
+// put them. Tab and Shift+Tab go through the shown columns; past the last one Tab goes to the next
+// row's first column (a new row after the last row, where rows can be added), Shift+Tab before the
+// first to the previous row's last. Escape in a cell
+// being typed into takes its text back; otherwise Escape gives up the row being edited or inserted
+// (the dataset's cancel).
 //
 //   grid->setDataSource(&dsCidade);
 //   grid->addColumn("COD_CIDADE", "Código", 60);
@@ -77,7 +86,13 @@ public:
     QString columnTitle(int index) const { return m_model.titleOf(index); }
     data::Field* columnField(int index) const { return m_model.fieldAt(index); }
     int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+    // The cell of that column in the row the dataset stands on.
     void setCurrentColumn(int index);
+    // Goes to a cell as a person does: another row through the dataset (see above); false when the
+    // dataset could not leave its row (the grid stays where it was).
+    bool moveToCell(const QModelIndex& cell);
+    // Tab (forward) and Shift+Tab, as above.
+    void tab(bool forward);
 
     Cell cellAt(QPoint viewportPos) const;
     // A value of the row shown at a grid row, without moving the dataset's cursor.
@@ -113,6 +128,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,12 +139,21 @@ private:
     void layoutColumns();
     void cancelUntouchedInsert();
     void downFromLastRow();
+    // The cell being typed into takes its text (false when its field refused it) and is closed.
+    bool closeOpenCell();
+    bool isTabStop(int column) const;
+    int nextTabStop(int from, bool forward) const; // -1 past the last (first) one
+    // A row key pressed while a row is being edited, as the cursor move it asks for.
+    bool rowMove(QKeyEvent* event);
+    // A field changed under the open cell (a check corrected it): the cell shows its new value.
+    void refreshOpenCell();
 
     DataSetModel m_model;
     Options m_options = DefaultOptions;
     std::function<void(CellStyle&)> m_cellStyle;
     Typing m_typing;
     bool m_following = false;
+    bool m_moving = false; // the dataset is being moved to a row the user chose
     QString m_columnField; // of the current column, kept across a reset of the rows
     int m_column = -1;     // the column the cell stands in, across resets
 };

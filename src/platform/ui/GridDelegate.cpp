@@ -4,6 +4,7 @@
 #include "DBGrid.h"
 #include "Edit.h"
 
+#include "platform/data/DataSet.h"
 #include "platform/data/EditMask.h"
 #include "platform/data/Error.h"
 
@@ -89,6 +90,7 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     try {
         // A masked text goes with its literals; the field's mask decides what is stored.
         model->setData(index, edit->inputMask().isEmpty() ? edit->text() : edit->displayText(), Qt::EditRole);
+        edit->setModified(false);
     } catch (...) {
         // Refused (nothing may cross the item view): the cell shows what the field holds now, or the
         // text the field could not read as it was typed, ready to be typed over, and the reason is told.
@@ -162,20 +164,58 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     }
 }
 
+void GridDelegate::closeCell(QWidget* editor)
+{
+    // The keys stay with the grid. The view gives them back only when the application counts the
+    // editor as focused, which it does not while its window is not the active one (a message box
+    // just closed, no window manager to hand the activation back).
+    const bool keys = editor->window()->focusWidget() == editor;
+    emit closeEditor(editor, NoHint);
+    if (keys && !m_grid->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+bool GridDelegate::cellKey(QWidget* editor, QKeyEvent* key)
+{
+    auto* edit = qobject_cast<Edit*>(editor);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && plain &&
+        (m_grid->options() & DBGrid::Tabs)) {
+        // The cell's text first (a refused text keeps the cell open), then the grid's own Tab.
+        if ((!edit || edit->isModified()) && !commit(editor))
+            return true;
+        closeCell(editor);
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        Application::guard([&] { m_grid->tab(forward); });
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && edit) {
+        if (edit->isModified()) {
+            // What was typed in the cell is taken back; the row stays as it was.
+            setEditorData(edit, m_grid->currentIndex());
+            closeCell(editor);
+            return true;
+        }
+        closeCell(editor);
+        Application::guard([&] {
+            if (data::DataSet* ds = m_grid->dataSet(); ds && ds->isEditing())
+                ds->cancel();
+        });
+        return true;
+    }
+    // The other keys that leave the cell take its text first: a refused text keeps the cell open.
+    return edit && edit->isModified() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           !commit(edit);
+}
+
 bool GridDelegate::eventFilter(QObject* editor, QEvent* event)
 {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         m_grid->runKeyHandler(static_cast<QKeyEvent*>(event)))
         return true;
-    // The keys that leave the cell take its text first: a refused text keeps the cell open.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* edit = qobject_cast<Edit*>(editor);
-        if (edit && edit->isModified() &&
-            (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            !commit(edit))
-            return true;
-    }
+    if (event->type() == QEvent::KeyPress &&
+        cellKey(static_cast<QWidget*>(editor), static_cast<QKeyEvent*>(event)))
+        return true;
     // In a list of choices the keys that move between rows move the grid, as in a text cell; Alt+Down
     // still drops the list down.
     if (auto* key = static_cast<QKeyEvent*>(event); event->type() == QEvent::KeyPress &&

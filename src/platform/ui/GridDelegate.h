@@ -2,7 +2,8 @@
 
 // The cells of a DBGrid: drawn with the grid's cell style, edited in an Edit with the grid's
 // upper-casing and key filter and the field's edit mask (and a button for ellipsis columns). Keys typed in a
-// cell editor go to the grid's key handlers first.
+// cell editor go to the grid's key handlers first; Tab and Shift+Tab take the cell's text and go on as
+// the grid's own Tab does, Escape takes back what was typed in the cell, or else gives up the row.
 
 #include <QStyledItemDelegate>
 
@@ -24,13 +25,17 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+    // Writes the editor's text into the field; false when the field refused it. The text written is
+    // no longer counted as typed: a later commit writes nothing unless it is typed again.
+    bool commit(QWidget* editor);
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
-    // Writes the editor's text into the field; false when the field refused it.
-    bool commit(QWidget* editor);
+    bool cellKey(QWidget* editor, QKeyEvent* key);
+    void closeCell(QWidget* editor); // closed, the keys back with the grid
 
     DBGrid* m_grid;
     mutable bool m_refused = false; // set by setModelData (const)

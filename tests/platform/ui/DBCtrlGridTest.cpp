@@ -70,3 +70,19 @@ TEST_F(DBCtrlGridTest, PagesFollowTheCursorAndCtrlDeleteDeletesOnlyWhenAllowed)
     press(edit(0), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(cdsCidade.recordCount(), rows - 1);
 }
+
+TEST_F(DBCtrlGridTest, EscapeTakesBackTheEditsTextThenGivesUpTheRecord)
+{
+    const QString name = edit(0)->text();
+    edit(0)->setFocus();
+    edit(0)->selectAll();
+    type(edit(0), "trindade");
+    ASSERT_EQ(cdsCidade.state(), data::State::Edit);
+    press(edit(0), Qt::Key_Escape); // the edit's text back; the record still edited
+    EXPECT_EQ(edit(0)->text(), name);
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    press(edit(0), Qt::Key_Escape); // and given up
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(edit(0)->text(), name);
+    EXPECT_EQ(db.scalar("select DES_NOME from CIDADE where COD_CIDADE = 1"), name);
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/DBGrid.h"
 #include "DataFormTest.h"
+#include "Keys.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -593,6 +594,7 @@ TEST_F(DBGridTest, ALookupCellPicksTheRowOfItsListAndSetsTheKey)
     data::DataSource source(&cities);
     grid->setDataSource(&source);
     grid->addColumn("STATE");
+    grid->moveColumn(grid->columnOfField("STATE"), 0); // Tab from it stays in the row
     const int column = grid->columnOfField("STATE");
     const QModelIndex cell = grid->model()->index(0, column);
     grid->setFocus();
@@ -615,4 +617,101 @@ TEST_F(DBGridTest, ALookupCellPicksTheRowOfItsListAndSetsTheKey)
     press(grid, Qt::Key_Down);
     EXPECT_EQ(cities.viewValue(0, cities.field("COD_UF")).toString(), "MG");
     EXPECT_EQ(cities.state(), data::State::Insert); // a new row after the last one
+}
+
+// Keys pressed on whatever has the focus, clicks on the cells: a person at the grid.
+TEST_F(DBGridTest, TabGoesOnToTheNextRowAndToANewRowAfterTheLastOneShiftTabBack)
+{
+    grid->setUpperCase(true);
+    const int rows = cdsCidade.recordCount();
+    clickCell(rows - 2, 1);
+    keys("{Tab}");
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows - 2, "COD_UF", "", rows}));
+    keys("{Tab}"); // past the last column: the next row's first
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows - 1, "COD_CIDADE", "", rows}));
+    EXPECT_EQ(highlightedRows(grid), QList<int>{rows - 1});
+    keys("{S+Tab}"); // back before the first column: the previous row's last
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows - 2, "COD_UF", "", rows}));
+    keys("{Tab}{Tab}{Tab}{Tab}"); // past the last row: a new row
+    EXPECT_EQ(cdsCidade.state(), data::State::Insert);
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows, "COD_CIDADE", "", rows + 1}));
+    keys("{Tab}{Tab}{Tab}"); // an untouched new row stays, in its first column
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows, "COD_CIDADE", "", rows + 1}));
+    keys("901{Tab}goiatuba{Tab}go{Tab}");
+    EXPECT_EQ(db.scalar("select DES_NOME || COD_UF from CIDADE where COD_CIDADE = 901"), "GOIATUBAGO");
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows + 1, "COD_CIDADE", "", rows + 2}));
+    keys("{S+Tab}"); // the untouched new row given up, on the row posted
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(onScreen(grid), (GridScreen{rows, "COD_UF", "", rows + 1}));
+}
+
+TEST_F(DBGridTest, ARefusedRowStaysWhereItsCheckPutTheFocusAfterOnePost)
+{
+    // A check as the system's forms write them: the value corrected, the field's control focused,
+    // the post given up.
+    int posts = 0;
+    auto check = cdsCidade.beforePost.install([&] {
+        ++posts;
+        data::Field& uf = cdsCidade.field("COD_UF");
+        if (uf.asString() != "XX")
+            return;
+        uf.setValue("GO");
+        cdsCidade.field("DES_NOME").focusControl();
+        throw data::Abort();
+    });
+    grid->setUpperCase(true);
+    clickCell(1, 2);
+    for (const QString& leave : {"{Tab}", "{Down}", "{Up}", "{PgDown}"}) {
+        SCOPED_TRACE(leave.toStdString());
+        posts = 0;
+        keys("xx" + leave);
+        EXPECT_EQ(posts, 1);
+        EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+        EXPECT_EQ(cdsCidade.field("COD_CIDADE").asInteger(), 2);
+        EXPECT_EQ(cdsCidade.field("COD_UF").asString(), "GO");
+        EXPECT_EQ(onScreen(grid), (GridScreen{1, "DES_NOME", "", cdsCidade.recordCount()}));
+        EXPECT_EQ(highlightedRows(grid), QList<int>{1});
+        keys("{Tab}"); // back to the state's column
+    }
+    clickCell(3, 2); // a click on another row: the same
+    posts = 0;
+    keys("xx");
+    clickCell(0, 2);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(cdsCidade.field("COD_CIDADE").asInteger(), 4);
+    EXPECT_EQ(onScreen(grid).row, 3);
+    EXPECT_EQ(highlightedRows(grid), QList<int>{3});
+}
+
+TEST_F(DBGridTest, AClickLandsOnTheRowClickedWhenTheRowLeftGoesAway)
+{
+    clickCell(1, 1);
+    keys("{Insert}"); // a new row above the second, nobody types into it
+    ASSERT_EQ(cdsCidade.viewIndex(), 1);
+    const QString third = grid->rowValue(3, "DES_NOME").toString();
+    clickCell(3, 1);
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), third);
+    EXPECT_EQ(onScreen(grid).row, 2);
+    EXPECT_EQ(highlightedRows(grid), QList<int>{2});
+}
+
+TEST_F(DBGridTest, EscapeTakesBackTheTypedCellThenGivesUpTheRow)
+{
+    grid->setUpperCase(true);
+    clickCell(1, 1);
+    const QString name = cdsCidade.field("DES_NOME").asString();
+    keys("anapolis{Tab}go");
+    EXPECT_EQ(onScreen(grid).typing, "GO");
+    keys("{Esc}"); // the cell's text back; the row still edited
+    EXPECT_EQ(onScreen(grid).typing, "");
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "ANAPOLIS");
+    keys("{Esc}");
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), name);
+    clickCell(1, 1);
+    keys("goianesia{Tab}{Esc}"); // a row whose cells were all taken: one Escape
+    EXPECT_EQ(cdsCidade.state(), data::State::Browse);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), name);
 }
