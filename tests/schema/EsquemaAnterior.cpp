@@ -139,6 +139,19 @@ QMap<QString, QStringList> Metadados(db::Connection& Conexao)
                                  "pp.RDB$FIELD_SOURCE where" +
                                  proprio.arg("pp"),
                              {4});
+    m["funcoes"] =
+        Linhas(Conexao, "select fn.RDB$FUNCTION_NAME, fn.RDB$RETURN_ARGUMENT, fn.RDB$FUNCTION_SOURCE, "
+                        "fn.RDB$MODULE_NAME, fn.RDB$ENTRYPOINT from RDB$FUNCTIONS fn where" +
+                            proprio.arg("fn"));
+    m["argumentos"] =
+        Linhas(Conexao,
+               "select a.RDB$FUNCTION_NAME, a.RDB$ARGUMENT_NAME, a.RDB$ARGUMENT_POSITION, "
+               "a.RDB$FIELD_SOURCE, coalesce(a.RDB$NULL_FLAG, 0), a.RDB$DEFAULT_SOURCE, " +
+                   QString(TipoDoCampo) +
+                   " from RDB$FUNCTION_ARGUMENTS a left join RDB$FIELDS f on f.RDB$FIELD_NAME = "
+                   "a.RDB$FIELD_SOURCE where" +
+                   proprio.arg("a"),
+               {3});
     m["geradores"] =
         Linhas(Conexao, "select g.RDB$GENERATOR_NAME from RDB$GENERATORS g where" + proprio.arg("g"), {0});
     m["dominios"] =

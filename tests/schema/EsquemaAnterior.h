@@ -23,10 +23,10 @@ private:
 };
 
 // The database's own definitions, by kind ("tabelas", "colunas", "indices", "restricoes", "gatilhos",
-// "procedimentos", "parametros", "geradores", "dominios"): one line a definition with everything that
-// defines it (types, sizes, nullability, defaults, index segments in order, sources of views,
-// triggers, procedures and checks), sorted. Names the engine makes up (RDB$..., INTEG_...) read as
-// "*", as they number in the order things were made.
+// "procedimentos", "parametros", "funcoes", "argumentos", "geradores", "dominios", "excecoes"): one
+// line a definition with everything that defines it (types, sizes, nullability, defaults, index
+// segments in order, sources of views, triggers, procedures, functions and checks), sorted. Names the
+// engine makes up (RDB$..., INTEG_...) read as "*", as they number in the order things were made.
 QMap<QString, QStringList> Metadados(db::Connection& Conexao);
 
 // Every table's rows, a digest a table, for telling that an upgrade kept them all.
