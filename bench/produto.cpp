@@ -1,7 +1,8 @@
 // The product lookup and the product registration over many products.
 //  - The lookup's first screen (it opens empty; the search with nothing typed reads one packet of 50
 //    rows) over 10,000 and over 100,000 products, one in fifty with a 40 KB picture, beside fetching
-//    the same first 50 rows raw through one statement.
+//    the same first 50 rows raw through one statement; and when the status bar tells the products,
+//    counted after the first screen.
 //  - Opening the product registration over 20,000 products (its lists read and shown), beside a raw
 //    read of the whole product statement.
 // Best of 5 runs each.
@@ -15,8 +16,12 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/StatusBar.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -26,6 +31,23 @@ namespace {
 double ms(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// A 40 KB JPEG, as a product's photo: a small picture with a comment segment filling the rest.
+QByteArray foto40k()
+{
+    QImage imagem(32, 24, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPG");
+    const int comentario = 40 * 1024 - int(jpeg.size()) - 4; // after the marker and the length
+    QByteArray segmento("\xFF\xFE", 2);
+    segmento.append(char((comentario + 2) >> 8)).append(char((comentario + 2) & 0xFF));
+    segmento.append(QByteArray(comentario, 'Z'));
+    jpeg.insert(2, segmento); // right after the start-of-image marker
+    return jpeg;
 }
 
 // Products 1..quantity of company 1, one in fifty with a 40 KB picture.
@@ -47,7 +69,7 @@ void produtos(db::Connection& cn, int quantidade)
         "D e) select 1, I, 'PRODUTO ' || I, 'F-' || I, 1, 1, 3, 12, 1.5, 0.05, '10063021', '7891234567895', "
         "0, 'NC', 'N', 'N', 'N', 'PA', 'S', mod(I, 500), mod(I, 7), 1, 2, 3, 100 from C where I <= :Q",
         {quantidade});
-    cn.execute("update PRODUTO set IMAGEM = :I where mod(COD_PRODUTO, 50) = 1", {QByteArray(40 * 1024, 'J')});
+    cn.execute("update PRODUTO set IMAGEM = :I where mod(COD_PRODUTO, 50) = 1", {foto40k()});
 }
 
 double primeiros50Crus(db::Connection& cn)
@@ -62,7 +84,9 @@ double primeiros50Crus(db::Connection& cn)
     return ms(t);
 }
 
-double primeiraTelaDaConsulta(int* lidas)
+// `contados`: the time until the status bar tells the products listed, counted once the first screen
+// is shown.
+double primeiraTelaDaConsulta(int* lidas, double* contados, int produtos)
 {
     TF_ConProduto form;
     QElapsedTimer t;
@@ -71,7 +95,11 @@ double primeiraTelaDaConsulta(int* lidas)
     form.btnBuscaClick(); // nothing typed: the products as the grid needs them
     form.grab();          // painted: the first screen as the user sees it
     const double tempo = ms(t);
+    QCoreApplication::processEvents(); // the count that follows it
+    *contados = std::min(*contados, ms(t));
     *lidas = form.cdsConsulta.recordCount();
+    if (form.statRegistro->panelText(0) != QString(" Quantidade de registros : %1").arg(produtos))
+        std::printf("produto: the status bar says \"%s\"\n", qPrintable(form.statRegistro->panelText(0)));
     return tempo;
 }
 
@@ -122,15 +150,16 @@ int main(int argc, char** argv)
     // The same first screen at two sizes: it reads one packet whatever the table holds.
     for (const int naConsulta : {10000, 100000}) {
         produtos(cn, naConsulta);
-        double crus = 1e12, tela = 1e12;
+        double crus = 1e12, tela = 1e12, contados = 1e12;
         int lidas = 0;
         for (int vez = 0; vez < 5; ++vez) {
             crus = std::min(crus, primeiros50Crus(cn));
-            tela = std::min(tela, primeiraTelaDaConsulta(&lidas));
+            tela = std::min(tela, primeiraTelaDaConsulta(&lidas, &contados, naConsulta));
         }
-        std::printf("product lookup: %d products, first screen %.1f ms (%d rows read), the same 50 rows raw "
-                    "%.1f ms, ratio %.2f (goal: at most 300 ms)\n",
-                    naConsulta, tela, lidas, crus, tela / crus);
+        std::printf(
+            "product lookup: %d products, first screen %.1f ms (%d rows read), their count shown at %.1f "
+            "ms, the same 50 rows raw %.1f ms, ratio %.2f (goal: at most 300 ms)\n",
+            naConsulta, tela, lidas, contados, crus, tela / crus);
     }
 
     const int noCadastro = 20000;

@@ -3,7 +3,8 @@
 // statement. Also typing a code (the incremental search reads every row) and the condition search that
 // lists one row out of the 100,000. Then the expense-account lookup over 100,000 accounts in 200
 // groups: its first screen (opened, then the search with nothing typed) beside fetching the same
-// first 50 rows raw (goal: 0.3 s). Best of 5 runs each.
+// first 50 rows raw (goal: 0.3 s); and when the status bar tells the list's rows, counted after the
+// first screen. Best of 5 runs each.
 #include "TestDatabase.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/forms/FConBasico.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/BitBtn.h"
 #include "platform/ui/DBEdit.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/StatusBar.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalBlocker>
 #include <cstdio>
@@ -70,8 +73,9 @@ double fetchRaw(db::Connection& cn, const char* sql, int limit = -1)
     return ms(t);
 }
 
-// Search: a lookup opens empty and lists its rows from the search with nothing typed.
-template <class TForm> double firstScreen(int* loaded, bool search = false)
+// Search: a lookup opens empty and lists its rows from the search with nothing typed. `counted`: the
+// time until the status bar tells the list's rows, counted once the first screen is shown.
+template <class TForm> double firstScreen(int* loaded, double* counted, bool search = false)
 {
     TForm form;
     QElapsedTimer t;
@@ -81,7 +85,11 @@ template <class TForm> double firstScreen(int* loaded, bool search = false)
         form.btnBuscaClick();
     form.grab(); // painted: the first screen as the user sees it
     const double elapsed = ms(t);
+    QCoreApplication::processEvents(); // the count that follows it
+    *counted = std::min(*counted, ms(t));
     *loaded = form.cdsConsulta.recordCount();
+    if (form.statRegistro->panelText(0) != QString(" Quantidade de registros : %1").arg(Rows))
+        std::printf("query_form: the status bar says \"%s\"\n", qPrintable(form.statRegistro->panelText(0)));
     return elapsed;
 }
 
@@ -141,30 +149,33 @@ int main(int argc, char** argv)
     DMPrincipal = std::make_unique<TDMPrincipal>();
     DMPrincipal->SQLCnctnPrincipal.open(db.params());
 
-    double raw = 1e12, screen = 1e12, typing = 1e12, search = 1e12;
+    double raw = 1e12, screen = 1e12, counted = 1e12, typing = 1e12, search = 1e12;
     int loaded = 0;
     for (int round = 0; round < 5; ++round) {
         raw = std::min(raw, fetchRaw(DMPrincipal->SQLCnctnPrincipal, Consulta));
-        screen = std::min(screen, firstScreen<TF_ConBench>(&loaded));
+        screen = std::min(screen, firstScreen<TF_ConBench>(&loaded, &counted));
         typing = std::min(typing, incrementalSearch());
         search = std::min(search, conditionSearch());
     }
-    std::printf("query form: %d rows  first screen %.1f ms (%d rows read)  all rows fetched raw %.1f ms\n",
-                Rows, screen, loaded, raw);
+    std::printf("query form: %d rows  first screen %.1f ms (%d rows read), their count shown at %.1f ms  all "
+                "rows fetched raw %.1f ms\n",
+                Rows, screen, loaded, counted, raw);
     std::printf("query form: typing a code goes to its row, reading all %d rows  %.1f ms\n", Rows, typing);
     std::printf("query form: condition search on the key, one row of %d listed  %.1f ms\n", Rows, search);
 
     fillAccounts(DMPrincipal->SQLCnctnPrincipal);
-    double accountsFirst = 1e12, accountsFetch = 1e12;
+    double accountsFirst = 1e12, accountsCounted = 1e12, accountsFetch = 1e12;
     int accountsLoaded = 0;
     for (int round = 0; round < 5; ++round) {
         accountsFetch = std::min(accountsFetch, fetchRaw(DMPrincipal->SQLCnctnPrincipal, ContasDespesa, 50));
-        accountsFirst = std::min(accountsFirst, firstScreen<TF_ConsContasGerenciais>(&accountsLoaded, true));
+        accountsFirst = std::min(
+            accountsFirst, firstScreen<TF_ConsContasGerenciais>(&accountsLoaded, &accountsCounted, true));
     }
-    std::printf(
-        "account lookup: %d accounts in 200 groups  first screen %.1f ms (%d rows read, goal 300 ms)  "
-        "first 50 rows fetched raw %.1f ms  ratio %.1f\n",
-        Rows, accountsFirst, accountsLoaded, accountsFetch, accountsFirst / accountsFetch);
+    std::printf("account lookup: %d accounts in 200 groups  first screen %.1f ms (%d rows read, goal 300 "
+                "ms), their count "
+                "shown at %.1f ms  first 50 rows fetched raw %.1f ms  ratio %.1f\n",
+                Rows, accountsFirst, accountsLoaded, accountsCounted, accountsFetch,
+                accountsFirst / accountsFetch);
     DMPrincipal.reset();
     return 0;
 }

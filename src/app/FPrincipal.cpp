@@ -285,6 +285,7 @@ void TF_Principal::criar_tabela_campos()
     dm_modulo = std::make_unique<Tdm_modulo>();
     dm_modulo->Conecta(parametrosDoBanco(ini));
     dm_modulo->CriaTabelaCampos();
+    dm_modulo->VerificaVersaoEsquema();
 }
 
 void TF_Principal::tmr1Timer()

@@ -19,6 +19,8 @@ public:
     ~TDMPrincipal() override;
 
     db::Connection SQLCnctnPrincipal;
+    // A workstation left open holds no table for its reads: an administrator's change goes through.
+    db::ReleaseWhenIdle LiberaOcioso{SQLCnctnPrincipal};
 
     // Run by the login dialog (TF_Senha) at every attempt, with COD_USUARIO 1.
     data::StoredProc spAtuSaldoCaixa{&SQLCnctnPrincipal, "PRC_ATU_SALDO_CAIXA"};

@@ -1,5 +1,12 @@
 #include "md_modulo.h"
 
+#include "ConexoesAbertas.h"
+#include "U_Auxiliar.h"
+
+#include "platform/db/Error.h"
+
+#include <QRegularExpression>
+
 std::unique_ptr<Tdm_modulo> dm_modulo;
 
 void Tdm_modulo::Conecta(const db::ConnectionParams& params)
@@ -29,11 +36,62 @@ bool Tdm_modulo::CampoNaoExiste(const QString& Tabela, const QString& Campo)
 void Tdm_modulo::CriaTabelaCampos()
 {
     if (TabelaNaoExiste("NOMEDATABELA"))
-        m_conexao.execute("create table NOMEDATABELA(id integer)");
+        MudaEsquema("create table NOMEDATABELA(id integer)");
     if (CampoNaoExiste("NOMEDATABELA", "NOMECAMPO"))
-        m_conexao.execute("alter table NOMEDATABELA add NOMECAMPO varchar(20)");
+        MudaEsquema("alter table NOMEDATABELA add NOMECAMPO varchar(20)");
     if (CampoNaoExiste("NOMEDATABELA", "NOMECAMPO2"))
-        m_conexao.execute("alter table NOMEDATABELA add nomecampo2 varchar(10)");
+        MudaEsquema("alter table NOMEDATABELA add nomecampo2 varchar(10)");
+}
+
+void Tdm_modulo::MudaEsquema(const QString& Comando)
+{
+    m_conexao.startTransaction(EsperaSegundos);
+    try {
+        m_conexao.execute(Comando);
+        m_conexao.commit();
+    } catch (const db::Error& e) {
+        // Held by another connection: a lock not granted in time, or the same definition that
+        // another workstation starting at the same moment has not committed yet (its catalogue key).
+        if (m_conexao.inTransaction())
+            m_conexao.rollback();
+        if (!dynamic_cast<const db::UpdateConflict*>(&e) && !dynamic_cast<const db::KeyViolation*>(&e))
+            throw;
+        MensagemAborta(MensagemBancoEmUso(
+            m_conexao, QStringLiteral("O banco de dados não pôde ser preparado para o programa"),
+            EsperaSegundos));
+    } catch (...) {
+        if (m_conexao.inTransaction())
+            m_conexao.rollback();
+        throw;
+    }
+}
+
+namespace {
+
+// A path as a shell takes it: quoted unless plain.
+QString ParaShell(const QString& Texto)
+{
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
+    if (simples.match(Texto).hasMatch())
+        return Texto;
+    return u'\'' + QString(Texto).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+} // namespace
+
+void Tdm_modulo::VerificaVersaoEsquema()
+{
+    const int banco = VersaoEsquemaBanco(m_conexao);
+    const int programa = VersaoEsquemaPrograma();
+    if (banco >= programa)
+        return;
+    MensagemAborta(QStringLiteral("O banco de dados está na versão %1 do esquema e esta versão do programa "
+                                  "precisa da versão %2.\n"
+                                  "Peça ao administrador do sistema que atualize o banco com o comando:\n\n"
+                                  "scripts/initdb --upgrade %3")
+                       .arg(banco)
+                       .arg(programa)
+                       .arg(ParaShell(m_conexao.params().value(QStringLiteral("Database")))));
 }
 
 QUrl Tdm_modulo::ArquivoVersao() const

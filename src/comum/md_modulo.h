@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EsquemaBanco.h"
+
 #include "platform/db/Connection.h"
 #include "platform/sys/Http.h"
 
@@ -18,8 +20,15 @@ public:
     bool TabelaNaoExiste(const QString& Tabela);
     bool CampoNaoExiste(const QString& Tabela, const QString& Campo);
 
-    // Makes sure NOMEDATABELA and its two columns exist, creating whichever is missing.
+    // Makes sure NOMEDATABELA and its two columns exist, creating whichever is missing. Each change
+    // waits at most EsperaSegundos for what other connections hold; then the start-up ends, telling
+    // who holds it (MensagemAborta).
     void CriaTabelaCampos();
+    int EsperaSegundos = EsperaAtualizacaoSegundos;
+
+    // A database older than the program (EsquemaBanco.h) ends the start-up, telling the user the
+    // command that upgrades it (MensagemAborta).
+    void VerificaVersaoEsquema();
 
     // The update server ("http://host:port", from the start-up's setting) and how long its answer
     // may take.
@@ -34,7 +43,10 @@ public:
     QUrl ArquivoVersao() const;
 
 private:
+    void MudaEsquema(const QString& Comando);
+
     db::Connection m_conexao;
+    db::ReleaseWhenIdle m_liberaOcioso{m_conexao};
 };
 
 extern std::unique_ptr<Tdm_modulo> dm_modulo;

@@ -1,6 +1,7 @@
 #include "app/FPrincipal.h"
 #include "FormTest.h"
 #include "app/Entrada.h"
+#include "comum/EsquemaBanco.h"
 #include "comum/U_DMAcao.h"
 #include "comum/U_DMPrincipal.h"
 #include "comum/md_modulo.h"
@@ -164,6 +165,27 @@ TEST_F(StartUpTest, ADatabaseTheServerCannotOpenEndsTheProgramWithALogLineOnly)
         EXPECT_EQ(log().count("\r\n"), 1);
         QFile::remove(QDir(exeDir.path()).filePath("LogErr.afb"));
     }
+}
+
+// A database older than the program (an office that installed this version and not yet upgraded
+// its database) ends the start-up before the login, telling the command that upgrades it.
+TEST_F(StartUpTest, AnOlderDatabaseIsToldWithTheCommandThatUpgradesIt)
+{
+    db.connection().execute("delete from VERSAO_ESQUEMA where NUM_VERSAO > 1");
+    {
+        TF_Principal principal;
+        start(principal);
+        EXPECT_FALSE(principal.isVisible());
+        EXPECT_FALSE(principal.Iniciado());
+        EXPECT_FALSE(loginShown);
+    }
+    EXPECT_EQ(dialogs.lastMessage(),
+              QString("O banco de dados está na versão 1 do esquema e esta versão do programa "
+                      "precisa da versão %1.\nPeça ao administrador do sistema que atualize "
+                      "o banco com o comando:\n\nscripts/initdb --upgrade %2")
+                  .arg(VersaoEsquemaPrograma())
+                  .arg(db.path()));
+    EXPECT_TRUE(log().contains("Abort  -  Operation aborted")) << log().toStdString();
 }
 
 TEST_F(StartUpTest, ACleanStartReachesTheLoginAndFillsTheStatusBar)

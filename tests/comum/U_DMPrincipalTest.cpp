@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,33 @@ TEST_F(DMPrincipalTest, TwoWorkstationsNeverDrawTheSameNumber)
             all.insert(v);
     EXPECT_EQ(all.size(), 2 * PerStation);
     EXPECT_EQ(*std::max_element(all.begin(), all.end()), 2 * PerStation);
+}
+
+// A program left open keeps no transaction and no prepared statement on the database once idle,
+// whatever its modules keep prepared, so an administrator's DROP or RECREATE does not wait for it.
+TEST_F(DMPrincipalTest, AnIdleWorkstationHoldsNothingOnTheDatabase)
+{
+    dm.LiberaOcioso.setIdle(std::chrono::milliseconds(100));
+    data::SqlDataSet empresa(&dm.SQLCnctnPrincipal, "select * from EMPRESA");
+    empresa.setKeepPrepared(true);
+    empresa.open();
+    empresa.close();
+    dm.GeraCodigo(1, "COD_TESTE");
+    const int estacao = dm.SQLCnctnPrincipal.scalar("select current_connection from RDB$DATABASE").toInt();
+    db::Connection admin;
+    admin.open(db.params());
+    const auto segurados = [&] {
+        return admin
+            .scalar("select (select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = :A) + "
+                    "(select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = :A) from RDB$DATABASE",
+                    {estacao})
+            .toInt();
+    };
+    EXPECT_GT(segurados(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return segurados() == 0; }, 10000));
+    // The kept select works on.
+    empresa.open();
+    EXPECT_EQ(empresa.field("COD_EMP").asInteger(), 1);
 }
 
 TEST_F(DMPrincipalTest, AuditRowKeepsQuotesAndTheServerClock)

@@ -2,6 +2,11 @@
 #include "LocalHttpServer.h"
 #include "TestDatabase.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/DialogScript.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(md_modulo, CreatesTheTableAndEachMissingColumnOnce)
@@ -72,4 +77,70 @@ TEST(md_modulo, VersaoDisponivelIsEmptyForAnyAnswerItCannotRead)
     }
     server.answer("/atualizacao/validaversao.txt", LocalHttpServer::ok(QByteArray(55, '1')));
     EXPECT_EQ(modulo.VersaoDisponivel("8"), "1111"); // exactly long enough
+}
+
+// The schema step waits a limited time for what other connections hold, then ends the start-up
+// naming them; it changes nothing meanwhile. Here another workstation starting at the same moment is
+// adding the same column and has not committed yet.
+TEST(md_modulo, TheSchemaStepGivesUpWithinItsWaitNamingWhoHoldsTheTable)
+{
+    TestDatabase db;
+    ui::DialogScript dialogos;
+    db.connection().execute("alter table NOMEDATABELA drop NOMECAMPO2");
+    db::Connection estacao;
+    estacao.open(db.params());
+    estacao.startTransaction();
+    estacao.execute("alter table NOMEDATABELA add nomecampo2 varchar(10)");
+
+    Tdm_modulo modulo;
+    modulo.Conecta(db.params());
+    modulo.EsperaSegundos = 1;
+    EXPECT_THROW(modulo.CriaTabelaCampos(), ui::Abort);
+    const QString mensagem = dialogos.lastMessage();
+    EXPECT_TRUE(
+        mensagem.startsWith("O banco de dados não pôde ser preparado para o programa: outras conexões "
+                            "usam o que é preciso mudar e não o liberaram em 1 s.\nConexões abertas "
+                            "neste banco:\n  - SYSDBA neste computador, conectado desde "))
+        << mensagem.toStdString();
+    EXPECT_TRUE(modulo.CampoNaoExiste("NOMEDATABELA", "NOMECAMPO2"));
+
+    estacao.rollback();
+    modulo.CriaTabelaCampos();
+    EXPECT_FALSE(modulo.CampoNaoExiste("NOMEDATABELA", "NOMECAMPO2"));
+}
+
+// A database older than the program ends the start-up with the command that upgrades it; one at
+// the program's version (or newer) goes on.
+TEST(md_modulo, AnOlderDatabaseIsToldWithTheCommandThatUpgradesIt)
+{
+    TestDatabase db;
+    ui::DialogScript dialogos;
+    Tdm_modulo modulo;
+    modulo.Conecta(db.params());
+    modulo.VerificaVersaoEsquema();
+    db.connection().execute("insert into VERSAO_ESQUEMA (NUM_VERSAO, DES_PASSO) values (999, 'futuro')");
+    modulo.VerificaVersaoEsquema();
+    EXPECT_TRUE(dialogos.shown().isEmpty());
+
+    db.connection().execute("delete from VERSAO_ESQUEMA where NUM_VERSAO > 2");
+    EXPECT_THROW(modulo.VerificaVersaoEsquema(), ui::Abort);
+    EXPECT_EQ(dialogos.lastMessage(),
+              QString("O banco de dados está na versão 2 do esquema e esta versão do programa precisa da "
+                      "versão %1.\nPeça ao administrador do sistema que atualize o banco com o comando:\n\n"
+                      "scripts/initdb --upgrade %2")
+                  .arg(VersaoEsquemaPrograma())
+                  .arg(db.path()));
+
+    // A path a shell would split is quoted.
+    QTemporaryDir pasta;
+    const QString comEspaco = pasta.filePath("Banco da Loja.FDB");
+    modulo.conexao().close();
+    ASSERT_TRUE(QFile::copy(db.path(), comEspaco));
+    db::ConnectionParams params = db.params();
+    params.set("Database", comEspaco);
+    Tdm_modulo outro;
+    outro.Conecta(params);
+    EXPECT_THROW(outro.VerificaVersaoEsquema(), ui::Abort);
+    EXPECT_TRUE(dialogos.lastMessage().endsWith("scripts/initdb --upgrade '" + comEspaco + "'"))
+        << dialogos.lastMessage().toStdString();
 }

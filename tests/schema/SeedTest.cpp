@@ -238,7 +238,8 @@ TEST_F(DemoSeedTest, EachOfTheSixBanksHasAnAgencyAndAnAccountReadyForRemittance)
 namespace {
 
 // Every row of every table of the database, each as its values joined by '|', sorted within its
-// table.
+// table; of the schema's version, its steps without the moment each went in (the database's making,
+// not a demo row).
 QMap<QString, QStringList> linhasDoBanco(db::Connection& cn)
 {
     QMap<QString, QStringList> tabelas;
@@ -248,7 +249,8 @@ QMap<QString, QStringList> linhasDoBanco(db::Connection& cn)
     while (nomes.next())
         tabelas.insert(nomes.value(0).toString(), {});
     for (auto t = tabelas.begin(); t != tabelas.end(); ++t) {
-        db::Statement st(cn, "select * from " + t.key());
+        db::Statement st(cn, t.key() == "VERSAO_ESQUEMA" ? "select NUM_VERSAO, DES_PASSO from VERSAO_ESQUEMA"
+                                                         : "select * from " + t.key());
         st.execute();
         while (st.next()) {
             QStringList valores;

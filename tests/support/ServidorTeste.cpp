@@ -105,6 +105,16 @@ QString ServidorTeste::linhas(const TestDatabase& Banco) const
     return l.join(u'\n');
 }
 
+QString ServidorTeste::endereco(const QString& Arquivo) const
+{
+    return "127.0.0.1/" + m_porta + ":" + Arquivo;
+}
+
+QString ServidorTeste::senha() const
+{
+    return SenhaDoServidor;
+}
+
 db::ConnectionParams ParametrosDoFilho()
 {
     return db::ConnectionParams::fromLines(qEnvironmentVariable("ZVK_BANCO_FILHO").split(u'\n'));

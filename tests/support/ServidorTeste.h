@@ -32,6 +32,9 @@ public:
     db::ConnectionParams parametros(const TestDatabase& Banco) const;
     // The same as the lines of a database INI file, joined by line feeds, for a child's environment.
     QString linhas(const TestDatabase& Banco) const;
+    // A database file as the server names it ("127.0.0.1/port:path"), and SYSDBA's password there.
+    QString endereco(const QString& Arquivo) const;
+    QString senha() const;
 
     // What befalls a server machine in a day: its server killed (SIGKILL), paused as by a machine
     // that stops answering (SIGSTOP) and let go on (SIGCONT), started again on the same port.

@@ -2,6 +2,7 @@
 
 #include "comum/U_Auxiliar.h"
 #include "comum/U_DMPrincipal.h"
+#include "platform/db/Statement.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitBtn.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -167,6 +169,7 @@ void TF_ConBasico::FormShow()
         return; // packets of 0 rows: the grid reads nothing until the first search
     cdsConsulta.setPacketRecords(TamanhoPacote);
     cdsConsulta.first(); // reads the first packet
+    ContaRegistros();
 }
 
 void TF_ConBasico::MontaFiltro(QComboBox& Combo, ui::DBGrid& Grid)
@@ -257,10 +260,14 @@ void TF_ConBasico::BuscaCondicao(const QString& Condicao, const QHash<QString, d
         cdsConsulta.close();
         cdsConsulta.setPacketRecords(TamanhoPacote);
         cdsConsulta.open();
+        ContaRegistros();
         return;
     }
     m_condicao = Condicao;
     m_valoresCondicao = Valores;
+    // Every row comes at once: the list counts them.
+    m_totalConsulta.reset();
+    m_contando = false;
     cdsConsulta.setData(cdsConsulta.dataRequest(Condicao));
 }
 
@@ -272,10 +279,12 @@ void TF_ConBasico::AtualizaConsulta(const QStringList& Chave)
         for (const QString& campo : Chave)
             valores.append(cdsConsulta.field(campo).value());
     data::ControlsDisabled congelado(cdsConsulta);
-    if (m_condicao)
+    if (m_condicao) {
         BuscaCondicao(*m_condicao, m_valoresCondicao);
-    else
+    } else {
         cdsConsulta.refresh(); // as many rows as were read, from the base query
+        ContaRegistros();
+    }
     if (!posicionado || cdsConsulta.isEmpty())
         return;
     bool mesma = true;
@@ -369,7 +378,57 @@ void TF_ConBasico::cdsConsultaBeforeClose()
         cdsConsulta.deleteIndex(cdsConsulta.indexName());
 }
 
+void TF_ConBasico::ContaRegistros()
+{
+    m_totalConsulta.reset();
+    const quint64 contagem = ++m_contagem;
+    m_contando = cdsConsulta.isActive() && !cdsConsulta.isComplete(); // else the list counts its rows
+    if (!m_contando)
+        return;
+    cdsConsultaAfterScroll();
+    // After the first screen is shown: counting a large list takes longer than reading its first rows.
+    QTimer::singleShot(0, this, [this, contagem] {
+        if (contagem == m_contagem && m_contando)
+            ui::Application::guard([this] { ContaAgora(); });
+    });
+}
+
+void TF_ConBasico::ContaAgora()
+{
+    m_contando = false;
+    if (cdsConsulta.isActive() && !cdsConsulta.isComplete()) {
+        db::Connection& conexao = *SdsConsulta.connection();
+        // A derived table names its columns anew: the base query's may repeat a name ("select *" of a
+        // join).
+        qsizetype colunas = 0;
+        if (const db::Statement* lendo = SdsConsulta.statement())
+            colunas = lendo->columns().size();
+        else
+            colunas = db::Statement(conexao, ConsultaInicial).columns().size();
+        QStringList nomes;
+        for (qsizetype i = 1; i <= colunas; ++i)
+            nomes << QStringLiteral("C%1").arg(i);
+        db::Statement contagem(conexao, "select count(*) from (" + ConsultaInicial + ") CONSULTA (" +
+                                            nomes.join(u',') + u')');
+        for (auto valor = ParametrosConsulta.cbegin(); valor != ParametrosConsulta.cend(); ++valor)
+            if (contagem.parameterNames().contains(valor.key(), Qt::CaseInsensitive))
+                contagem.bind(valor.key(), valor.value());
+        contagem.execute();
+        if (contagem.next())
+            m_totalConsulta = contagem.value(0).toInt();
+        contagem.close();
+    }
+    cdsConsultaAfterScroll();
+}
+
 void TF_ConBasico::cdsConsultaAfterScroll()
 {
-    statRegistro->setPanelText(0, " Quantidade de registros : " + QString::number(cdsConsulta.recordCount()));
+    // The rows of the whole list while it fills on demand, not the rows read so far.
+    if (cdsConsulta.isComplete() || (!m_contando && !m_totalConsulta))
+        statRegistro->setPanelText(0, " Quantidade de registros : " +
+                                          QString::number(cdsConsulta.recordCount()));
+    else if (m_totalConsulta)
+        statRegistro->setPanelText(0, " Quantidade de registros : " + QString::number(*m_totalConsulta));
+    else
+        statRegistro->setPanelText(0, " Quantidade de registros"); // being counted
 }

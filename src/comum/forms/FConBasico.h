@@ -18,7 +18,8 @@
 //
 // The base query must end where a condition can follow (no ORDER BY or GROUP BY). The list opens with
 // the structure only and then fills 50 rows at a time as the grid scrolls (a lookup's stays empty
-// until the first search, see VaziaAteBuscar). The searched text never
+// until the first search, see VaziaAteBuscar); the status bar counts the base query's rows once, right
+// after the first screen, so it tells all the rows, not those read so far. The searched text never
 // becomes SQL: it is read by the column's type and bound as the parameter PESQUISA. A base query with
 // parameters of its own gets their values from ParametrosConsulta; a subclass lists the rows of a
 // condition of its own with BuscaCondicao:
@@ -119,6 +120,10 @@ private:
     void cdsConsultaBeforeOpen();
     void cdsConsultaBeforeClose();
     void cdsConsultaAfterScroll();
+    // The rows of the base query, counted once as the list opens to fill on demand (right after its
+    // first screen is shown): the status bar tells them, not the rows read so far.
+    void ContaRegistros();
+    void ContaAgora();
     void dspConsultaDataRequest(const db::Value& Condicao);
     // The condition of the chosen column and typed text, with the value bound to PESQUISA.
     QString MontaCondicao(const QString& Campo, const QString& Texto);
@@ -127,6 +132,9 @@ private:
     db::Value m_valorPesquisa;
     // The last condition sent and its values (none before the first search).
     std::optional<QString> m_condicao;
+    std::optional<int> m_totalConsulta; // while the list fills on demand
+    bool m_contando = false;            // its count is yet to run
+    quint64 m_contagem = 0;             // the last count asked for; an older one left to run is dropped
     QHash<QString, db::Value> m_valoresCondicao;
     data::Guard m_beforeOpen, m_beforeClose, m_afterScroll, m_dataRequest;
 };

@@ -4,7 +4,9 @@
 #include "ServerCalls.h"
 #include "Statement.h"
 
+#include <QAbstractEventDispatcher>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -439,6 +441,41 @@ void Connection::endReader()
             tra->release();
         }
     });
+}
+
+void Connection::releaseIdle()
+{
+    if (!m_attachment || m_lost || m_transaction || m_keepDepth > 0)
+        return;
+    for (Statement* st : std::as_const(m_statements))
+        st->suspend();
+    endIdleReader();
+}
+
+ReleaseWhenIdle::ReleaseWhenIdle(Connection& connection, std::chrono::milliseconds idle)
+    : m_connection(connection), m_timer(std::make_unique<QTimer>())
+{
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
+        const quint64 uses = m_connection.uses();
+        if (uses == m_lastUses) {
+            try {
+                m_connection.releaseIdle();
+            } catch (
+                const Error&) { // a server gone meanwhile: the next statement meets it (and holds nothing)
+            }
+        }
+        m_lastUses = uses;
+    });
+    setIdle(idle);
+}
+
+ReleaseWhenIdle::~ReleaseWhenIdle() = default;
+
+void ReleaseWhenIdle::setIdle(std::chrono::milliseconds idle)
+{
+    m_lastUses = m_connection.uses();
+    if (QAbstractEventDispatcher::instance()) // a thread without an event loop runs no timer
+        m_timer->start(idle);
 }
 
 void Connection::releaseKept()

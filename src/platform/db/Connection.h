@@ -5,12 +5,15 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+class QTimer;
 
 namespace Firebird {
 class IAttachment;
@@ -46,12 +49,13 @@ private:
 // not answer within ConnectTimeout seconds (15 when the parameters name none) is ServerUnavailable.
 // Outside an explicit transaction every statement that writes runs in its own read-committed
 // transaction, committed as soon as the statement is done; queries and statements' preparations run
-// in the connection's reader, one read-only read-committed transaction kept open while the
-// connection lives (the engine starts such a transaction already committed: it marks nothing on
-// the disk, holds back no clean-up of old rows, and each statement in it reads what is committed
-// when it reads, as one of its own would; a statement that reads the monitoring tables, which the
-// engine keeps as a transaction first read them, reads in one of its own). startTransaction() opens one
-// transaction that every statement of this connection joins until commit() or rollback().
+// in the connection's reader, one read-only read-committed transaction kept open until the
+// connection closes or is idle (releaseIdle). The engine starts such a transaction already
+// committed: it marks nothing on the disk, holds back no clean-up of old rows, and each statement in
+// it reads what is committed when it reads, as one of its own would; a statement that reads the
+// monitoring tables, which the engine keeps as a transaction first read them, reads in one of its
+// own. startTransaction() opens one transaction that every statement of this connection joins until
+// commit() or rollback().
 //
 // On a server each call runs on the connection's own thread while the caller waits (ServerCalls): a
 // call the server leaves unanswered for ResponseTimeout seconds (60 unless the parameters say) is
@@ -112,6 +116,16 @@ public:
     // then run again instead of prepared anew.
     bool keepsPrepared() const { return m_keepDepth > 0; }
 
+    // Statements run or prepared on the connection so far: unchanged between two looks, the
+    // connection was idle meanwhile.
+    quint64 uses() const { return m_uses; }
+    // Lets go of what the connection holds for its reads, which keeps every table and view they read
+    // in use (another connection's DROP or RECREATE of one waits for it): the reader ends and every
+    // prepared statement is let go of on the server, to be prepared again at its next run. A
+    // statement reading rows keeps its statement and the reader. Nothing is let go of inside an
+    // explicit transaction or a KeepPrepared scope. See ReleaseWhenIdle.
+    void releaseIdle();
+
     // For db::Statement and the direct-API comparisons of the benchmarks.
     Firebird::IAttachment* attachment() const { return m_attachment; }
     Firebird::ITransaction* explicitTransaction() const { return m_transaction; }
@@ -160,6 +174,7 @@ private:
 
     QList<Statement*> m_statements; // released when the connection closes
     int m_keepDepth = 0;            // KeepPrepared scopes living on this connection
+    quint64 m_uses = 0;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_kept; // execute() and scalar() in a scope
 
     ConnectionParams m_params;
@@ -173,6 +188,30 @@ private:
     bool m_lost = false;
     bool m_transactionLost = false; // the explicit transaction's attachment was lost
     quint64 m_generation = 0;       // attachments made (statements prepared on an earlier one are not)
+};
+
+// While it lives, what the connection holds for its reads is let go of (Connection::releaseIdle)
+// whenever no statement ran on it for the idle time (from one to two idle times after the last), by a
+// timer of the thread that made it; so a program left open keeps no table in use. Without an event
+// loop in that thread it does nothing.
+//
+//   db::ReleaseWhenIdle livre(cn);               // a member beside the connection it watches
+class ReleaseWhenIdle
+{
+public:
+    static constexpr std::chrono::milliseconds DefaultIdle{30000};
+
+    explicit ReleaseWhenIdle(Connection& connection, std::chrono::milliseconds idle = DefaultIdle);
+    ~ReleaseWhenIdle();
+    ReleaseWhenIdle(const ReleaseWhenIdle&) = delete;
+    ReleaseWhenIdle& operator=(const ReleaseWhenIdle&) = delete;
+
+    void setIdle(std::chrono::milliseconds idle);
+
+private:
+    Connection& m_connection;
+    std::unique_ptr<QTimer> m_timer;
+    quint64 m_lastUses = 0;
 };
 
 // While it lives, datasets and providers on the connection keep their statements prepared from one

@@ -83,19 +83,39 @@ Type typeOf(unsigned sqlType, int subType, int scale)
     }
 }
 
-bool isDdl(const QString& sql)
+// The first `count` words of the text, upper-cased.
+QStringList leadingWords(const QString& sql, int count)
 {
-    // DDL takes no parameters, and procedure or trigger bodies use ":name" for their own variables.
-    static const QStringList keywords = {"CREATE", "ALTER",  "RECREATE", "DROP",   "COMMENT",
-                                         "GRANT",  "REVOKE", "SET",      "DECLARE"};
-    QString first;
+    QStringList words;
+    QString word;
     for (QChar c : sql) {
-        if (c.isLetter())
-            first.append(c.toUpper());
-        else if (!first.isEmpty() || !c.isSpace())
+        if (c.isLetter()) {
+            word.append(c.toUpper());
+            continue;
+        }
+        if (!word.isEmpty()) {
+            words.append(std::exchange(word, {}));
+            if (words.size() == count)
+                return words;
+        }
+        if (!c.isSpace())
             break;
     }
-    return keywords.contains(first);
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+// Sent as written: DDL takes no parameters, and procedure or trigger bodies use ":name" for their own
+// variables; so does an execute block without a parameter list ("execute block as ...").
+bool takesNoParameters(const QString& sql)
+{
+    static const QStringList keywords = {"CREATE", "ALTER",  "RECREATE", "DROP",   "COMMENT",
+                                         "GRANT",  "REVOKE", "SET",      "DECLARE"};
+    const QStringList words = leadingWords(sql, 3);
+    if (words.size() == 3 && words[0] == u"EXECUTE" && words[1] == u"BLOCK" && words[2] == u"AS")
+        return true;
+    return !words.isEmpty() && keywords.contains(words[0]);
 }
 
 // One slot of a message buffer: where a parameter or column lives and what it is.
@@ -176,6 +196,7 @@ struct Statement::Impl
     ITransaction* transaction(bool readOnly)
     {
         requireConnection();
+        ++connection->m_uses;
         connection->requireAttached();
         if (ITransaction* t = connection->explicitTransaction())
             return t;
@@ -278,7 +299,7 @@ Statement::Statement(Connection& connection, const QString& sql) : m_sql(sql), d
     d->connection = &connection;
     d->readsMonitoring = sql.contains(QLatin1String("MON$"), Qt::CaseInsensitive);
     QStringList placeholders;
-    const QString text = isDdl(sql) ? sql : parseParameters(sql, &placeholders);
+    const QString text = takesNoParameters(sql) ? sql : parseParameters(sql, &placeholders);
     for (int i = 0; i < placeholders.size(); ++i) {
         int k = -1;
         for (int j = 0; j < d->names.size(); ++j)
@@ -369,6 +390,15 @@ void Statement::ensurePrepared()
         d->inBuffer = std::move(bound);
     else
         clearBindings();
+}
+
+void Statement::suspend()
+{
+    if (!d->statement || d->cursor || d->autoTransaction || d->pendingRow)
+        return;
+    if (d->affected < 0) // asked of the server while it can answer
+        rowsAffected();
+    release(); // prepared again as it next runs (ensurePrepared), its values bound kept
 }
 
 void Statement::lose()

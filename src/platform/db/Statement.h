@@ -49,7 +49,9 @@ public:
     // A call of a procedure that writes nothing: outside an explicit transaction it runs in the
     // connection's reader, as a query does (the engine refuses a write there).
     void setReadsOnly(bool readsOnly);
-    // Still prepared on the server: false once its connection closed (it must be prepared anew).
+    // Still prepared on the server: false once its connection closed (it must be prepared anew), and
+    // once let go of while its connection was idle (Connection::releaseIdle) or lost; run all the
+    // same, such a statement is prepared again as it runs, the values bound to it kept.
     bool isPrepared() const;
     // Marks it for running again while a KeepPrepared scope lives on its connection (outside one it
     // stays unmarked); isKept() is true until the outermost scope ends, which lets go of it.
@@ -78,6 +80,7 @@ private:
     void release();         // let go of every server handle
     void detach();          // the connection closes: released, and it no longer names the connection
     void endKeeping();      // the outermost KeepPrepared scope ended: let go of it unless it reads rows
+    void suspend();         // its connection is idle: let go of on the server unless it reads rows
     bool readsIn(const Firebird::ITransaction* transaction) const; // rows open in that transaction
 
     struct Impl;

@@ -50,7 +50,8 @@ TEST_F(ConsultaTest, OpensWithFiftyRowsAndReadsFiftyMoreWhenTheGridReachesTheEnd
     data::ClientDataSet& cds = form.cdsConsulta;
     EXPECT_EQ(cds.recordCount(), 50);
     EXPECT_EQ(form.dbgrdConsulta->model()->rowCount(), 50);
-    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 50");
+    // The rows of the list, not those read so far.
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 120");
     EXPECT_EQ(form.cbbFiltro->currentText(), QString::fromUtf8("Código"));
     EXPECT_EQ(form.LblPesquisa->text(), QString::fromUtf8("Buscando por Código"));
 
@@ -59,7 +60,7 @@ TEST_F(ConsultaTest, OpensWithFiftyRowsAndReadsFiftyMoreWhenTheGridReachesTheEnd
     barra->setValue(barra->maximum());
     EXPECT_EQ(cds.recordCount(), 100);
     EXPECT_EQ(form.dbgrdConsulta->model()->rowCount(), 100);
-    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 100");
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 120");
     EXPECT_EQ(cds.recNo(), 1) << "scrolling reads rows without moving the cursor";
 
     // Down on the last row read brings the next packet and goes on into it.
@@ -163,11 +164,12 @@ TEST_F(ConsultaTest, TheSearchButtonListsTheRowsOfTheTypedValueReadAsTheColumnsT
         escolhe(form, b.coluna);
         type(form.EdtPesquisa, QString::fromUtf8(b.texto));
         click(form.btnBusca);
+        QCoreApplication::processEvents(); // the list's count runs after its first screen
         // A condition lists its rows at once; the base query its first 50 and the rest as the grid
-        // needs them.
-        const qsizetype lidas = b.codigos == todos ? 50 : b.codigos.size();
-        EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : " + QString::number(lidas));
-        EXPECT_EQ(form.cdsConsulta.isComplete(), lidas == b.codigos.size());
+        // needs them. Either way the status bar tells every row the search found.
+        EXPECT_EQ(form.statRegistro->panelText(0),
+                  " Quantidade de registros : " + QString::number(b.codigos.size()));
+        EXPECT_EQ(form.cdsConsulta.isComplete(), b.codigos != todos);
         form.cdsConsulta.last();
         EXPECT_EQ(ordenados(codigos(form.cdsConsulta)), b.codigos);
         EXPECT_TRUE(form.EdtPesquisa->hasFocus());
@@ -257,4 +259,53 @@ TEST_F(ConsultaTest, WithoutABaseQueryNothingOpensOrSearches)
     EXPECT_FALSE(form.cdsConsulta.isActive());
     click(form.btnBusca);
     EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+// At 10,000 rows the list still opens with its first 50, and the status bar tells the 10,000 (one
+// count of the same query, its own parameters bound, a join whose columns repeat a name); the
+// count follows what is searched and a list read again.
+TEST_F(ConsultaTest, TheStatusBarTellsTheRowsOfTheListWhileItFillsOnDemand)
+{
+    db.connection().execute(
+        "create table CONSULTA_GRANDE (COD integer not null primary key, DES varchar(30))");
+    db.connection().execute(QString("insert into CONSULTA_GRANDE ") + NumerosAte100000 +
+                            "select I, 'LINHA ' || I from C where I <= 10000");
+    class TF_ConGrande : public TF_ConTeste
+    {
+    public:
+        TF_ConGrande()
+            : TF_ConTeste(
+                  "select * from CONSULTA_GRANDE g, CONSULTA_TESTE t where t.COD = mod(g.COD, 120) + 1 "
+                  "and g.COD >= :DESDE")
+        {
+            ParametrosConsulta = {{"DESDE", 1}};
+            ExpressaoCampo = {{"COD", "g.COD"}};
+        }
+    } form;
+    mostra(form);
+    EXPECT_EQ(form.cdsConsulta.recordCount(), 50);
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 10000");
+
+    type(form.EdtPesquisa, "9999");
+    click(form.btnBusca);
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 1");
+
+    // Searched with nothing typed, then read again after another workstation added a row.
+    form.EdtPesquisa->clear();
+    click(form.btnBusca);
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros")
+        << "counted after the first screen";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.cdsConsulta.recordCount(), 50);
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 10000");
+    db.connection().execute("insert into CONSULTA_GRANDE values (10001, 'NOVA')");
+    form.AtualizaConsulta({"COD"});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 10001");
+
+    // Read to the end, the list counts its own rows.
+    form.cdsConsulta.last();
+    EXPECT_TRUE(form.cdsConsulta.isComplete());
+    EXPECT_EQ(form.statRegistro->panelText(0), " Quantidade de registros : 10001");
+    EXPECT_EQ(dialogs.messages(), QStringList());
 }

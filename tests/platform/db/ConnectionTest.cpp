@@ -297,6 +297,16 @@ TEST_F(ConnectionTest, RepeatedNamesBindEveryPlace)
     EXPECT_THROW(st.bind("NADA", 1), db::Error);
 }
 
+// An execute block without a parameter list takes none: its ":NAME" are its own variables, sent as
+// written (the statements of a schema upgrade step are such blocks).
+TEST_F(ConnectionTest, AnExecuteBlockWithoutParametersKeepsItsOwnVariables)
+{
+    cn.execute("create table T (COD integer)");
+    cn.execute("execute block as declare variable N integer = 0; begin while (N < 3) do begin "
+               "N = N + 1; insert into T values (:N); end end");
+    EXPECT_EQ(cn.scalar("select list(COD) from (select COD from T order by COD)").toString(), "1,2,3");
+}
+
 TEST_F(ConnectionTest, ProceduresReturnTheirOutputRow)
 {
     cn.execute("create procedure DOBRO (X integer) returns (Y integer) as begin Y = :X * 2; end");

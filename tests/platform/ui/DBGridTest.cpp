@@ -662,10 +662,10 @@ TEST_F(DBGridTest, ARefusedRowStaysWhereItsCheckPutTheFocusAfterOnePost)
     });
     grid->setUpperCase(true);
     clickCell(1, 2);
-    for (const QString& leave : {"{Tab}", "{Down}", "{Up}", "{PgDown}"}) {
-        SCOPED_TRACE(leave.toStdString());
+    for (const char* leave : {"{Tab}", "{Down}", "{Up}", "{PgDown}"}) {
+        SCOPED_TRACE(leave);
         posts = 0;
-        keys("xx" + leave);
+        keys(QStringLiteral("xx") + QLatin1String(leave));
         EXPECT_EQ(posts, 1);
         EXPECT_EQ(cdsCidade.state(), data::State::Edit);
         EXPECT_EQ(cdsCidade.field("COD_CIDADE").asInteger(), 2);
