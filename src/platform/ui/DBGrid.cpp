@@ -164,11 +164,22 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(this)
             m_columnField = m_model.columns().value(currentIndex().column()).fieldName;
     });
     connect(&m_model, &QAbstractItemModel::modelReset, this, &DBGrid::layoutColumns);
-    // A value changed, typed or read that its column cannot show whole widens the column.
+    // A value changed, typed or read that its column cannot show whole widens the column, once the
+    // work of the event is done (a row's fields are set one by one). Rows shown again all at once (a
+    // row posted into a sorted view, an aggregate's change) have changed only at the current row:
+    // the others were measured as they came or changed.
     connect(&m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) { fitRows(from.row(), to.row()); });
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (from.row() == to.row()) {
+                    fitLater(from.row(), to.row());
+                } else if (const data::DataSet* ds = dataSet()) {
+                    const int current = ds->viewIndex();
+                    if (current >= from.row() && current <= to.row())
+                        fitLater(current, current);
+                }
+            });
     connect(&m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { fitRows(first, last); });
+            [this](const QModelIndex&, int first, int last) { fitLater(first, last); });
     // Before the row is posted, the text of an open cell is written into its field.
     connect(&m_model, &DataSetModel::updateRecord, this, [this] {
         if (QWidget* editor = indexWidget(currentIndex()))
@@ -225,11 +236,14 @@ int DBGrid::addColumn(const QString& fieldName, const QString& title, int width)
 
 void DBGrid::setColumn(int index, const GridColumn& column)
 {
-    QList<GridColumn> columns = m_model.columns();
-    if (index < 0 || index >= columns.size())
+    if (!m_model.setColumn(index, column) || m_widths.size() != m_model.columns().size())
         return;
-    columns[index] = column;
-    m_model.setColumns(columns);
+    // A title of another weight may need more room than its column has.
+    const int title = -titleRoom(index, 0);
+    if (title > m_widths[index]) {
+        m_widths[index] = title;
+        fillWidth();
+    }
 }
 
 void DBGrid::setColumnVisible(const QString& fieldName, bool visible)
@@ -348,13 +362,27 @@ void DBGrid::tab(bool forward)
 
 void DBGrid::layoutColumns()
 {
+    for (int i = 0; i < m_model.columns().size(); ++i)
+        setColumnHidden(i, !m_model.columns()[i].visible);
+    // A grid not in sight (its form being built, a column at a time; a tab not shown) is measured
+    // once it shows.
+    if (isVisible())
+        fitColumns();
+    else
+        m_fitOnShow = true;
+    followCursor();
+}
+
+void DBGrid::fitColumns()
+{
+    m_fitOnShow = false;
     const QScopedValueRollback sizing(m_sizing, true);
     m_widths.clear();
+    m_rowsToFit.clear(); // the rows are measured afresh below
     for (int i = 0; i < m_model.columns().size(); ++i) {
         const GridColumn& c = m_model.columns()[i];
         const int title = -titleRoom(i, 0);
         m_widths << qMax(c.width >= 0 ? c.width : displayWidth(i), title);
-        setColumnHidden(i, !c.visible);
     }
     fitRows(0, m_model.rowCount() - 1);
     fillWidth();
@@ -363,7 +391,35 @@ void DBGrid::layoutColumns()
     if (horizontalHeader()->isVisible() &&
         horizontalHeader()->sizeHint().height() != horizontalHeader()->height())
         updateGeometries();
-    followCursor();
+}
+
+void DBGrid::showEvent(QShowEvent* event)
+{
+    if (m_fitOnShow)
+        fitColumns();
+    QTableView::showEvent(event);
+}
+
+void DBGrid::fitLater(int first, int last)
+{
+    if (first < 0)
+        return;
+    for (int row = first; row <= qMin(last, first + FittedRows - 1); ++row)
+        if (!m_rowsToFit.contains(row))
+            m_rowsToFit << row;
+    if (!m_fitQueued) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(this, &DBGrid::fitChangedRows, Qt::QueuedConnection);
+    }
+}
+
+void DBGrid::fitChangedRows()
+{
+    m_fitQueued = false;
+    const QList<int> rows = std::exchange(m_rowsToFit, {});
+    for (const int row : rows)
+        if (row < m_model.rowCount())
+            fitRows(row, row);
 }
 
 void DBGrid::fitRows(int first, int last)
@@ -372,6 +428,9 @@ void DBGrid::fitRows(int first, int last)
         return;
     last = qMin(last, first + FittedRows - 1);
     bool wider = false;
+    // Cells mostly share the grid's font: its metrics are made once.
+    const QFont gridFont = font();
+    const QFontMetricsF gridMetrics(gridFont);
     for (int column = 0; column < m_widths.size(); ++column) {
         if (isColumnHidden(column))
             continue;
@@ -381,7 +440,9 @@ void DBGrid::fitRows(int first, int last)
                 continue;
             int indent = -1;
             const QFont font = cellFont(row, column, &indent);
-            const int need = textWidth(font, text) + cellMargins(indent);
+            const int width = font == gridFont ? int(std::ceil(gridMetrics.horizontalAdvance(text)))
+                                               : textWidth(font, text);
+            const int need = width + cellMargins(indent);
             if (need > m_widths[column]) {
                 m_widths[column] = need;
                 wider = true;

@@ -143,15 +143,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followCursor();
     void paintIndicator(int first, int last); // the row indicator's marks of these rows changed
-    void layoutColumns();
+    void layoutColumns();                     // after the rows or columns were set anew
+    void fitColumns();                  // each column's width from its title, its field and its first rows
     void fillWidth();                   // each column within the grid, the last one taking the room left
     int displayWidth(int column) const; // what the column's field's display width needs
     void fitRows(int first, int last);  // wider columns for the values of these rows
+    void fitLater(int first, int last); // the same once the event at hand is done
+    void fitChangedRows();
     QFont cellFont(int row, int column, int* indent) const;
     int cellMargins(int indent) const;          // beside a cell's text
     int titleRoom(int column, int width) const; // for a title's text in a column that wide
@@ -177,8 +181,11 @@ private:
     int m_column = -1;             // the column the cell stands in, across resets
     QList<int> m_widths;           // a column's width before the grid's own room is reckoned
     QHash<QString, int> m_dragged; // by field: the width the user dragged a column to
-    bool m_sizing = false;         // the grid sets its columns' widths
-    bool m_dragging = false;       // the mouse button is down on the titles
+    QList<int> m_rowsToFit;        // changed since their columns were fitted to them
+    bool m_fitQueued = false;
+    bool m_fitOnShow = false; // the columns were set while the grid was not in sight
+    bool m_sizing = false;    // the grid sets its columns' widths
+    bool m_dragging = false;  // the mouse button is down on the titles
 };
 
 } // namespace ui

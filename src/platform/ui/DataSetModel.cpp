@@ -67,6 +67,26 @@ void DataSetModel::setColumns(const QList<GridColumn>& columns)
     endResetModel();
 }
 
+bool DataSetModel::setColumn(int index, const GridColumn& column)
+{
+    if (index < 0 || index >= m_columns.size())
+        return false;
+    const GridColumn& was = m_columns[index];
+    const bool titleLookOnly = m_ownColumns && was.fieldName == column.fieldName &&
+                               was.title == column.title && was.width == column.width &&
+                               was.visible == column.visible && was.readOnly == column.readOnly &&
+                               was.ellipsis == column.ellipsis;
+    if (!titleLookOnly) {
+        QList<GridColumn> columns = m_columns;
+        columns[index] = column;
+        setColumns(columns);
+        return false;
+    }
+    m_columns[index] = column;
+    emit headerDataChanged(Qt::Horizontal, index, index);
+    return true;
+}
+
 void DataSetModel::setReadOnly(bool on)
 {
     m_readOnly = on;

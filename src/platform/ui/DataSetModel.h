@@ -28,6 +28,9 @@ public:
     // Columns set here stay; with none, the columns are the dataset's fields.
     const QList<GridColumn>& columns() const { return m_columns; }
     void setColumns(const QList<GridColumn>& columns);
+    // One column changed: only its title's look (colour, weight, alignment) is shown again in place;
+    // any other change sets the columns anew. True when the title alone changed.
+    bool setColumn(int index, const GridColumn& column);
     bool hasOwnColumns() const { return m_ownColumns; }
     data::Field* fieldAt(int column) const;
     QString titleOf(int column) const;

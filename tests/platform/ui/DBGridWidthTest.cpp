@@ -169,3 +169,33 @@ TEST_F(DBGridWidthTest, EachNumericColumnReadsAlikeOnEveryRow)
     EXPECT_EQ(column(1), (QStringList{"98,4000", "0,0000", "1234,5000"})) << "its display format";
     EXPECT_EQ(column(2), (QStringList{"0", "0", "0"}));
 }
+
+TEST_F(DBGridWidthTest, ATitleMadeBoldStaysWholeAndTheRowBeingEditedStaysOpen)
+{
+    grid->addColumn("COD_UF", "Unidade da federação");
+    grid->addColumn("DES_NOME", "Cidade");
+    QApplication::processEvents();
+    cdsCidade.edit();
+    cdsCidade.field("DES_NOME").setValue("TYPED");
+    ui::GridColumn title = grid->column(0);
+    title.titleBold = true;
+    title.titleColor = QColor(255, 0, 0);
+    grid->setColumn(0, title);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->cutText({0, -1}), "") << "the bold title needs more room than the plain one had";
+    EXPECT_EQ(cdsCidade.state(), data::State::Edit);
+    EXPECT_EQ(cdsCidade.field("DES_NOME").asString(), "TYPED");
+}
+
+TEST_F(DBGridWidthTest, AGridGivenItsColumnsOutOfSightIsMeasuredWhenItShows)
+{
+    grid->hide();
+    grid->addColumn("COD_UF", "UF");
+    grid->addColumn("DES_NOME", "Cidade", 30);
+    grid->addColumn("COD_CIDADE", QString::fromUtf8("Código da cidade no cadastro do sistema"));
+    grid->show();
+    QApplication::processEvents();
+    for (int row = 0; row < rowsInSight(); ++row)
+        EXPECT_EQ(grid->cutText({1, row}), "") << row;
+    EXPECT_EQ(grid->cutText({2, -1}), "");
+}
