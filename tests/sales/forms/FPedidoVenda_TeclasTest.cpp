@@ -4,7 +4,9 @@
 // and the lines the order holds.
 #include "Keys.h"
 #include "PedidoTeste.h"
+#include "platform/ui/BitBtn.h"
 #include "platform/ui/DBGrid.h"
+#include "sales/FConProdutoTabela.h"
 #include "sales/U_DMVenda.h"
 
 #include <QApplication>
@@ -254,5 +256,31 @@ TEST_F(TeclasPedidoTest, EscapeGivesUpTheLineAndWhatItWouldHaveHeld)
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_EQ(unidades(25), reservado25);
     EXPECT_EQ(unidades(21), reservado21);
+    descarta();
+}
+
+TEST_F(TeclasPedidoTest, F3OnTheLineTypedPicksItsProductFromTheLookup)
+{
+    entraNaGrade();
+    dialogs.answerForm([](ui::Form& f) {
+        auto& consulta = dynamic_cast<TF_ConProdutoTabela&>(f);
+        click(consulta.btnBusca);
+        ASSERT_TRUE(consulta.cdsConsulta.locate("COD_PROD_EMB", {251}));
+        press(consulta.dbgrdConsulta, Qt::Key_Return); // Enter closes the lookup on its row
+    });
+    keys("{F3}");
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->caption, "TF_ConProdutoTabela");
+    activate(*form); // the lookup closed: the window manager gives the order's window back its keys
+    EXPECT_EQ(itens().state(), data::State::Insert);
+    EXPECT_EQ(itens().field("COD_PROD_EMB").asString(), "251");
+    confereLinhaAtual();
+    // The line goes on by keys from where the grid stands.
+    keys(vezes("{Return}", 3) + "4" + vezes("{Return}", 7));
+    QStringList posta = linhas();
+    posta.sort();
+    EXPECT_EQ(posta, (QStringList{"251x4", "x"})) << "the line posted, and a new one open";
+    EXPECT_EQ(itens().state(), data::State::Insert);
+    EXPECT_EQ(dialogs.messages(), QStringList());
     descarta();
 }
