@@ -6,6 +6,7 @@
 //  - Opening the product registration over 20,000 products (its lists read and shown), beside a raw
 //    read of the whole product statement.
 // Best of 5 runs each.
+#include "JpegDeTamanho.h"
 #include "TestDatabase.h"
 #include "comum/U_Acesso.h"
 #include "comum/U_Auxiliar.h"
@@ -18,10 +19,8 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/StatusBar.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -31,23 +30,6 @@ namespace {
 double ms(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
-}
-
-// A 40 KB JPEG, as a product's photo: a small picture with a comment segment filling the rest.
-QByteArray foto40k()
-{
-    QImage imagem(32, 24, QImage::Format_RGB32);
-    imagem.fill(Qt::darkGreen);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "JPG");
-    const int comentario = 40 * 1024 - int(jpeg.size()) - 4; // after the marker and the length
-    QByteArray segmento("\xFF\xFE", 2);
-    segmento.append(char((comentario + 2) >> 8)).append(char((comentario + 2) & 0xFF));
-    segmento.append(QByteArray(comentario, 'Z'));
-    jpeg.insert(2, segmento); // right after the start-of-image marker
-    return jpeg;
 }
 
 // Products 1..quantity of company 1, one in fifty with a 40 KB picture.
@@ -69,7 +51,7 @@ void produtos(db::Connection& cn, int quantidade)
         "D e) select 1, I, 'PRODUTO ' || I, 'F-' || I, 1, 1, 3, 12, 1.5, 0.05, '10063021', '7891234567895', "
         "0, 'NC', 'N', 'N', 'N', 'PA', 'S', mod(I, 500), mod(I, 7), 1, 2, 3, 100 from C where I <= :Q",
         {quantidade});
-    cn.execute("update PRODUTO set IMAGEM = :I where mod(COD_PRODUTO, 50) = 1", {foto40k()});
+    cn.execute("update PRODUTO set IMAGEM = :I where mod(COD_PRODUTO, 50) = 1", {jpegDe(40 * 1024)});
 }
 
 double primeiros50Crus(db::Connection& cn)

@@ -1,4 +1,5 @@
 // The product registration's picture, picture paths, list search and the lists its groups narrow.
+#include "JpegDeTamanho.h"
 #include "ProdutoTeste.h"
 
 #include <QApplication>
@@ -10,23 +11,6 @@
 using data::State;
 
 namespace {
-
-// A JPEG of exactly that many bytes: a small picture with a comment segment filling the rest.
-QByteArray jpegDe(int bytes)
-{
-    QImage imagem(32, 24, QImage::Format_RGB32);
-    imagem.fill(Qt::darkGreen);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "JPG");
-    const int comentario = bytes - int(jpeg.size()) - 4; // after the marker and the length
-    QByteArray segmento("\xFF\xFE", 2);
-    segmento.append(char((comentario + 2) >> 8)).append(char((comentario + 2) & 0xFF));
-    segmento.append(QByteArray(comentario, 'Z'));
-    jpeg.insert(2, segmento); // right after the start-of-image marker
-    return jpeg;
-}
 
 QString grava(const QTemporaryDir& pasta, const QString& nome, const QByteArray& bytes)
 {
