@@ -1,9 +1,9 @@
 #include "EsquemaBanco.h"
 
 #include "ConexoesAbertas.h"
-#include "ScriptSql.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Script.h"
 #include "platform/db/Statement.h"
 
 #include <QDir>
@@ -32,7 +32,7 @@ void DesfazSeAberta(db::Connection& Conexao)
 
 void AplicaPasso(db::Connection& Conexao, const PassoEsquema& Passo, int EsperaSegundos)
 {
-    const QStringList comandos = ComandosDoScript(Passo.Script);
+    const QStringList comandos = db::scriptStatements(Passo.Script);
     for (const QString& comando : comandos) {
         const QString verbo = comando.section(u' ', 0, 0).trimmed().toUpper();
         if (verbo == u"COMMIT" || verbo == u"ROLLBACK")

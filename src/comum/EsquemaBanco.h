@@ -20,7 +20,7 @@ struct PassoEsquema
 {
     int Numero = 0;
     QString Nome;   // the file's name without ".sql": "003_indices_carga"
-    QString Script; // statements as isql reads them (ScriptSql.h)
+    QString Script; // statements as isql reads them (db::scriptStatements)
 };
 
 // The upgrade steps built into the program, by number.

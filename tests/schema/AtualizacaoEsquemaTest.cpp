@@ -6,8 +6,8 @@
 #include "ServidorTeste.h"
 #include "TestDatabase.h"
 #include "comum/EsquemaBanco.h"
-#include "comum/ScriptSql.h"
 #include "platform/db/Error.h"
+#include "platform/db/Script.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,7 +91,7 @@ TEST(AtualizacaoEsquema, EveryStepIsSafeToRunTwice)
     for (const PassoEsquema& passo : PassosEsquema()) {
         SCOPED_TRACE(passo.Nome.toStdString());
         cn.startTransaction(5);
-        for (const QString& comando : ComandosDoScript(passo.Script))
+        for (const QString& comando : db::scriptStatements(passo.Script))
             EXPECT_NO_THROW(cn.execute(comando)) << comando.toStdString();
         cn.commit();
     }

@@ -661,7 +661,7 @@ void Statement::execute()
     close();
     d->affected = 0;
     d->rowsLost = false;
-    ensurePrepared();
+    ensurePrepared(); // let go of while its connection was idle or lost: prepared again first
     // A query outside a transaction reads in a read-only one; a blob parameter must be written first,
     // which takes a writable one.
     const bool blobs =
@@ -673,7 +673,6 @@ void Statement::execute()
     for (int attempt = 0;; ++attempt) {
         ITransaction* tra =
             d->transaction((d->statementType == isc_info_sql_stmt_select || d->readsOnly) && !blobs);
-        ensurePrepared(); // a connection found lost on the way attached again
         const bool reading = tra == d->connection->m_reader;
         try {
             for (int i = 0; i < d->blobValues.size(); ++i) {
@@ -704,9 +703,12 @@ void Statement::execute()
             }
         } catch (const ServerUnavailable&) {
             d->closeCursor(false);
-            // A read changes nothing: on a connection found dead it reads again on a new attachment.
-            if (attempt == 0 && reading && d->connection->mayAttachAgain())
+            // A read changes nothing: on a connection found dead it reads again on a new attachment,
+            // prepared there first.
+            if (attempt == 0 && reading && d->connection->mayAttachAgain()) {
+                ensurePrepared();
                 continue;
+            }
             throw;
         } catch (...) {
             d->closeCursor(false);

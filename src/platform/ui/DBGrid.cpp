@@ -826,12 +826,10 @@ bool DBGrid::closeOpenCell()
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
         return true;
-    if (!static_cast<GridDelegate*>(itemDelegate())->commit(editor))
+    auto* cells = static_cast<GridDelegate*>(itemDelegate());
+    if (!cells->commit(editor))
         return false;
-    const bool keys = editor->window()->focusWidget() == editor;
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (keys && !hasFocus()) // as the cell editor's own close does (see GridDelegate)
-        setFocus(Qt::OtherFocusReason);
+    cells->closeCell(editor);
     return true;
 }
 

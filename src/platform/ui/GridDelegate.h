@@ -28,6 +28,8 @@ public:
     // Writes the editor's text into the field; false when the field refused it. The text written is
     // no longer counted as typed: a later commit writes nothing unless it is typed again.
     bool commit(QWidget* editor);
+    // Closes the cell editor, the keys staying with the grid when the editor had them.
+    void closeCell(QWidget* editor);
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -35,7 +37,6 @@ protected:
 
 private:
     bool cellKey(QWidget* editor, QKeyEvent* key);
-    void closeCell(QWidget* editor); // closed, the keys back with the grid
 
     DBGrid* m_grid;
     mutable bool m_refused = false; // set by setModelData (const)

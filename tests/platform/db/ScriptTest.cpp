@@ -1,11 +1,11 @@
-#include "comum/ScriptSql.h"
+#include "platform/db/Script.h"
 #include "platform/db/Error.h"
 
 #include <gtest/gtest.h>
 
 // Scripts as isql reads them: the terminator outside quoted text and comments, "set term" changing
 // it, the comments before a statement left out.
-TEST(ScriptSql, SplitsAsIsqlReads)
+TEST(Script, SplitsAsIsqlReads)
 {
     struct Caso
     {
@@ -25,12 +25,12 @@ TEST(ScriptSql, SplitsAsIsqlReads)
         {"  \n/* only a comment */\n", {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ComandosDoScript(QString::fromUtf8(c.script)), c.comandos) << c.script;
+        EXPECT_EQ(db::scriptStatements(QString::fromUtf8(c.script)), c.comandos) << c.script;
 }
 
-TEST(ScriptSql, RefusesAScriptThatDoesNotEnd)
+TEST(Script, RefusesAScriptThatDoesNotEnd)
 {
     for (const char* script : {"select 'abc from X;", "select 1 from X", "/* open; \nselect 1 from X;",
                                "set term ^ ;\nselect 1 from X;\n"})
-        EXPECT_THROW(ComandosDoScript(QString::fromUtf8(script)), db::Error) << script;
+        EXPECT_THROW(db::scriptStatements(QString::fromUtf8(script)), db::Error) << script;
 }

@@ -1,8 +1,10 @@
-#include "ScriptSql.h"
+#include "Script.h"
 
-#include "platform/db/Error.h"
+#include "Error.h"
 
 #include <QRegularExpression>
+
+namespace db {
 
 namespace {
 
@@ -32,7 +34,7 @@ int LinhaDe(const QString& Texto, qsizetype Posicao)
 
 } // namespace
 
-QStringList ComandosDoScript(const QString& Script)
+QStringList scriptStatements(const QString& Script)
 {
     static const QRegularExpression mudaTerminador(QStringLiteral("^set\\s+term(?:inator)?\\s+(\\S+)$"),
                                                    QRegularExpression::CaseInsensitiveOption);
@@ -45,8 +47,8 @@ QStringList ComandosDoScript(const QString& Script)
         if (c == u'\'' || c == u'"') { // a doubled quote reads as two quoted texts in a row
             const qsizetype fim = Script.indexOf(c, i + 1);
             if (fim < 0)
-                throw db::Error(QStringLiteral("Texto entre aspas sem fim na linha %1 do script")
-                                    .arg(LinhaDe(Script, i)));
+                throw Error(QStringLiteral("Texto entre aspas sem fim na linha %1 do script")
+                                .arg(LinhaDe(Script, i)));
             i = fim + 1;
         } else if (Script.mid(i, 2) == u"--") {
             const qsizetype fim = Script.indexOf(u'\n', i);
@@ -54,7 +56,7 @@ QStringList ComandosDoScript(const QString& Script)
         } else if (Script.mid(i, 2) == u"/*") {
             const qsizetype fim = Script.indexOf(QStringLiteral("*/"), i + 2);
             if (fim < 0)
-                throw db::Error(
+                throw Error(
                     QStringLiteral("Comentário sem fim na linha %1 do script").arg(LinhaDe(Script, i)));
             i = fim + 2;
         } else if (Script.mid(i, terminador.size()) == terminador) {
@@ -71,8 +73,10 @@ QStringList ComandosDoScript(const QString& Script)
         }
     }
     if (!SemComentarioInicial(Script.mid(inicio)).isEmpty())
-        throw db::Error(QStringLiteral("O script termina com um comando sem \"%1\" (linha %2)")
-                            .arg(terminador)
-                            .arg(LinhaDe(Script, inicio)));
+        throw Error(QStringLiteral("O script termina com um comando sem \"%1\" (linha %2)")
+                        .arg(terminador)
+                        .arg(LinhaDe(Script, inicio)));
     return comandos;
 }
+
+} // namespace db
